@@ -1,0 +1,23 @@
+# Compile settings every target of ours shares.
+add_library(velquist_settings INTERFACE)
+target_compile_options(velquist_settings INTERFACE -Wall -Wextra -Wpedantic -Werror)
+target_compile_definitions(velquist_settings INTERFACE
+    QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
+    QT_DISABLE_DEPRECATED_BEFORE=0x060400)
+if(VELQUIST_SANITIZE)
+    target_compile_options(velquist_settings INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(velquist_settings INTERFACE -fsanitize=address,undefined)
+endif()
+
+# velquist_add_test(<name> SOURCES <files...> [LIBS <targets...>])
+# One test program per behaviour area, run headless with a Japanese locale.
+function(velquist_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE velquist_test_support Qt6::Test ${ARG_LIBS} velquist_settings)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0"
+        TIMEOUT 600)
+endfunction()

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Velquist needs to build, run and test; only what is missing.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev libqt6network6 libsqlite3-dev libicu-dev libsodium-dev
+    fonts-ipafont-gothic fonts-ipafont-mincho
+    clang libclang-rt-14-dev sqlite3 rsync xvfb xauth attr
+    locales
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"

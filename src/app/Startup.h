@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class StartupSteps;
+
+enum class StartupEnd {
+    AnotherCopyRunning,
+    NoDocumentsFolder,
+    DataFolderFailed,
+    SettingsCancelled,
+    LoginRefused,
+    MainWindowClosed,
+};
+
+// The whole life of the program: single instance, data folder, settings file, starting year,
+// database, login and the main window, in that order. `documentsFolder` is the user's
+// Documents folder (empty when there is none); `instanceName` names the single-instance lock.
+StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolder,
+                      StartupSteps& steps);

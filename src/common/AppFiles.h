@@ -1,0 +1,10 @@
+#pragma once
+
+#include "common/DataFolder.h"
+#include "common/ProfileFile.h"
+
+// The process-wide data folder and settings file, fixed by start-up before anything reads
+// them and unchanged while the program runs.
+void SetAppDataFolder(const DataFolder& folder);
+const DataFolder& AppDataFolder();
+ProfileFile& AppProfile();

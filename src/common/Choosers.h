@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/ColorRef.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// File and folder choosers, the colour chooser and "open this file or folder": one interface
+// with a Qt implementation for the program and a scripted one for tests.
+class Choosers
+{
+public:
+    virtual ~Choosers() = default;
+
+    // Empty when the user cancelled. `filters` are Qt name filters ("名前 (*.txt)").
+    virtual QStringList chooseFilesToOpen(const QString& title, const QString& startFolder,
+                                          const QStringList& filters, bool multiple) = 0;
+    // Empty when the user cancelled.
+    virtual QString chooseFolder(const QString& caption, const QString& prompt,
+                                 const QString& startFolder) = 0;
+    // nullopt when the user cancelled.
+    virtual std::optional<ColorRef> chooseColor(ColorRef initial) = 0;
+    // Opens a file with its application or a folder in the file manager; false on failure.
+    virtual bool openPath(const QString& path) = 0;
+
+    static Choosers& current();
+    // Installs `choosers` (not owned). The program installs the Qt implementation.
+    static void install(Choosers* choosers);
+};

@@ -1,0 +1,5 @@
+#include "common/DataFolder.h"
+
+DataFolder::DataFolder(const QString& documents) : m_path(documents + QStringLiteral("/Velquist"))
+{
+}

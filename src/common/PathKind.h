@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// 0 nothing at the path (also for an empty path or one ending in "/"), 1 a file, 2 a folder.
+int GetPathKind(const QString& path);

@@ -1,0 +1,94 @@
+#include "store/DiaryTable.h"
+
+#include "store/SqliteHandles.h"
+
+#include <QStringList>
+
+#include <sqlite3.h>
+
+QString DiaryTableSchema()
+{
+    return QStringLiteral("CREATE TABLE TBdiary(DateID VARCHAR(10) PRIMARY KEY,Title VARCHAR(200),"
+                          "Diary TEXT,Weather VARCHAR(100),Free VARCHAR(20),Feel VARCHAR(4))");
+}
+
+QString DiaryIndexSchema()
+{
+    return QStringLiteral("CREATE INDEX indexDateID ON TBdiary(DateID)");
+}
+
+void CreateDiaryDatabase(const QString& databasePath)
+{
+    const SqliteConnection db(databasePath);
+    if (db.openResult() != SQLITE_OK)
+        return;
+    for (const QString& statement : {DiaryTableSchema(), DiaryIndexSchema()}) {
+        char* error = nullptr;
+        sqlite3_exec(db.handle(), statement.toUtf8().constData(), nullptr, nullptr, &error);
+        sqlite3_free(error);
+    }
+}
+
+int LoadEntry(const QString& databasePath, const QString& dateId, DiaryEntry& entry)
+{
+    const SqliteConnection db(databasePath);
+    if (db.openResult() != SQLITE_OK)
+        return db.openResult();
+    // The DateID is made by the program from a date, never typed, so it is written in place.
+    SqliteStatement select(db, QStringLiteral("SELECT * FROM %1 WHERE %2='%3'")
+                                   .arg(QStringLiteral("TBdiary"), QStringLiteral("DateID"), dateId));
+    if (select.prepareResult() != SQLITE_OK)
+        return select.prepareResult();
+    const int result = select.step();
+    if (result == SQLITE_ROW) {
+        entry.title = select.columnText(1);
+        entry.diary = select.columnText(2);
+        entry.weather = select.columnText(3);
+        entry.free = select.columnText(4);
+        entry.feel = select.columnText(5);
+    }
+    entry.dateId = dateId;
+    return result;
+}
+
+namespace {
+
+int runWrite(const QString& databasePath, const QString& sql, const QStringList& values,
+             int* changedRows)
+{
+    const SqliteConnection db(databasePath);
+    if (db.openResult() != SQLITE_OK)
+        return db.openResult();
+    SqliteStatement statement(db, sql);
+    if (statement.prepareResult() != SQLITE_OK)
+        return statement.prepareResult();
+    for (int i = 0; i < values.size(); ++i) {
+        const int bound = statement.bindText(i + 1, values[i]);
+        if (bound != SQLITE_OK)
+            return bound;
+    }
+    const int result = statement.step();
+    if (changedRows)
+        *changedRows = sqlite3_changes(db.handle());
+    return result;
+}
+
+} // namespace
+
+int InsertEntry(const QString& databasePath, const DiaryEntry& entry)
+{
+    return runWrite(databasePath,
+                    QStringLiteral("INSERT INTO TBdiary(DateID,Title,Diary,Weather,Free,Feel) "
+                                   "VALUES(?,?,?,?,?,?)"),
+                    {entry.dateId, entry.title, entry.diary, entry.weather, entry.free, entry.feel},
+                    nullptr);
+}
+
+int UpdateEntry(const QString& databasePath, const DiaryEntry& entry, int* changedRows)
+{
+    return runWrite(databasePath,
+                    QStringLiteral("UPDATE TBdiary SET Title=?,Diary=?,Weather=?,Free=?,Feel=? "
+                                   "WHERE DateID=?"),
+                    {entry.title, entry.diary, entry.weather, entry.free, entry.feel, entry.dateId},
+                    changedRows);
+}

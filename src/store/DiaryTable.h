@@ -1,0 +1,25 @@
+#pragma once
+
+#include "store/DiaryEntry.h"
+
+#include <QString>
+
+// The one table of the diary database. Every operation opens the file, runs one statement
+// and closes it again, and returns the SQLite code of the first call that failed, else the
+// step's code. User text only ever reaches SQL as a bound value.
+
+// Creates the file with its table and index; failures are ignored, the program goes on.
+void CreateDiaryDatabase(const QString& databasePath);
+
+// The two schema statements, in the order they run.
+QString DiaryTableSchema();
+QString DiaryIndexSchema();
+
+// Reads the day's row into `entry` (100 found, 101 none). The texts are replaced only when a
+// row came back; `entry.dateId` becomes `dateId` unless the open or prepare failed.
+int LoadEntry(const QString& databasePath, const QString& dateId, DiaryEntry& entry);
+
+// Both return 101 on success.
+int InsertEntry(const QString& databasePath, const DiaryEntry& entry);
+// `changedRows` receives how many rows the update rewrote.
+int UpdateEntry(const QString& databasePath, const DiaryEntry& entry, int* changedRows = nullptr);

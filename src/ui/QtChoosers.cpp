@@ -1,0 +1,40 @@
+#include "ui/QtChoosers.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QUrl>
+
+QStringList QtChoosers::chooseFilesToOpen(const QString& title, const QString& startFolder,
+                                          const QStringList& filters, bool multiple)
+{
+    const QString filter = filters.join(QStringLiteral(";;"));
+    if (multiple)
+        return QFileDialog::getOpenFileNames(QApplication::activeWindow(), title, startFolder, filter);
+    const QString one =
+        QFileDialog::getOpenFileName(QApplication::activeWindow(), title, startFolder, filter);
+    return one.isEmpty() ? QStringList() : QStringList{one};
+}
+
+QString QtChoosers::chooseFolder(const QString& caption, const QString& prompt,
+                                 const QString& startFolder)
+{
+    // Qt's folder dialog has one title line; the prompt says what the folder is for.
+    const QString title = prompt.isEmpty() ? caption : caption + QStringLiteral(" - ") + prompt;
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
+}
+
+std::optional<ColorRef> QtChoosers::chooseColor(ColorRef initial)
+{
+    const QColor chosen = QColorDialog::getColor(
+        QColor(RedOf(initial), GreenOf(initial), BlueOf(initial)), QApplication::activeWindow());
+    if (!chosen.isValid())
+        return std::nullopt;
+    return MakeColorRef(chosen.red(), chosen.green(), chosen.blue());
+}
+
+bool QtChoosers::openPath(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}

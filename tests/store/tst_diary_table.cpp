@@ -1,0 +1,220 @@
+#include "common/Messages.h"
+#include "store/DiaryTable.h"
+#include "store/SaveEntry.h"
+#include "support/ScriptedMessages.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+namespace {
+
+// Runs one statement on the database outside the program, as another tool would.
+void execute(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open16(path.utf16(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+QString storedSchema(const QString& path, const char* name)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open16(path.utf16(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name=?", -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, name, -1, SQLITE_STATIC);
+    QString sql;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return sql;
+}
+
+DiaryEntry entryFor(const QString& dateId)
+{
+    DiaryEntry entry;
+    entry.dateId = dateId;
+    return entry;
+}
+
+} // namespace
+
+class DiaryTableTest : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString m_db;
+
+private slots:
+    void init()
+    {
+        m_db = m_dir.filePath(QStringLiteral("Velquist.db3"));
+        QFile::remove(m_db);
+        CreateDiaryDatabase(m_db);
+    }
+
+    void schemaTextIsExact()
+    {
+        QCOMPARE(storedSchema(m_db, "TBdiary"),
+                 QStringLiteral("CREATE TABLE TBdiary(DateID VARCHAR(10) PRIMARY KEY,Title "
+                                "VARCHAR(200),Diary TEXT,Weather VARCHAR(100),Free VARCHAR(20),"
+                                "Feel VARCHAR(4))"));
+        QCOMPARE(storedSchema(m_db, "indexDateID"),
+                 QStringLiteral("CREATE INDEX indexDateID ON TBdiary(DateID)"));
+        sqlite3* db = nullptr;
+        sqlite3_open16(m_db.utf16(), &db);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &stmt, nullptr);
+        sqlite3_step(stmt);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))),
+                 QByteArray("UTF-16le"));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+
+    void textsRoundTripUnchanged_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("apostrophe") << QStringLiteral("It's O'Brien's day");
+        QTest::newRow("double quote") << QStringLiteral("\"引用\" said");
+        QTest::newRow("percent and underscore") << QStringLiteral("100% _done_");
+        QTest::newRow("crlf breaks") << QStringLiteral("一行目\r\n二行目\r\n\r\n四行目");
+        QTest::newRow("sql lookalike") << QStringLiteral("'); DROP TABLE TBdiary; --");
+        QTest::newRow("long title") << QString(300, u'長');
+        QTest::newRow("empty") << QString();
+        QTest::newRow("beyond the BMP") << QStringLiteral("絵文字 😀 𠮷");
+    }
+    void textsRoundTripUnchanged()
+    {
+        QFETCH(QString, text);
+        DiaryEntry written = entryFor(QStringLiteral("2024/05/07"));
+        written.title = text;
+        written.diary = text;
+        written.weather = text;
+        written.free = text;
+        written.feel = text;
+        QCOMPARE(InsertEntry(m_db, written), LoadStateNoRow);
+
+        DiaryEntry read;
+        QCOMPARE(LoadEntry(m_db, QStringLiteral("2024/05/07"), read), LoadStateRowFound);
+        QCOMPARE(read.dateId, QStringLiteral("2024/05/07"));
+        for (const QString* field : {&read.title, &read.diary, &read.weather, &read.free, &read.feel})
+            QCOMPARE(*field, text);
+        QVERIFY(!read.title.isNull()); // stored as '' and never as NULL
+    }
+
+    void missingRowLeavesTextsAndSetsDateId()
+    {
+        DiaryEntry entry = entryFor(QStringLiteral("2020/01/01"));
+        entry.title = QStringLiteral("cleared by the view, not here");
+        QCOMPARE(LoadEntry(m_db, QStringLiteral("2020/01/02"), entry), LoadStateNoRow);
+        QCOMPARE(entry.dateId, QStringLiteral("2020/01/02"));
+        QCOMPARE(entry.title, QStringLiteral("cleared by the view, not here"));
+    }
+
+    void nullColumnsReadAsEmpty()
+    {
+        execute(m_db, "INSERT INTO TBdiary(DateID,Title) VALUES('2021/03/04',NULL)");
+        DiaryEntry entry;
+        entry.diary = QStringLiteral("old");
+        QCOMPARE(LoadEntry(m_db, QStringLiteral("2021/03/04"), entry), LoadStateRowFound);
+        QCOMPARE(entry.title, QString());
+        QCOMPARE(entry.diary, QString());
+        QCOMPARE(entry.feel, QString());
+    }
+
+    void unopenableDatabaseKeepsPreviousDay()
+    {
+        DiaryEntry entry = entryFor(QStringLiteral("2020/01/01"));
+        const QString folder = m_dir.filePath(QStringLiteral("no/such/folder/x.db3"));
+        const int result = LoadEntry(folder, QStringLiteral("2020/01/02"), entry);
+        QCOMPARE(result, SQLITE_CANTOPEN);
+        QCOMPARE(entry.dateId, QStringLiteral("2020/01/01"));
+    }
+
+    void firstSaveInsertsAndSaysSoThenUpdatesSilently()
+    {
+        ScriptedMessages messages;
+        DiaryEntry entry;
+        QCOMPARE(LoadEntry(m_db, QStringLiteral("2024/05/07"), entry), LoadStateNoRow);
+        entry.loadState = LoadStateNoRow;
+        entry.title = QStringLiteral("初日");
+        QVERIFY(SaveEntry(m_db, entry));
+        QCOMPARE(entry.loadState, LoadStateRowFound);
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(messages.shown()[0].text, QStringLiteral("新規登録しました。"));
+        QCOMPARE(messages.shown()[0].title, QStringLiteral("Velquist"));
+        QCOMPARE(messages.shown()[0].icon, MessageIcon::Exclamation);
+
+        entry.title = QStringLiteral("二度目");
+        QVERIFY(SaveEntry(m_db, entry));
+        QCOMPARE(messages.shown().size(), 1);
+        DiaryEntry read;
+        LoadEntry(m_db, entry.dateId, read);
+        QCOMPARE(read.title, QStringLiteral("二度目"));
+    }
+
+    void updateOfVanishedRowWritesItAgain()
+    {
+        ScriptedMessages messages;
+        DiaryEntry entry = entryFor(QStringLiteral("2024/05/08"));
+        entry.diary = QStringLiteral("消えない");
+        QCOMPARE(InsertEntry(m_db, entry), LoadStateNoRow);
+        entry.loadState = LoadStateRowFound;
+        execute(m_db, "DELETE FROM TBdiary");
+        QVERIFY(SaveEntry(m_db, entry));
+        QVERIFY(messages.shown().isEmpty());
+        DiaryEntry read;
+        QCOMPARE(LoadEntry(m_db, entry.dateId, read), LoadStateRowFound);
+        QCOMPARE(read.diary, QStringLiteral("消えない"));
+    }
+
+    void failuresShowTheirCodeAndReportNotSaved_data()
+    {
+        QTest::addColumn<int>("loadState");
+        QTest::addColumn<bool>("dropTable");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("insert fails") << LoadStateNoRow << true
+                                      << QStringLiteral("新規登録できません。\nエラー番号： 1");
+        QTest::newRow("update fails") << LoadStateRowFound << true
+                                      << QStringLiteral("編集保存できません。\nエラー番号： 1");
+        QTest::newRow("failed load")
+            << SQLITE_CANTOPEN << false
+            << QStringLiteral("フラグエラーで、保存処理できません。\nエラー番号： 14");
+    }
+    void failuresShowTheirCodeAndReportNotSaved()
+    {
+        QFETCH(int, loadState);
+        QFETCH(bool, dropTable);
+        QFETCH(QString, text);
+        ScriptedMessages messages;
+        if (dropTable)
+            execute(m_db, "DROP TABLE TBdiary");
+        DiaryEntry entry = entryFor(QStringLiteral("2024/05/09"));
+        entry.loadState = loadState;
+        QVERIFY(!SaveEntry(m_db, entry));
+        QCOMPARE(entry.loadState, loadState);
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(messages.shown()[0].text, text);
+        QCOMPARE(messages.shown()[0].title, QStringLiteral("Velquist"));
+        QCOMPARE(messages.shown()[0].icon, MessageIcon::Exclamation);
+        QCOMPARE(messages.shown()[0].buttons, MessageButtons::Ok);
+    }
+
+    void schemaFailuresAreQuiet()
+    {
+        // A second creation finds the table there; nothing is shown and nothing breaks.
+        CreateDiaryDatabase(m_db);
+        CreateDiaryDatabase(m_dir.filePath(QStringLiteral("no/such/folder/x.db3")));
+        QVERIFY(!QDir(m_dir.filePath(QStringLiteral("no"))).exists());
+    }
+};
+
+QTEST_GUILESS_MAIN(DiaryTableTest)
+#include "tst_diary_table.moc"

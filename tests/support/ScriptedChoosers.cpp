@@ -1,0 +1,38 @@
+#include "support/ScriptedChoosers.h"
+
+ScriptedChoosers::ScriptedChoosers()
+{
+    Choosers::install(this);
+}
+
+ScriptedChoosers::~ScriptedChoosers()
+{
+    Choosers::install(nullptr);
+}
+
+QStringList ScriptedChoosers::chooseFilesToOpen(const QString& title, const QString&,
+                                                const QStringList& filters, bool)
+{
+    fileDialogTitles.append(title);
+    fileDialogFilters.append(filters);
+    return nextFiles.isEmpty() ? QStringList() : nextFiles.takeFirst();
+}
+
+QString ScriptedChoosers::chooseFolder(const QString& caption, const QString&,
+                                       const QString& startFolder)
+{
+    folderCaptions.append(caption);
+    folderStarts.append(startFolder);
+    return nextFolders.isEmpty() ? QString() : nextFolders.takeFirst();
+}
+
+std::optional<ColorRef> ScriptedChoosers::chooseColor(ColorRef)
+{
+    return nextColors.isEmpty() ? std::nullopt : nextColors.takeFirst();
+}
+
+bool ScriptedChoosers::openPath(const QString& path)
+{
+    openedPaths.append(path);
+    return openSucceeds;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "common/Choosers.h"
+
+#include <QList>
+
+// Answers choosers from queues (cancel when empty) and records every path asked to be opened.
+// Installs itself for its lifetime.
+class ScriptedChoosers final : public Choosers
+{
+public:
+    ScriptedChoosers();
+    ~ScriptedChoosers() override;
+
+    QList<QStringList> nextFiles;
+    QList<QString> nextFolders;
+    QList<std::optional<ColorRef>> nextColors;
+    bool openSucceeds = true;
+
+    QStringList openedPaths;
+    QStringList fileDialogTitles;
+    QList<QStringList> fileDialogFilters;
+    QStringList folderCaptions;
+    QStringList folderStarts;
+
+    QStringList chooseFilesToOpen(const QString& title, const QString& startFolder,
+                                  const QStringList& filters, bool multiple) override;
+    QString chooseFolder(const QString& caption, const QString& prompt,
+                         const QString& startFolder) override;
+    std::optional<ColorRef> chooseColor(ColorRef initial) override;
+    bool openPath(const QString& path) override;
+};
