@@ -9,9 +9,9 @@
 bool ProgramSteps::runSettingsDialog()
 {
     bool ok = false;
-    const QString year = QInputDialog::getText(nullptr, ApplicationName(),
-                                               QStringLiteral("Diaryの開始年度"), QLineEdit::Normal,
-                                               QString(), &ok);
+    const QString year =
+        QInputDialog::getText(nullptr, ApplicationName(), QStringLiteral("Diaryの開始年度"),
+                              QLineEdit::Normal, QString(), &ok);
     return ok && AppProfile().writeString(QStringLiteral("SETUP"), QStringLiteral("year"), year);
 }
 

@@ -34,7 +34,8 @@ bool settleStartYear(const DataFolder& folder, StartupSteps& steps)
             if (!steps.runSettingsDialog())
                 return false;
         }
-        const QString year = AppProfile().getString(QStringLiteral("SETUP"), QStringLiteral("year"));
+        const QString year =
+            AppProfile().getString(QStringLiteral("SETUP"), QStringLiteral("year"));
         if (IsValidStartYear(year, CurrentDate().year()))
             return true;
         ShowMessage(QStringLiteral("Diaryの開始年度を、西暦の４桁で記入して下さい。"),
@@ -53,7 +54,8 @@ StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolde
         instance.askRunningCopyToShow();
         return StartupEnd::AnotherCopyRunning;
     }
-    QObject::connect(&instance, &SingleInstance::showRequested, [&steps] { steps.showMainWindow(); });
+    QObject::connect(&instance, &SingleInstance::showRequested,
+                     [&steps] { steps.showMainWindow(); });
 
     if (documentsFolder.isEmpty())
         return StartupEnd::NoDocumentsFolder;

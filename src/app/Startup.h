@@ -4,7 +4,8 @@
 
 class StartupSteps;
 
-enum class StartupEnd {
+enum class StartupEnd
+{
     AnotherCopyRunning,
     NoDocumentsFolder,
     DataFolderFailed,

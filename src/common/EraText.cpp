@@ -15,8 +15,8 @@ QString EraYearText(int year)
         icu::TimeZone::createTimeZone(icu::UnicodeString(u"UTC")), locale, status));
     if (U_FAILURE(status))
         return QString();
-    std::unique_ptr<icu::Calendar> gregorian(
-        icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), icu::Locale("en_US"), status));
+    std::unique_ptr<icu::Calendar> gregorian(icu::Calendar::createInstance(
+        icu::TimeZone::getGMT()->clone(), icu::Locale("en_US"), status));
     if (U_FAILURE(status))
         return QString();
     gregorian->clear();

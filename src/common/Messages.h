@@ -4,10 +4,30 @@
 
 // Every message box of the program goes through here, so tests can script the answers and
 // check the exact text, title and icon.
-enum class MessageIcon { None, Information, Exclamation, Warning, Question, Error };
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageIcon
+{
+    None,
+    Information,
+    Exclamation,
+    Warning,
+    Question,
+    Error
+};
+enum class MessageButtons
+{
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel
+};
 // Values of the classic dialog result ids, which dialogs hand back as well.
-enum class MessageAnswer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+enum class MessageAnswer
+{
+    Ok = 1,
+    Cancel = 2,
+    Yes = 6,
+    No = 7
+};
 
 struct MessageRequest
 {

@@ -35,8 +35,9 @@ int LoadEntry(const QString& databasePath, const QString& dateId, DiaryEntry& en
     if (db.openResult() != SQLITE_OK)
         return db.openResult();
     // The DateID is made by the program from a date, never typed, so it is written in place.
-    SqliteStatement select(db, QStringLiteral("SELECT * FROM %1 WHERE %2='%3'")
-                                   .arg(QStringLiteral("TBdiary"), QStringLiteral("DateID"), dateId));
+    SqliteStatement select(db,
+                           QStringLiteral("SELECT * FROM %1 WHERE %2='%3'")
+                               .arg(QStringLiteral("TBdiary"), QStringLiteral("DateID"), dateId));
     if (select.prepareResult() != SQLITE_OK)
         return select.prepareResult();
     const int result = select.step();

@@ -14,9 +14,9 @@ SqliteConnection::~SqliteConnection()
 
 SqliteStatement::SqliteStatement(const SqliteConnection& connection, const QString& sql)
 {
-    m_result = sqlite3_prepare16_v2(connection.handle(), sql.utf16(),
-                                    static_cast<int>(sql.size() * sizeof(char16_t)), &m_stmt,
-                                    nullptr);
+    m_result =
+        sqlite3_prepare16_v2(connection.handle(), sql.utf16(),
+                             static_cast<int>(sql.size() * sizeof(char16_t)), &m_stmt, nullptr);
 }
 
 SqliteStatement::~SqliteStatement()

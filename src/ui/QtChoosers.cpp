@@ -11,7 +11,8 @@ QStringList QtChoosers::chooseFilesToOpen(const QString& title, const QString& s
 {
     const QString filter = filters.join(QStringLiteral(";;"));
     if (multiple)
-        return QFileDialog::getOpenFileNames(QApplication::activeWindow(), title, startFolder, filter);
+        return QFileDialog::getOpenFileNames(QApplication::activeWindow(), title, startFolder,
+                                             filter);
     const QString one =
         QFileDialog::getOpenFileName(QApplication::activeWindow(), title, startFolder, filter);
     return one.isEmpty() ? QStringList() : QStringList{one};

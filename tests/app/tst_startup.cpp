@@ -68,7 +68,10 @@ private:
     QString m_instance;
 
 private slots:
-    void init() { m_instance = QStringLiteral("VelquistTest-") + QUuid::createUuid().toString(QUuid::Id128); }
+    void init()
+    {
+        m_instance = QStringLiteral("VelquistTest-") + QUuid::createUuid().toString(QUuid::Id128);
+    }
 
     void firstStartCreatesFolderAskesSettingsAndDatabase()
     {

@@ -53,12 +53,15 @@ private slots:
     void writesBuildSectionsInFirstWriteOrder()
     {
         ProfileFile profile(m_path);
-        QVERIFY(profile.writeString(QStringLiteral("SETUP"), QStringLiteral("year"), QStringLiteral("2020")));
+        QVERIFY(profile.writeString(QStringLiteral("SETUP"), QStringLiteral("year"),
+                                    QStringLiteral("2020")));
         QVERIFY(profile.writeString(QStringLiteral("SETUP"), QStringLiteral("word"), QString()));
-        QVERIFY(profile.writeString(QStringLiteral("FONT"), QStringLiteral("face"), QStringLiteral("ＭＳ 明朝")));
+        QVERIFY(profile.writeString(QStringLiteral("FONT"), QStringLiteral("face"),
+                                    QStringLiteral("ＭＳ 明朝")));
         QVERIFY(profile.writeInt(QStringLiteral("FONT"), QStringLiteral("color"), 13163720));
         // A new key of an earlier section goes to that section's end, not the file's.
-        QVERIFY(profile.writeString(QStringLiteral("SETUP"), QStringLiteral("schedule_on"), QStringLiteral("1-0")));
+        QVERIFY(profile.writeString(QStringLiteral("SETUP"), QStringLiteral("schedule_on"),
+                                    QStringLiteral("1-0")));
         QCOMPARE(readAll(m_path), QByteArray("[SETUP]\nyear=2020\nword=\nschedule_on=1-0\n"
                                              "[FONT]\nface=ＭＳ 明朝\ncolor=13163720\n"));
     }
@@ -67,9 +70,12 @@ private slots:
     {
         writeAll(m_path, "; kept\n[Setup]\nYear=1999\napp1=x\n\n[FONT]\nsize=11\n");
         ProfileFile profile(m_path);
-        QCOMPARE(profile.getString(QStringLiteral("SETUP"), QStringLiteral("YEAR")), QStringLiteral("1999"));
-        QVERIFY(profile.writeString(QStringLiteral("SETUP"), QStringLiteral("year"), QStringLiteral("2001")));
-        QVERIFY(profile.writeString(QStringLiteral("setup"), QStringLiteral("app2"), QStringLiteral("y")));
+        QCOMPARE(profile.getString(QStringLiteral("SETUP"), QStringLiteral("YEAR")),
+                 QStringLiteral("1999"));
+        QVERIFY(profile.writeString(QStringLiteral("SETUP"), QStringLiteral("year"),
+                                    QStringLiteral("2001")));
+        QVERIFY(profile.writeString(QStringLiteral("setup"), QStringLiteral("app2"),
+                                    QStringLiteral("y")));
         QCOMPARE(readAll(m_path),
                  QByteArray("; kept\n[Setup]\nYear=2001\napp1=x\napp2=y\n\n[FONT]\nsize=11\n"));
     }
@@ -112,14 +118,16 @@ private slots:
         QFETCH(QByteArray, stored);
         QFETCH(int, value);
         writeAll(m_path, "[BODY]\nbody_width=" + stored + "\n");
-        QCOMPARE(ProfileFile(m_path).getInt(QStringLiteral("BODY"), QStringLiteral("body_width"), 300),
-                 value);
+        QCOMPARE(
+            ProfileFile(m_path).getInt(QStringLiteral("BODY"), QStringLiteral("body_width"), 300),
+            value);
     }
 
     void longValuesAreCutOnRead()
     {
         ProfileFile profile(m_path);
-        QVERIFY(profile.writeString(QStringLiteral("PATH"), QStringLiteral("backup"), QString(5000, u'x')));
+        QVERIFY(profile.writeString(QStringLiteral("PATH"), QStringLiteral("backup"),
+                                    QString(5000, u'x')));
         QCOMPARE(profile.getString(QStringLiteral("PATH"), QStringLiteral("backup")).size(), 4095);
     }
 

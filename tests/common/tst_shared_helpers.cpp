@@ -73,8 +73,8 @@ private slots:
         QTest::newRow("last takes the rest")
             << QStringLiteral("a_b_c_d") << QChar(u'_') << 3
             << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c_d")};
-        QTest::newRow("empty text") << QString() << QChar(u'/') << 3
-                                    << QStringList{QString(), QString(), QString()};
+        QTest::newRow("empty text")
+            << QString() << QChar(u'/') << 3 << QStringList{QString(), QString(), QString()};
         QTest::newRow("separator first") << QStringLiteral("-5") << QChar(u'-') << 2
                                          << QStringList{QString(), QStringLiteral("5")};
     }

@@ -104,7 +104,8 @@ private slots:
         DiaryEntry read;
         QCOMPARE(LoadEntry(m_db, QStringLiteral("2024/05/07"), read), LoadStateRowFound);
         QCOMPARE(read.dateId, QStringLiteral("2024/05/07"));
-        for (const QString* field : {&read.title, &read.diary, &read.weather, &read.free, &read.feel})
+        for (const QString* field :
+             {&read.title, &read.diary, &read.weather, &read.free, &read.feel})
             QCOMPARE(*field, text);
         QVERIFY(!read.title.isNull()); // stored as '' and never as NULL
     }
@@ -180,10 +181,10 @@ private slots:
         QTest::addColumn<int>("loadState");
         QTest::addColumn<bool>("dropTable");
         QTest::addColumn<QString>("text");
-        QTest::newRow("insert fails") << LoadStateNoRow << true
-                                      << QStringLiteral("新規登録できません。\nエラー番号： 1");
-        QTest::newRow("update fails") << LoadStateRowFound << true
-                                      << QStringLiteral("編集保存できません。\nエラー番号： 1");
+        QTest::newRow("insert fails")
+            << LoadStateNoRow << true << QStringLiteral("新規登録できません。\nエラー番号： 1");
+        QTest::newRow("update fails")
+            << LoadStateRowFound << true << QStringLiteral("編集保存できません。\nエラー番号： 1");
         QTest::newRow("failed load")
             << SQLITE_CANTOPEN << false
             << QStringLiteral("フラグエラーで、保存処理できません。\nエラー番号： 14");

@@ -1,0 +1,187 @@
+#include "ui/DialogBuilder.h"
+
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace {
+
+// The average width of the Latin letters, as dialog units are defined.
+constexpr QStringView BaseUnitSample = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+Qt::Alignment labelAlignment(std::uint32_t style)
+{
+    Qt::Alignment alignment = Qt::AlignLeft;
+    if (style & ControlStyle::AlignRight)
+        alignment = Qt::AlignRight;
+    else if (style & ControlStyle::AlignCenter)
+        alignment = Qt::AlignHCenter;
+    return alignment | ((style & ControlStyle::VCenter) ? Qt::AlignVCenter : Qt::AlignTop);
+}
+
+} // namespace
+
+DialogUnits::DialogUnits(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    // Integer steps as the classic base-unit rule takes them: (sample width / 26 + 1) / 2.
+    const int sampleWidth =
+        static_cast<int>(std::lround(metrics.horizontalAdvance(BaseUnitSample.toString())));
+    m_charWidth = (sampleWidth / 26 + 1) / 2;
+    m_charHeight = std::lround(metrics.height());
+}
+
+int DialogUnits::x(int dlu) const
+{
+    return static_cast<int>(std::lround(dlu * m_charWidth / 4.0));
+}
+
+int DialogUnits::y(int dlu) const
+{
+    return static_cast<int>(std::lround(dlu * m_charHeight / 8.0));
+}
+
+QRect DialogUnits::rect(int left, int top, int width, int height) const
+{
+    return QRect(x(left), y(top), x(width), y(height));
+}
+
+QSize DialogUnits::size(int width, int height) const
+{
+    return QSize(x(width), y(height));
+}
+
+QFont DialogFont(const QString& face, int points)
+{
+    QFont font(face);
+    font.setPointSize(points);
+    font.setStyleStrategy(QFont::PreferOutline);
+    return font;
+}
+
+QString ControlName(int id)
+{
+    return QString::number(id);
+}
+
+DialogBuilder::DialogBuilder(const DialogTemplate& dialogTemplate)
+    : m_template(dialogTemplate),
+      m_font(DialogFont(QString::fromUtf16(dialogTemplate.fontFace), dialogTemplate.fontPoints)),
+      m_units(m_font)
+{
+}
+
+void DialogBuilder::build(QWidget* dialog, const Factory& makeCustom)
+{
+    dialog->setFont(m_font);
+    dialog->setWindowTitle(QString::fromUtf16(m_template.caption));
+    dialog->resize(m_units.size(m_template.width, m_template.height));
+
+    QButtonGroup* radioGroup = nullptr;
+    QList<QWidget*> groupBoxes;
+    for (const ControlTemplate& control : m_template.controls) {
+        QWidget* widget = makeCustom ? makeCustom(control, dialog) : nullptr;
+        if (!widget)
+            widget = makeStandard(control, dialog);
+        widget->setParent(dialog);
+        widget->setObjectName(ControlName(control.id));
+        QRect place = m_units.rect(control.x, control.y, control.width, control.height);
+        // A combo box's template height includes its open list; closed it is one line high.
+        if (control.kind == ControlKind::DropDownList || control.kind == ControlKind::DropDownEdit)
+            place.setHeight(std::min(place.height(), widget->sizeHint().height()));
+        widget->setGeometry(place);
+        widget->setEnabled(!(control.style & ControlStyle::Disabled));
+        widget->setVisible(!(control.style & ControlStyle::Hidden));
+
+        if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+            if (!radioGroup || (control.style & ControlStyle::GroupStart))
+                radioGroup = new QButtonGroup(dialog);
+            radioGroup->addButton(radio, control.id);
+        } else {
+            radioGroup = nullptr;
+        }
+        if (control.kind == ControlKind::GroupBox)
+            groupBoxes.append(widget);
+        if (control.id != NoControlId)
+            m_controls.insert(control.id, widget);
+    }
+    for (QWidget* box : groupBoxes)
+        box->lower(); // a group box frames its neighbours and must not cover them
+}
+
+QWidget* DialogBuilder::makeStandard(const ControlTemplate& control, QWidget* parent) const
+{
+    const QString text = control.text ? QString::fromUtf16(control.text) : QString();
+    switch (control.kind) {
+    case ControlKind::Label: {
+        auto* label = new QLabel(text, parent);
+        label->setAlignment(labelAlignment(control.style));
+        label->setWordWrap(control.style & ControlStyle::TwoLines);
+        return label;
+    }
+    case ControlKind::GroupBox:
+        return new QGroupBox(text, parent);
+    case ControlKind::Edit:
+    case ControlKind::PasswordEdit: {
+        auto* edit = new QLineEdit(text, parent);
+        if (control.kind == ControlKind::PasswordEdit)
+            edit->setEchoMode(QLineEdit::Password);
+        edit->setReadOnly(control.style & ControlStyle::ReadOnly);
+        return edit;
+    }
+    case ControlKind::MultiLineEdit: {
+        auto* edit = new QPlainTextEdit(text, parent);
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        edit->setReadOnly(control.style & ControlStyle::ReadOnly);
+        return edit;
+    }
+    case ControlKind::PushButton:
+    case ControlKind::DefaultButton:
+    case ControlKind::OwnerDrawButton: {
+        auto* button = new QPushButton(text, parent);
+        button->setAutoDefault(false);
+        button->setDefault(control.kind == ControlKind::DefaultButton);
+        return button;
+    }
+    case ControlKind::CheckBox:
+        return new QCheckBox(text, parent);
+    case ControlKind::RadioButton:
+        return new QRadioButton(text, parent);
+    case ControlKind::DropDownList:
+    case ControlKind::DropDownEdit: {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(control.kind == ControlKind::DropDownEdit);
+        return combo;
+    }
+    case ControlKind::MonthCalendar: {
+        auto* calendar = new QCalendarWidget(parent);
+        calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        calendar->setFirstDayOfWeek(Qt::Sunday);
+        return calendar;
+    }
+    case ControlKind::ListView: {
+        auto* list = new QTreeWidget(parent);
+        list->setRootIsDecorated(false);
+        list->setSelectionBehavior(QAbstractItemView::SelectRows);
+        list->setUniformRowHeights(true);
+        list->setAllColumnsShowFocus(true);
+        return list;
+    }
+    case ControlKind::ProgressBar:
+        return new QProgressBar(parent);
+    }
+    return new QWidget(parent);
+}

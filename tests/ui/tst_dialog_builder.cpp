@@ -1,0 +1,114 @@
+#include "res/DialogTemplate.h"
+#include "support/Screenshot.h"
+#include "ui/DialogBuilder.h"
+#include "ui/JapaneseFonts.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+const ControlTemplate sampleControls[] = {
+    {2000, ControlKind::Edit, nullptr, 10, 4, 100, 12, ControlStyle::GroupStart},
+    {2001, ControlKind::PasswordEdit, nullptr, 10, 20, 100, 12},
+    {2033, ControlKind::RadioButton, u"編集", 10, 40, 30, 10, ControlStyle::GroupStart},
+    {2034, ControlKind::RadioButton, u"不可", 50, 40, 30, 10},
+    {2036, ControlKind::RadioButton, u"予定", 10, 55, 30, 10, ControlStyle::GroupStart},
+    {2004, ControlKind::PushButton, u"保存", 10, 70, 40, 13, ControlStyle::Disabled},
+    {2010, ControlKind::DropDownList, nullptr, 60, 70, 40, 60},
+    {NoControlId, ControlKind::Label, u"天候", 120, 4, 30, 12, ControlStyle::AlignRight},
+    {2002, ControlKind::PushButton, u"↑↓", 120, 40, 30, 13, ControlStyle::Hidden},
+};
+const DialogTemplate sample{900, u"見本", 200, 100, u"ＭＳ Ｐゴシック", 9, sampleControls};
+
+} // namespace
+
+class DialogBuilderTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterJapaneseFontSubstitutions(); }
+
+    void controlsAreFoundByIdInTemplateOrder()
+    {
+        QDialog dialog;
+        DialogBuilder builder(sample);
+        builder.build(&dialog);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("見本"));
+        QVERIFY(FindControl<QLineEdit>(&dialog, 2000));
+        QCOMPARE(FindControl<QLineEdit>(&dialog, 2001)->echoMode(), QLineEdit::Password);
+        QVERIFY(!FindControl<QPushButton>(&dialog, 2004)->isEnabled());
+        QVERIFY(FindControl<QPushButton>(&dialog, 2002)->isHidden());
+        QCOMPARE(builder.control(2010), FindControl<QComboBox>(&dialog, 2010));
+        QCOMPARE(dialog.findChild<QLabel*>(ControlName(NoControlId))->text(),
+                 QStringLiteral("天候"));
+
+        // Creation order is the tab order.
+        QCOMPARE(dialog.children().indexOf(builder.control(2000)) <
+                     dialog.children().indexOf(builder.control(2004)),
+                 true);
+    }
+
+    void placesFollowDialogUnits()
+    {
+        QDialog dialog;
+        DialogBuilder builder(sample);
+        builder.build(&dialog);
+        const DialogUnits& du = builder.units();
+        QCOMPARE(builder.control(2000)->geometry(), du.rect(10, 4, 100, 12));
+        QCOMPARE(dialog.size(), du.size(200, 100));
+        QVERIFY(du.x(4) > 0 && du.y(8) > 0);
+        // An open list is not part of a closed combo box's height.
+        QVERIFY(builder.control(2010)->height() < du.y(60));
+    }
+
+    void radioGroupsStartAtGroupStart()
+    {
+        QDialog dialog;
+        DialogBuilder builder(sample);
+        builder.build(&dialog);
+        auto* edit = FindControl<QRadioButton>(&dialog, 2033);
+        auto* readOnly = FindControl<QRadioButton>(&dialog, 2034);
+        auto* other = FindControl<QRadioButton>(&dialog, 2036);
+        QCOMPARE(edit->group(), readOnly->group());
+        QVERIFY(edit->group() != other->group());
+        edit->setChecked(true);
+        other->setChecked(true);
+        QVERIFY(edit->isChecked()); // the other group does not clear it
+    }
+
+    void japaneseFaceResolvesToJapaneseFont()
+    {
+        DialogBuilder builder(sample);
+        const QString family = QFontInfo(builder.font()).family();
+        QVERIFY2(family.startsWith(QStringLiteral("IPA")), qPrintable(family));
+        QDialog dialog;
+        builder.build(&dialog);
+        SaveScreenshotIfAsked(&dialog, QStringLiteral("dialog_builder_sample"));
+    }
+
+    void customFactoryReplacesAControl()
+    {
+        QDialog dialog;
+        DialogBuilder builder(sample);
+        builder.build(&dialog, [](const ControlTemplate& control, QWidget* parent) -> QWidget* {
+            if (control.id != 2002)
+                return nullptr;
+            auto* label = new QLabel(QStringLiteral("custom"), parent);
+            return label;
+        });
+        QCOMPARE(FindControl<QLabel>(&dialog, 2002)->text(), QStringLiteral("custom"));
+        QVERIFY(FindControl<QLabel>(&dialog, 2002)->isHidden());
+    }
+};
+
+QTEST_MAIN(DialogBuilderTest)
+#include "tst_dialog_builder.moc"
