@@ -15,7 +15,10 @@ QString perUserName(const QString& name)
 
 QString lockPath(const QString& name)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Without a session runtime folder (a plain ssh or CI shell) the temp folder serves.
+    QString folder;
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
     return folder + QLatin1Char('/') + perUserName(name) + QStringLiteral(".lock");
