@@ -194,10 +194,13 @@ private slots:
     void unchangedSaveWritesNothing()
     {
         Fixture f;
-        f.store(fullFile);
+        // Any write would turn "year = 2020" into "year=2020".
+        QByteArray spaced = fullFile;
+        spaced.replace("year=2020", "year = 2020");
+        f.store(spaced);
         CDlgSetIni dialog;
         QVERIFY(save(dialog));
-        QCOMPARE(f.stored(), fullFile);
+        QCOMPARE(f.stored(), spaced);
         QVERIFY(f.messages.shown().isEmpty());
     }
 
