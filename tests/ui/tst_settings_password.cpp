@@ -6,6 +6,7 @@
 #include "support/ScriptedMessages.h"
 #include "support/TestHome.h"
 #include "ui/DialogBuilder.h"
+#include "ui/JapaneseFonts.h"
 #include "ui/dialogs/CDlgSetIni.h"
 
 #include <QFile>
@@ -72,6 +73,7 @@ private:
 private slots:
     void initTestCase()
     {
+        RegisterJapaneseFontSubstitutions();
         const std::optional<QString> verifier = MakePasswordVerifier(QStringLiteral("Secret"));
         QVERIFY(verifier);
         m_storedVerifier = *verifier;
