@@ -1,23 +1,21 @@
 #include "app/ProgramSteps.h"
 
-#include "common/AppFiles.h"
+#include "app/CDlgLogin.h"
 #include "common/Messages.h"
+#include "ui/dialogs/CDlgSetIni.h"
 
 #include <QDialog>
-#include <QInputDialog>
 
 bool ProgramSteps::runSettingsDialog()
 {
-    bool ok = false;
-    const QString year =
-        QInputDialog::getText(nullptr, ApplicationName(), QStringLiteral("Diaryの開始年度"),
-                              QLineEdit::Normal, QString(), &ok);
-    return ok && AppProfile().writeString(QStringLiteral("SETUP"), QStringLiteral("year"), year);
+    CDlgSetIni dialog;
+    return dialog.exec() == QDialog::Accepted;
 }
 
-bool ProgramSteps::runLogin(const QString&)
+bool ProgramSteps::runLogin(const QString& storedWord)
 {
-    return false;
+    CDlgLogin dialog(storedWord);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void ProgramSteps::runMainWindow()

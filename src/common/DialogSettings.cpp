@@ -1,0 +1,34 @@
+#include "common/DialogSettings.h"
+
+#include "common/LeadingNumber.h"
+#include "common/ProfileFile.h"
+
+int ScheduleDaysFromText(const QString& text)
+{
+    const int days = LeadingNumber(text);
+    return days < 1 || days > 366 ? 1 : days;
+}
+
+bool WriteDialogSettings(ProfileFile& profile, const DialogSettings& values)
+{
+    const QString setup = QStringLiteral("SETUP");
+    const QString font = QStringLiteral("FONT");
+    if (!profile.writeString(setup, QStringLiteral("year"), values.year) ||
+        !profile.writeString(setup, QStringLiteral("word"), values.word))
+        return false;
+    for (int i = 0; i < LauncherCount; ++i) {
+        if (!profile.writeString(setup, QStringLiteral("app%1").arg(i + 1),
+                                 values.launchers.value(i)))
+            return false;
+    }
+    const QString scheduleOn = QStringLiteral("%1-%2")
+                                   .arg(values.scheduleAtStart ? 1 : 0)
+                                   .arg(values.scheduleAlways ? 1 : 0);
+    return profile.writeString(font, QStringLiteral("face"), values.face) &&
+           profile.writeString(font, QStringLiteral("size"), values.size) &&
+           profile.writeInt(font, QStringLiteral("fontcolor"),
+                            static_cast<int>(values.fontColor)) &&
+           profile.writeInt(font, QStringLiteral("color"), static_cast<int>(values.bodyColor)) &&
+           profile.writeString(setup, QStringLiteral("schedule_on"), scheduleOn) &&
+           profile.writeInt(setup, QStringLiteral("schedule_day"), values.scheduleDays);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The login password is kept only as an Argon2id verifier string (libsodium, interactive
+// limits): whoever reads the settings file learns nothing that opens the diary or, since
+// people reuse passwords, anything else.
+
+// The longest password the settings take, in UTF-16 code units.
+constexpr qsizetype MaxPasswordLength = 254;
+
+// A fresh verifier (random salt) for `password`; nullopt when libsodium could not start or
+// could not get the memory the hash needs.
+std::optional<QString> MakePasswordVerifier(const QString& password);
+
+// True only when `verifier` is a well-formed verifier made from exactly `typed`, code unit by
+// code unit: letter case and blanks count. A damaged or foreign verifier matches nothing.
+bool PasswordMatches(const QString& verifier, const QString& typed);

@@ -1,0 +1,54 @@
+#include "res/Template135.h"
+
+namespace {
+
+using K = ControlKind;
+namespace S = ControlStyle;
+
+const ControlTemplate controls[] = {
+    {2027, K::Edit, nullptr, 18, 24, 38, 12},
+    {2026, K::PasswordEdit, nullptr, 18, 77, 88, 12},
+    {2030, K::PasswordEdit, nullptr, 18, 89, 88, 12},
+    {2045, K::PushButton, u"...", 275, 130, 16, 12},
+    {2046, K::PushButton, u"...", 275, 144, 16, 12},
+    {2047, K::PushButton, u"...", 275, 158, 16, 12},
+    {2053, K::PushButton, u"...", 275, 172, 16, 12},
+    {2057, K::PushButton, u"...", 275, 186, 16, 12},
+    {2040, K::Edit, nullptr, 18, 130, 255, 12},
+    {2041, K::Edit, nullptr, 18, 144, 255, 12},
+    {2042, K::Edit, nullptr, 18, 158, 255, 12},
+    {2049, K::Edit, nullptr, 18, 172, 255, 12},
+    {2050, K::Edit, nullptr, 18, 186, 255, 12},
+    {2059, K::CheckBox, u"起動時に表示する", 110, 234, 68, 10},
+    {2031, K::DropDownEdit, nullptr, 18, 231, 24, 30},
+    {2036, K::RadioButton, u"予定が在る時のみ", 186, 234, 63, 10, S::GroupStart},
+    {2035, K::RadioButton, u"常に表示", 252, 234, 39, 10},
+    {2051, K::DropDownList, nullptr, 18, 277, 60, 62},
+    {2052, K::DropDownList, nullptr, 82, 277, 23, 62},
+    {2056, K::PushButton, u"文字色", 109, 275, 27, 16},
+    {2054, K::PushButton, u"ボディー色", 180, 277, 43, 16},
+    {2055, K::PushButton, u"リセット", 230, 279, 27, 14},
+    {2038, K::PushButton, u"復元実行", 18, 329, 50, 16},
+    {2004, K::PushButton, u"保存", 194, 394, 40, 16},
+    {2, K::PushButton, u"閉じる", 250, 394, 40, 16},
+    {NoControlId, K::Label, u"■日記利用のログインパスワード", 9, 65, 103, 8},
+    {NoControlId, K::Label, u"■日記の開始年度 (西暦４桁)  ※検索時の年度指定に利用", 9, 11, 293, 8},
+    {NoControlId, K::Label, u"※忘れるとソフトを起動出来ません", 116, 79, 128, 8},
+    {NoControlId, K::Label, u"■起動ボタンで開く\u3000   ※フォルダも指定可能", 9, 116, 246, 8},
+    {2034, K::Label, nullptr, 25, 392, 138, 18, S::TwoLines},
+    {NoControlId, K::Label, u"--- 以下設定は、必要なければそのままでOK ------", 9, 45, 266, 8},
+    {NoControlId, K::Label, u"■文字フォント/文字色", 9, 265, 110, 8},
+    {NoControlId, K::Label, u"■ボディー色", 170, 265, 71, 10},
+    {NoControlId, K::Label, u"■予定告示ダイアログの表示", 9, 218, 94, 8},
+    {NoControlId, K::Label, u"■インポート(復元)\u3000 ※設定データなど全て復元します", 9, 317, 293,
+     8},
+    {NoControlId, K::Label, u"日後までの予定", 43, 234, 51, 8},
+    {NoControlId, K::GroupBox, u"起動時設定", 99, 223, 198, 27},
+    {2061, K::Label, nullptr, 18, 369, 281, 8},
+    {2064, K::CheckBox, u"設定データも復元", 73, 333, 122, 10},
+    {NoControlId, K::Label, u"データ場所", 18, 359, 127, 8},
+};
+
+} // namespace
+
+const DialogTemplate Template135{135, u"設定", 303, 414, u"ＭＳ Ｐゴシック", 9, controls};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "res/DialogTemplate.h"
+
+// The settings dialog "設定".
+extern const DialogTemplate Template135;

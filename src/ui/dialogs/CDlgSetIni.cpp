@@ -1,0 +1,348 @@
+#include "ui/dialogs/CDlgSetIni.h"
+
+#include "common/AppFiles.h"
+#include "common/Choosers.h"
+#include "common/Clock.h"
+#include "common/DialogSettings.h"
+#include "common/LeadingNumber.h"
+#include "common/Messages.h"
+#include "common/PasswordVerifier.h"
+#include "common/StartYear.h"
+#include "common/TextSplit.h"
+#include "res/Template135.h"
+#include "ui/DialogBuilder.h"
+#include "ui/dialogs/CMyEditSetini.h"
+#include "ui/dialogs/CompactComboStyle.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const QString setupSection = QStringLiteral("SETUP");
+const QString fontSection = QStringLiteral("FONT");
+
+constexpr int launcherIds[LauncherCount] = {2040, 2041, 2042, 2049, 2050};
+constexpr int pickerIds[LauncherCount] = {2045, 2046, 2047, 2053, 2057};
+
+QColor toQColor(ColorRef color)
+{
+    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+// A font colour too pale to read on the light body: all three components bright (210 or
+// more), or two bright ones summing above 420 with the third above 150.
+bool tooLightForText(ColorRef color)
+{
+    int bright = 0;
+    int brightSum = 0;
+    int other = 0;
+    for (const int part : {RedOf(color), GreenOf(color), BlueOf(color)}) {
+        if (part >= 210) {
+            ++bright;
+            brightSum += part;
+        } else {
+            other = part;
+        }
+    }
+    return bright == 3 || (bright == 2 && brightSum > 420 && other > 150);
+}
+
+// The list item a stored text selects: the first item that begins with it, letter case
+// ignored, searching from the second item round to the first; -1 when none does.
+int itemBeginningWith(const QComboBox* list, const QString& text)
+{
+    const int count = list->count();
+    for (int step = 1; step <= count; ++step) {
+        const int index = step % count;
+        if (list->itemText(index).startsWith(text, Qt::CaseInsensitive))
+            return index;
+    }
+    return -1;
+}
+
+void selectItemBeginningWith(QComboBox* list, const QString& text, int fallback)
+{
+    const int index = itemBeginningWith(list, text);
+    list->setCurrentIndex(index >= 0 ? index : fallback);
+}
+
+void showInformation(const QString& text, const QString& title)
+{
+    ShowMessage(text, title, MessageIcon::Information);
+}
+
+} // namespace
+
+CDlgSetIni::CDlgSetIni(QWidget* parent) : QDialog(parent)
+{
+    buildControls();
+    loadSettings();
+}
+
+QString CDlgSetIni::storedPasswordPlaceholder()
+{
+    return QString(8, QChar(0xFFFF));
+}
+
+void CDlgSetIni::buildControls()
+{
+    DialogBuilder builder(Template135);
+    builder.build(this, [this](const ControlTemplate& control, QWidget* parent) -> QWidget* {
+        if (control.kind != ControlKind::Edit && control.kind != ControlKind::PasswordEdit)
+            return nullptr;
+        auto* edit = new CMyEditSetini(m_changed, parent);
+        if (control.kind == ControlKind::PasswordEdit)
+            edit->setEchoMode(QLineEdit::Password);
+        return edit;
+    });
+    setFixedSize(size());
+
+    m_year = FindControl<QLineEdit>(this, 2027);
+    m_password = FindControl<QLineEdit>(this, 2026);
+    m_passwordRepeat = FindControl<QLineEdit>(this, 2030);
+    for (int i = 0; i < LauncherCount; ++i) {
+        m_launchers[i] = FindControl<QLineEdit>(this, launcherIds[i]);
+        connect(FindControl<QPushButton>(this, pickerIds[i]), &QPushButton::clicked, this,
+                [this, i] { pickLauncherFile(i); });
+    }
+    m_days = FindControl<QComboBox>(this, 2031);
+    m_days->setInsertPolicy(QComboBox::NoInsert); // Enter in the day box adds no item
+    m_days->setCompleter(nullptr);
+    m_faces = FindControl<QComboBox>(this, 2051);
+    m_sizes = FindControl<QComboBox>(this, 2052);
+    m_scheduleAtStart = FindControl<QCheckBox>(this, 2059);
+    m_scheduleAlways = FindControl<QRadioButton>(this, 2035);
+    m_scheduleWhenDue = FindControl<QRadioButton>(this, 2036);
+    m_restoreSettingsToo = FindControl<QCheckBox>(this, 2064);
+    // Made after the combo boxes, so that as their sibling it is deleted after them.
+    auto* comboStyle = new CompactComboStyle;
+    comboStyle->setParent(this);
+    for (QComboBox* list : {m_days, m_faces, m_sizes})
+        list->setStyle(comboStyle);
+
+    connect(FindControl<QPushButton>(this, 2004), &QPushButton::clicked, this, &CDlgSetIni::onSave);
+    connect(FindControl<QPushButton>(this, 2), &QPushButton::clicked, this, &QDialog::reject);
+    connect(FindControl<QPushButton>(this, 2056), &QPushButton::clicked, this,
+            &CDlgSetIni::chooseFontColor);
+    connect(FindControl<QPushButton>(this, 2054), &QPushButton::clicked, this,
+            &CDlgSetIni::chooseBodyColor);
+    connect(FindControl<QPushButton>(this, 2055), &QPushButton::clicked, this,
+            &CDlgSetIni::resetBodyColor);
+}
+
+void CDlgSetIni::loadSettings()
+{
+    ProfileFile& profile = AppProfile();
+    FindControl<QLabel>(this, 2034)
+        ->setText(QStringLiteral("Velquist v" VELQUIST_VERSION "\nVelquist Project"));
+    m_year->setText(profile.getString(setupSection, QStringLiteral("year")));
+
+    m_loadedWord = profile.getString(setupSection, QStringLiteral("word"));
+    const QString shownPassword = m_loadedWord.isEmpty() ? QString() : storedPasswordPlaceholder();
+    m_password->setText(shownPassword);
+    m_passwordRepeat->setText(shownPassword);
+
+    for (int i = 0; i < LauncherCount; ++i)
+        m_launchers[i]->setText(
+            profile.getString(setupSection, QStringLiteral("app%1").arg(i + 1)));
+
+    m_fontColor = m_loadedFontColor =
+        static_cast<ColorRef>(profile.getInt(fontSection, QStringLiteral("fontcolor"), 0));
+    m_bodyColor = m_loadedBodyColor = static_cast<ColorRef>(
+        profile.getInt(fontSection, QStringLiteral("color"), static_cast<int>(DefaultBodyColor)));
+    showColors();
+
+    m_faces->addItems({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ Ｐ明朝"),
+                       QStringLiteral("MS UI Gothic"), QStringLiteral("ＭＳ ゴシック"),
+                       QStringLiteral("ＭＳ 明朝")});
+    m_loadedFace =
+        profile.getString(fontSection, QStringLiteral("face"), QStringLiteral("ＭＳ Ｐゴシック"));
+    selectItemBeginningWith(m_faces, m_loadedFace, 0);
+
+    for (int size = 8; size <= 14; ++size)
+        m_sizes->addItem(QString::number(size));
+    m_loadedSize = profile.getString(fontSection, QStringLiteral("size"), QStringLiteral("11"));
+    selectItemBeginningWith(m_sizes, m_loadedSize, 3);
+
+    const QStringList scheduleOn = SplitInto(
+        profile.getString(setupSection, QStringLiteral("schedule_on")), QLatin1Char('-'), 2);
+    m_loadedScheduleAtStart = LeadingNumber(scheduleOn[0]);
+    m_loadedScheduleAlways = LeadingNumber(scheduleOn[1]);
+    m_scheduleAtStart->setChecked(m_loadedScheduleAtStart != 0);
+    m_scheduleAlways->setChecked(m_loadedScheduleAlways != 0);
+    m_scheduleWhenDue->setChecked(m_loadedScheduleAlways == 0);
+
+    for (int day = 1; day <= 9; ++day)
+        m_days->addItem(QString::number(day));
+    m_dayText = m_loadedDayText =
+        QString::number(profile.getInt(setupSection, QStringLiteral("schedule_day"), 7));
+    m_days->setEditText(m_dayText);
+
+    FindControl<QLabel>(this, 2061)->setText(AppDataFolder().path());
+    m_restoreSettingsToo->setChecked(true);
+    m_changed = false; // filling the boxes above raised it
+}
+
+bool CDlgSetIni::hasChanges()
+{
+    m_dayText = m_days->currentText();
+    return m_faces->currentText() != m_loadedFace || m_sizes->currentText() != m_loadedSize ||
+           m_bodyColor != m_loadedBodyColor || m_fontColor != m_loadedFontColor ||
+           (m_scheduleAtStart->isChecked() ? 1 : 0) != m_loadedScheduleAtStart ||
+           (m_scheduleAlways->isChecked() ? 1 : 0) != m_loadedScheduleAlways ||
+           m_dayText != m_loadedDayText || m_changed;
+}
+
+void CDlgSetIni::onSave()
+{
+    if (m_year->text().isEmpty()) {
+        showInformation(QStringLiteral("日記の開始年度を記入するか、復元実行でバックアップデータ"
+                                       "を指定して下さい。"),
+                        QStringLiteral("Velquist"));
+        return;
+    }
+    if (!hasChanges()) {
+        accept();
+        return;
+    }
+    if (!save())
+        return;
+    showInformation(QStringLiteral("設定を保存致しました。\u3000"), QStringLiteral("Velquist"));
+    accept();
+}
+
+bool CDlgSetIni::save()
+{
+    if (!IsValidStartYear(m_year->text(), CurrentDate().year())) {
+        showInformation(QStringLiteral("Diaryの開始年度を、西暦の４桁で記入して下さい。"),
+                        QStringLiteral("ERROR"));
+        return false;
+    }
+    const std::optional<QString> word = wordToStore();
+    if (!word)
+        return false;
+
+    DialogSettings values;
+    values.year = m_year->text();
+    values.word = *word;
+    for (const QLineEdit* launcher : m_launchers)
+        values.launchers.append(launcher->text());
+    values.face = m_faces->currentText();
+    values.size = m_sizes->currentText();
+    values.fontColor = m_fontColor;
+    values.bodyColor = m_bodyColor;
+    values.scheduleAtStart = m_scheduleAtStart->isChecked();
+    values.scheduleAlways = m_scheduleAlways->isChecked();
+    values.scheduleDays = ScheduleDaysFromText(m_dayText);
+    ProfileFile& profile = AppProfile();
+    if (!WriteDialogSettings(profile, values)) {
+        // Saying "saved" here would lose the user's settings without a word.
+        ShowMessage(QStringLiteral("設定ファイルに書き込めませんでした。\n%1\n%2")
+                        .arg(profile.path(), profile.errorString()),
+                    QStringLiteral("ERROR"), MessageIcon::Error);
+        return false;
+    }
+
+    if (values.face != m_loadedFace || values.size != m_loadedSize) {
+        showInformation(QStringLiteral("設定が記憶されました、\n設定を反映させるには、一旦ソフト"
+                                       "を閉じる必要があります。\n"),
+                        QStringLiteral("Velquist"));
+    }
+    m_changed = false;
+    m_loadedWord = values.word;
+    m_loadedFace = values.face;
+    m_loadedSize = values.size;
+    m_loadedFontColor = values.fontColor;
+    m_loadedBodyColor = values.bodyColor;
+    m_loadedScheduleAtStart = values.scheduleAtStart ? 1 : 0;
+    m_loadedScheduleAlways = values.scheduleAlways ? 1 : 0;
+    m_loadedDayText = m_dayText;
+    return true;
+}
+
+// The `word` a save stores: the stored verifier while neither password box was edited, empty
+// when both were emptied, else a new verifier. nullopt stops the save.
+std::optional<QString> CDlgSetIni::wordToStore() const
+{
+    const QString untouched = m_loadedWord.isEmpty() ? QString() : storedPasswordPlaceholder();
+    const QString password = m_password->text();
+    if (password == untouched && m_passwordRepeat->text() == untouched)
+        return m_loadedWord;
+    if (password != m_passwordRepeat->text()) {
+        showInformation(QStringLiteral("ログインパスワードが、上下一致しません！"),
+                        QStringLiteral("ERROR"));
+        return std::nullopt;
+    }
+    if (password.isEmpty())
+        return QString();
+    if (password.size() > MaxPasswordLength) {
+        // Refused, but the other settings are still saved with the login left as it was.
+        ShowMessage(QStringLiteral("EnCode: バッファー数の不足です"), ApplicationName(),
+                    MessageIcon::Exclamation);
+        return m_loadedWord;
+    }
+    const std::optional<QString> verifier = MakePasswordVerifier(password);
+    if (!verifier) {
+        ShowMessage(QStringLiteral("ログインパスワードを記憶出来ませんでした。"),
+                    QStringLiteral("ERROR"), MessageIcon::Error);
+    }
+    return verifier;
+}
+
+void CDlgSetIni::pickLauncherFile(int box)
+{
+    // "*" and not "*.*": on this system file names need no dot.
+    const QStringList chosen = Choosers::current().chooseFilesToOpen(
+        QStringLiteral("開く"), QString(), {QStringLiteral("ALL Files (*)")}, false);
+    if (!chosen.isEmpty())
+        m_launchers[box]->setText(chosen.first());
+}
+
+void CDlgSetIni::chooseFontColor()
+{
+    const std::optional<ColorRef> chosen = Choosers::current().chooseColor(m_fontColor);
+    if (!chosen)
+        return;
+    if (tooLightForText(*chosen)) {
+        ShowMessage(QStringLiteral("選択した色が薄くて設定出来ません！"),
+                    QStringLiteral("Velquist"), MessageIcon::Error);
+        return;
+    }
+    m_fontColor = *chosen;
+    showColors();
+}
+
+void CDlgSetIni::chooseBodyColor()
+{
+    const std::optional<ColorRef> chosen = Choosers::current().chooseColor(m_bodyColor);
+    if (!chosen)
+        return;
+    m_bodyColor = *chosen;
+    showColors();
+}
+
+void CDlgSetIni::resetBodyColor()
+{
+    m_bodyColor = DefaultBodyColor;
+    showColors();
+}
+
+// The body colour behind the dialog and its labels, check boxes and radio buttons; the font
+// colour in the edit boxes: a preview of both before they are saved.
+void CDlgSetIni::showColors()
+{
+    QPalette body = palette();
+    body.setColor(QPalette::Window, toQColor(m_bodyColor));
+    setPalette(body);
+    for (QLineEdit* edit : findChildren<CMyEditSetini*>()) {
+        QPalette text = edit->palette();
+        text.setColor(QPalette::Text, toQColor(m_fontColor));
+        edit->setPalette(text);
+    }
+    update();
+}

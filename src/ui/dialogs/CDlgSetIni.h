@@ -1,0 +1,71 @@
+#pragma once
+
+#include "common/ColorRef.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+
+// The settings dialog "設定": starting year, login password, launcher paths, schedule notice,
+// font and colours. It shows what the settings file holds, previews both colours while open,
+// and writes every SETUP and FONT key on "保存" when something changed. It ends accepted after
+// a save or an unchanged "保存", rejected when closed.
+class CDlgSetIni final : public QDialog
+{
+    Q_OBJECT
+public:
+    // Reads the settings file at once. `parent` is null at start-up, the main window later.
+    explicit CDlgSetIni(QWidget* parent = nullptr);
+
+    // What both password boxes hold while a stored password is left as it is: the stored one
+    // cannot be shown, and no key produces these characters, so it is never typed by chance.
+    static QString storedPasswordPlaceholder();
+
+private:
+    void buildControls();
+    void loadSettings();
+    bool hasChanges();
+    void onSave();
+    bool save();
+    std::optional<QString> wordToStore() const;
+    void pickLauncherFile(int box);
+    void chooseFontColor();
+    void chooseBodyColor();
+    void resetBodyColor();
+    void showColors();
+
+    QLineEdit* m_year = nullptr;
+    QLineEdit* m_password = nullptr;
+    QLineEdit* m_passwordRepeat = nullptr;
+    std::array<QLineEdit*, 5> m_launchers{};
+    QComboBox* m_days = nullptr;
+    QComboBox* m_faces = nullptr;
+    QComboBox* m_sizes = nullptr;
+    QCheckBox* m_scheduleAtStart = nullptr;
+    QRadioButton* m_scheduleAlways = nullptr;
+    QRadioButton* m_scheduleWhenDue = nullptr;
+    QCheckBox* m_restoreSettingsToo = nullptr;
+
+    // Raised by any change of text in the eight edit boxes.
+    bool m_changed = false;
+    ColorRef m_fontColor = DefaultFontColor;
+    ColorRef m_bodyColor = DefaultBodyColor;
+
+    // The state read when the dialog opened; comparing tells whether anything changed.
+    ColorRef m_loadedFontColor = DefaultFontColor;
+    ColorRef m_loadedBodyColor = DefaultBodyColor;
+    QString m_loadedFace;
+    QString m_loadedSize;
+    int m_loadedScheduleAtStart = 0;
+    int m_loadedScheduleAlways = 0;
+    QString m_dayText;
+    QString m_loadedDayText;
+    QString m_loadedWord;
+};

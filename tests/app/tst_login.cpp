@@ -1,0 +1,230 @@
+#include "app/CDlgLogin.h"
+#include "app/ProgramSteps.h"
+#include "app/Startup.h"
+#include "common/AppFiles.h"
+#include "common/PasswordVerifier.h"
+#include "support/FixedClock.h"
+#include "support/Screenshot.h"
+#include "support/ScriptedChoosers.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestHome.h"
+#include "ui/DialogBuilder.h"
+#include "ui/JapaneseFonts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QUuid>
+
+#include <functional>
+
+namespace {
+
+// Acts on the next modal dialog as soon as its modal loop runs, as a person would.
+void onNextModalDialog(std::function<void(QWidget*)> act)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act)] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(dialog);
+    });
+    poll->start();
+}
+
+void typeAndPress(QWidget* dialog, int editId, const QString& text, Qt::Key key)
+{
+    auto* edit = FindControl<QLineEdit>(dialog, editId);
+    edit->setFocus();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, key);
+}
+
+// The real settings dialog and login, a main window that only counts.
+class RealDialogsSteps final : public StartupSteps
+{
+public:
+    bool runSettingsDialog() override { return m_program.runSettingsDialog(); }
+    bool runLogin(const QString& storedWord) override { return m_program.runLogin(storedWord); }
+    void runMainWindow() override { ++mainWindowRuns; }
+    void showMainWindow() override {}
+
+    int mainWindowRuns = 0;
+
+private:
+    ProgramSteps m_program;
+};
+
+} // namespace
+
+class LoginTest : public QObject
+{
+    Q_OBJECT
+private:
+    QString m_verifier;
+
+private slots:
+    void initTestCase()
+    {
+        RegisterJapaneseFontSubstitutions();
+        const std::optional<QString> verifier = MakePasswordVerifier(QStringLiteral("Secret"));
+        QVERIFY(verifier);
+        m_verifier = *verifier;
+    }
+
+    void cleanup()
+    {
+        // No dialog may outlive its test.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible(), qPrintable(window->windowTitle()));
+    }
+
+    void looksAsDesigned()
+    {
+        CDlgLogin dialog(m_verifier);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Velquist"));
+        QVERIFY(!dialog.windowIcon().isNull());
+        auto* label = dialog.findChild<QLabel*>();
+        QCOMPARE(label->text(), QStringLiteral("Password"));
+        QVERIFY(label->alignment() & Qt::AlignHCenter);
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(60, 140, 90));
+        QCOMPARE(dialog.palette().color(QPalette::Window), QColor(220, 250, 220));
+        QCOMPARE(FindControl<QLineEdit>(&dialog, 2012)->echoMode(), QLineEdit::Password);
+        QVERIFY(FindControl<QPushButton>(&dialog, 1)->isDefault());
+        QCOMPARE(FindControl<QPushButton>(&dialog, 2)->text(), QStringLiteral("キャンセル"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        FindControl<QLineEdit>(&dialog, 2012)->setText(QStringLiteral("abc"));
+        SaveScreenshotIfAsked(&dialog, QStringLiteral("login_dialog"));
+        dialog.reject();
+    }
+
+    void okComparesOnce_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("right") << QString() << QStringLiteral("Secret") << true;
+        QTest::newRow("wrong") << QString() << QStringLiteral("Secrat") << false;
+        QTest::newRow("wrong case") << QString() << QStringLiteral("secret") << false;
+        QTest::newRow("nothing typed") << QString() << QString() << false;
+        QTest::newRow("damaged word") << QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$zzz")
+                                      << QStringLiteral("Secret") << false;
+        QTest::newRow("word holding the password itself")
+            << QStringLiteral("Secret") << QStringLiteral("Secret") << false;
+    }
+    void okComparesOnce()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        CDlgLogin dialog(stored.isEmpty() ? m_verifier : stored);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        FindControl<QLineEdit>(&dialog, 2012)->setText(typed);
+        FindControl<QPushButton>(&dialog, 1)->click();
+        QCOMPARE(finished.size(), 1); // one attempt only
+        QCOMPARE(finished.first().first().toInt(),
+                 int(accepted ? QDialog::Accepted : QDialog::Rejected));
+    }
+
+    void cancelEnds()
+    {
+        CDlgLogin dialog(m_verifier);
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        FindControl<QLineEdit>(&dialog, 2012)->setText(QStringLiteral("Secret"));
+        FindControl<QPushButton>(&dialog, 2)->click();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+    }
+
+    // The real modal run: Enter is OK, Esc is Cancel.
+    void programLoginRunsModally_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("right, Enter") << QStringLiteral("Secret") << int(Qt::Key_Return) << true;
+        QTest::newRow("wrong case, Enter")
+            << QStringLiteral("SECRET") << int(Qt::Key_Return) << false;
+        QTest::newRow("right, Esc") << QStringLiteral("Secret") << int(Qt::Key_Escape) << false;
+    }
+    void programLoginRunsModally()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(bool, accepted);
+        onNextModalDialog([typed, key](QWidget* dialog) {
+            typeAndPress(dialog, 2012, typed, static_cast<Qt::Key>(key));
+        });
+        ProgramSteps steps;
+        QCOMPARE(steps.runLogin(m_verifier), accepted);
+    }
+
+    // First start on an empty home: the settings dialog opens, a valid year and "保存" lead on
+    // to the main window without a login.
+    void firstStartRunsTheSettingsDialog()
+    {
+        FixedClock clock(QDate(2026, 12, 16));
+        ScriptedMessages messages;
+        ScriptedChoosers choosers;
+        TestHome home;
+        onNextModalDialog([](QWidget* dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("設定"));
+            FindControl<QLineEdit>(dialog, 2027)->setText(QStringLiteral("2026"));
+            FindControl<QPushButton>(dialog, 2004)->click();
+        });
+        RealDialogsSteps steps;
+        const QString instance =
+            QStringLiteral("VelquistLoginTest-") + QUuid::createUuid().toString(QUuid::Id128);
+        QCOMPARE(RunStartup(instance, home.documents(), steps), StartupEnd::MainWindowClosed);
+        QCOMPARE(steps.mainWindowRuns, 1);
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(messages.shown()[0].text, QStringLiteral("設定を保存致しました。\u3000"));
+        QCOMPARE(AppProfile().getString(QStringLiteral("SETUP"), QStringLiteral("year")),
+                 QStringLiteral("2026"));
+    }
+
+    void storedPasswordAsksAtStart_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("right") << QStringLiteral("Secret") << true;
+        QTest::newRow("wrong case") << QStringLiteral("secret") << false;
+    }
+    void storedPasswordAsksAtStart()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, opens);
+        FixedClock clock(QDate(2026, 12, 16));
+        ScriptedMessages messages;
+        TestHome home;
+        home.install();
+        QFile file(home.dataFolder().settingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[SETUP]\nyear=2020\nword=" + m_verifier.toLatin1() + "\n");
+        file.close();
+        onNextModalDialog([typed](QWidget* dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Velquist"));
+            typeAndPress(dialog, 2012, typed, Qt::Key_Return);
+        });
+        RealDialogsSteps steps;
+        const QString instance =
+            QStringLiteral("VelquistLoginTest-") + QUuid::createUuid().toString(QUuid::Id128);
+        QCOMPARE(RunStartup(instance, home.documents(), steps),
+                 opens ? StartupEnd::MainWindowClosed : StartupEnd::LoginRefused);
+        QCOMPARE(steps.mainWindowRuns, opens ? 1 : 0);
+        QVERIFY(messages.shown().isEmpty()); // a refused login ends silently
+    }
+};
+
+QTEST_MAIN(LoginTest)
+#include "tst_login.moc"
