@@ -2,8 +2,8 @@
 
 #include "common/AppFiles.h"
 #include "common/Messages.h"
+#include "ui/main/CVelquistDlgEX.h"
 
-#include <QDialog>
 #include <QInputDialog>
 
 bool ProgramSteps::runSettingsDialog()
@@ -22,8 +22,7 @@ bool ProgramSteps::runLogin(const QString&)
 
 void ProgramSteps::runMainWindow()
 {
-    QDialog window;
-    window.setWindowTitle(ApplicationName());
+    CVelquistDlgEX window;
     m_mainWindow = &window;
     window.exec();
 }
