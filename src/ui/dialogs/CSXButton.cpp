@@ -33,13 +33,14 @@ QRect CSXButton::pictureRect() const
                  (height() - m_pictureHeight) / 2 + pressed, m_pictureWidth, m_pictureHeight);
 }
 
+// White is the picture's background: it shows the button face through, which the style may
+// paint as a gradient rather than one colour.
 QImage CSXButton::normalPicture() const
 {
-    QImage picture = m_picture;
-    const QRgb face = palette().color(QPalette::Button).rgb();
+    QImage picture = m_picture.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        std::replace(line, line + picture.width(), white, face);
+        std::replace(line, line + picture.width(), white, qRgba(0, 0, 0, 0));
     }
     return picture;
 }

@@ -3,8 +3,8 @@
 #include <QImage>
 #include <QPushButton>
 
-// A push button that shows a picture instead of a caption: white in the picture takes the
-// button face's colour, the picture moves one pixel right and down while the button is held,
+// A push button that shows a picture instead of a caption: white in the picture lets the
+// button face show through, the picture moves one pixel right and down while the button is held,
 // and a disabled button shows it embossed.
 class CSXButton : public QPushButton
 {
