@@ -203,6 +203,7 @@ private slots:
         CVelquistDlgEX& window = fixture.open();
         window.GoToDay(QStringLiteral("2026/12"));
         window.GoToDay(QStringLiteral("2026/12/01/02"));
+        window.GoToDay(QStringLiteral("2026/13/40"));
         QCOMPARE(window.entry().dateId, QStringLiteral("2026/12/16"));
 
         commit(FindControl<QLineEdit>(&window, MainId::Weather), QStringLiteral("晴"));

@@ -75,7 +75,7 @@ void CVelquistDlg::buildControls()
             return new CMyEditDiary(true, parent);
         case MainId::Free:
         case MainId::Feel:
-            return new CMyEditDiary(false, parent); // short codes, typed without conversion
+            return new CMyEditDiary(false, parent); // 枠1 and 枠2 take direct input
         case MainId::Body:
             return new CMyEditDiaryBody(parent);
         case MainId::YearsPastButton:

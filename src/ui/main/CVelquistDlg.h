@@ -39,7 +39,7 @@ public:
     // Shows `date`, selecting it on the calendar, or the calendar's selection without one.
     void ShowDay(std::optional<QDate> date = std::nullopt);
     // Moves to the day of a DateID text after asking about unsaved changes; a text that is
-    // not three parts joined by "/" does nothing.
+    // not three parts joined by "/", or names no day of the calendar, does nothing.
     void GoToDay(const QString& dateId);
     bool HasUnsavedChanges();
     // Marks the five fields as not modified and clears the changed flag.

@@ -59,9 +59,10 @@ void CVelquistDlg::GoToDay(const QString& dateId)
     const QStringList parts = SplitAtSlash(dateId);
     if (parts.size() != 3)
         return;
-    if (!SettleUnsavedChanges())
+    const QDate date(LeadingNumber(parts[0]), LeadingNumber(parts[1]), LeadingNumber(parts[2]));
+    if (!date.isValid() || !SettleUnsavedChanges())
         return;
-    ShowDay(QDate(LeadingNumber(parts[0]), LeadingNumber(parts[1]), LeadingNumber(parts[2])));
+    ShowDay(date);
 }
 
 bool CVelquistDlg::HasUnsavedChanges()
