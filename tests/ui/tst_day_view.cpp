@@ -9,6 +9,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDir>
 #include <QInputMethodEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -328,6 +329,18 @@ private slots:
         QCOMPARE(window.result(), result);
         QCOMPARE(fixture.stored(QStringLiteral("2026/12/16")).weather, QStringLiteral("雨"));
         QCOMPARE(storedWidth(), QString::number(window.frameGeometry().width()));
+    }
+
+    void widthThatCannotBeKeptIsReported()
+    {
+        MainWindowFixture fixture(today);
+        QVERIFY(QDir().mkpath(AppProfile().path())); // a folder where the settings file goes
+        CVelquistDlgEX& window = fixture.open();
+        QTest::mouseClick(FindControl<QPushButton>(&window, MainId::Close), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(fixture.messages.shown().size(), 1);
+        QVERIFY(fixture.messages.shown().first().text.startsWith(
+            QStringLiteral("ウィンドウの幅を設定ファイルに保存できません。\n")));
     }
 
     void keys()
