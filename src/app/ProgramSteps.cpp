@@ -3,6 +3,7 @@
 #include "app/CDlgLogin.h"
 #include "common/Messages.h"
 #include "ui/dialogs/CDlgSetIni.h"
+#include "ui/main/CVelquistDlgEX.h"
 
 #include <QDialog>
 
@@ -20,8 +21,7 @@ bool ProgramSteps::runLogin(const QString& storedWord)
 
 void ProgramSteps::runMainWindow()
 {
-    QDialog window;
-    window.setWindowTitle(ApplicationName());
+    CVelquistDlgEX window;
     m_mainWindow = &window;
     window.exec();
 }

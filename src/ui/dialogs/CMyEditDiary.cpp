@@ -1,0 +1,52 @@
+#include "ui/dialogs/CMyEditDiary.h"
+
+#include "ui/DialogBuilder.h"
+
+#include <QEvent>
+#include <QPushButton>
+
+namespace {
+
+constexpr int SaveButtonId = 2004;
+
+} // namespace
+
+void EnableSaveButtonOf(QWidget* edit)
+{
+    if (auto* save = FindControl<QPushButton>(edit->window(), SaveButtonId))
+        save->setEnabled(true);
+}
+
+CMyEditDiary::CMyEditDiary(bool japaneseInput, QWidget* parent)
+    : QLineEdit(parent), m_japaneseInput(japaneseInput)
+{
+    // textEdited, unlike textChanged, comes only from the user, never from setText.
+    connect(this, &QLineEdit::textEdited, this, [this] { EnableSaveButtonOf(this); });
+    applyInputMethod();
+}
+
+void CMyEditDiary::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event); // tabbing in selects the whole text
+    if (hasSelectedText()) {
+        deselect();
+        end(false);
+    }
+    applyInputMethod();
+}
+
+void CMyEditDiary::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    // Qt switches the input method back on whenever the field becomes writable.
+    if (event->type() == QEvent::ReadOnlyChange)
+        applyInputMethod();
+}
+
+void CMyEditDiary::applyInputMethod()
+{
+    // Only the switch is ours: whether the input method then composes kana is its own state.
+    const bool enabled = m_japaneseInput && !isReadOnly();
+    if (testAttribute(Qt::WA_InputMethodEnabled) != enabled)
+        setAttribute(Qt::WA_InputMethodEnabled, enabled);
+}

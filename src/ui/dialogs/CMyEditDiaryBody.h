@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QString>
+
+// The multi-line body of the day view: the sibling of CMyEditDiary for text with line breaks.
+// A change the user makes enables the window's Save button, and gaining the focus leaves a
+// caret at the end of the text instead of a selection. Line breaks are "\n" here and CR LF in
+// the diary: text() and setText() convert at this edge.
+class CMyEditDiaryBody : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit CMyEditDiaryBody(QWidget* parent);
+
+    // The text with CR LF line breaks, as the diary stores it.
+    QString text() const;
+    // Shows stored text; does not count as a change by the user.
+    void setText(const QString& storedText);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};

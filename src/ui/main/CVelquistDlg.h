@@ -1,0 +1,109 @@
+#pragma once
+
+#include "common/Messages.h"
+#include "store/DiaryEntry.h"
+#include "ui/main/HeaderBand.h"
+#include "ui/main/MainColours.h"
+#include "ui/main/MainFonts.h"
+#include "ui/main/MainLayout.h"
+
+#include <QDate>
+#include <QDialog>
+
+#include <memory>
+#include <optional>
+
+class CSXButton;
+class DayFields;
+class QCalendarWidget;
+class QPushButton;
+class QRadioButton;
+
+// The main window: its controls, its look and the day view. One day is shown at a time with
+// its header band; past days open read-only, and every change of day asks first when the
+// shown day has unsaved changes.
+class CVelquistDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    // Builds the window from the settings and shows today's entry; the caller shows it.
+    explicit CVelquistDlg(QWidget* parent = nullptr);
+    ~CVelquistDlg() override;
+
+    enum EditMode
+    {
+        Editable = 0,
+        ReadOnly = 1,
+    };
+
+    // Shows `date`, selecting it on the calendar, or the calendar's selection without one.
+    void ShowDay(std::optional<QDate> date = std::nullopt);
+    // Moves to the day of a DateID text after asking about unsaved changes; a text that is
+    // not three parts joined by "/", or names no day of the calendar, does nothing.
+    void GoToDay(const QString& dateId);
+    bool HasUnsavedChanges();
+    // Marks the five fields as not modified and clears the changed flag.
+    void ClearModified();
+    // "... のデータは変更されてます、保存しますか？" for the shown day: Yes, No or Cancel.
+    MessageAnswer AskToSave();
+
+    // Writes the shown day; the fields stay marked as changed unless the entry reached the
+    // disk, so a failed save is offered again.
+    bool SaveShownDay();
+
+    DayKind dayKind() const { return m_header.kind(); }
+    const QString& dayHeader() const { return m_header.text(); }
+    EditMode editMode() const { return m_editMode; }
+    const DiaryEntry& entry() const { return m_entry; }
+    int collapsedHeight() const { return m_collapsedHeight; }
+
+protected:
+    // Controls to entry (texts and edit mode) and entry to controls.
+    void PullDay();
+    void PushDay();
+
+    // The Save button and F12: the button goes grey and a changed day is written.
+    void SaveCommand();
+    // Asks about unsaved changes before the shown day is left; false when the user cancels or
+    // the save failed, so the day must stay.
+    bool SettleUnsavedChanges();
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QCalendarWidget* m_calendar = nullptr;
+    QPushButton* m_save = nullptr;
+
+    // Result area: how much the window grows when the result list is shown, the window height
+    // with it hidden, and whether it is shown.
+    int m_resultAreaHeight = 206;
+    int m_collapsedHeight = 0;
+    bool m_resultAreaShown = false;
+
+private:
+    void buildControls();
+    void applyLook();
+    void fillYearsPastBox();
+    void placeWindow();
+    void applyMinimumSize();
+    void keepOuterSize();
+    void setEditMode(EditMode mode);
+    bool handleKey(QWidget* target, int key);
+
+    MainColours m_colours;
+    MainFonts m_fonts;
+    MainLayout m_layout;
+    QSize m_frame; // outer minus client size, as last seen
+    HeaderBand m_header;
+    std::unique_ptr<DayFields> m_fields;
+    QRadioButton* m_editRadio = nullptr;
+    QRadioButton* m_readOnlyRadio = nullptr;
+    CSXButton* m_yearsPastButton = nullptr;
+
+    DiaryEntry m_entry;
+    EditMode m_editMode = Editable;
+    bool m_changed = false;
+};

@@ -1,0 +1,59 @@
+#include "ui/main/CVelquistDlgE.h"
+
+#include "common/AppFiles.h"
+#include "common/DateId.h"
+#include "common/Messages.h"
+#include "res/Template102.h"
+#include "ui/DialogBuilder.h"
+
+#include <QCalendarWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+CVelquistDlgE::CVelquistDlgE(QWidget* parent) : CVelquistDlg(parent)
+{
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this,
+            &CVelquistDlgE::onCalendarChanged);
+    connect(m_save, &QPushButton::clicked, this, &CVelquistDlgE::SaveCommand);
+    connect(FindControl<QPushButton>(this, MainId::Close), &QPushButton::clicked, this,
+            &CVelquistDlgE::onClose);
+}
+
+void CVelquistDlgE::onCalendarChanged()
+{
+    if (SettleUnsavedChanges()) {
+        ShowDay();
+        return;
+    }
+    // Cancelled: the calendar goes back to the day that is still shown.
+    const QDate shown = ParseDateId(entry().dateId);
+    if (shown.isValid()) {
+        const QSignalBlocker blocker(m_calendar);
+        m_calendar->setSelectedDate(shown);
+    }
+}
+
+void CVelquistDlgE::onClose()
+{
+    if (settleBeforeClosing())
+        accept();
+}
+
+void CVelquistDlgE::reject()
+{
+    if (settleBeforeClosing())
+        QDialog::reject();
+}
+
+bool CVelquistDlgE::settleBeforeClosing()
+{
+    if (!SettleUnsavedChanges())
+        return false;
+    if (!AppProfile().writeInt(QStringLiteral("BODY"), QStringLiteral("body_width"),
+                               frameGeometry().width())) {
+        ShowMessage(QStringLiteral("ウィンドウの幅を設定ファイルに保存できません。\n%1")
+                        .arg(AppProfile().errorString()),
+                    ApplicationName(), MessageIcon::Exclamation);
+    }
+    return true;
+}

@@ -1,0 +1,3 @@
+#include "ui/main/CVelquistDlgEX.h"
+
+CVelquistDlgEX::CVelquistDlgEX(QWidget* parent) : CVelquistDlgE(parent) {}

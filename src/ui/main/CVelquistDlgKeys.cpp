@@ -1,0 +1,51 @@
+// The main window's keyboard rules, applied before the focused control sees the key.
+#include "ui/main/CVelquistDlg.h"
+#include "ui/main/DayFields.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+bool CVelquistDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || target->window() != this)
+        return false;
+    return handleKey(target, static_cast<QKeyEvent*>(event)->key());
+}
+
+// True when the key is used up here.
+bool CVelquistDlg::handleKey(QWidget* target, int key)
+{
+    const bool onRadio = target == m_editRadio || target == m_readOnlyRadio;
+    switch (key) {
+    case Qt::Key_F12:
+        SaveCommand();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The one-line fields and "編集" pass on to the next control; "不可" stays put.
+        if (m_fields->isOneLineField(target) || target == m_editRadio) {
+            focusNextChild();
+            return true;
+        }
+        if (target == m_readOnlyRadio)
+            return true;
+        // A focused button is pressed; nowhere does Enter close the window unasked.
+        if (auto* button = qobject_cast<QPushButton*>(target)) {
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
+        return false;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return onRadio; // only the mouse changes the edit mode
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "store/DiaryEntry.h"
+#include "ui/main/MainColours.h"
+
+#include <QList>
+
+class CMyEditDiary;
+class CMyEditDiaryBody;
+class QObject;
+class QWidget;
+
+// The five fields of the day view: weather 2000, title 2013, 枠1 2037, 枠2 2041 and the body
+// 1003. Editable fields are white with text in the font colour; read-only ones take the body
+// colour behind the default text colour.
+class DayFields
+{
+public:
+    // Finds the fields among `window`'s controls.
+    DayFields(QWidget* window, const MainColours& colours);
+
+    // Shows the entry's texts; this is not a change by the user and leaves no field modified.
+    void push(const DiaryEntry& entry);
+    // Takes the texts into the entry; the body's line breaks become CR LF.
+    void pull(DiaryEntry& entry) const;
+
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+    void setColours(const MainColours& colours);
+
+    bool anyModified() const;
+    void clearModified();
+
+    CMyEditDiary* weather() const { return m_weather; }
+    CMyEditDiaryBody* body() const { return m_body; }
+    // True for the four one-line fields.
+    bool isOneLineField(const QObject* object) const;
+
+private:
+    void applyColours(QWidget* field) const;
+    QList<QWidget*> all() const;
+
+    CMyEditDiary* m_weather;
+    CMyEditDiary* m_title;
+    CMyEditDiary* m_free;
+    CMyEditDiary* m_feel;
+    CMyEditDiaryBody* m_body;
+    MainColours m_colours;
+    bool m_readOnly = false;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "common/ColorRef.h"
+
+#include <QColor>
+
+// The two colours of the settings that the main window shows: text in editable fields and
+// the window's body.
+struct MainColours
+{
+    ColorRef font = DefaultFontColor;
+    ColorRef body = DefaultBodyColor;
+};
+
+// Reads FONT fontcolor and FONT color from the settings file.
+MainColours ReadMainColours();
+
+QColor ToQColor(ColorRef colour);
+
+// Text of the labels without an id of their own: dark teal.
+constexpr ColorRef PlainLabelColour = MakeColorRef(0, 50, 50);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "common/AppFiles.h"
+#include "store/DiaryTable.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedMessages.h"
+#include "support/TestHome.h"
+#include "ui/main/CVelquistDlgEX.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+
+// A temporary data folder with an empty diary, a clock standing on `today`, scripted message
+// boxes, and the main window opened on top of them.
+class MainWindowFixture
+{
+public:
+    explicit MainWindowFixture(QDate today) : clock(today)
+    {
+        home.install();
+        CreateDiaryDatabase(databasePath());
+    }
+
+    static QString databasePath() { return AppDataFolder().databaseFile(); }
+
+    void writeSetting(const QString& section, const QString& key, const QString& value)
+    {
+        QVERIFY(AppProfile().writeString(section, key, value));
+    }
+
+    void insert(const QString& dateId, const QString& title, const QString& diary = QString())
+    {
+        DiaryEntry entry;
+        entry.dateId = dateId;
+        entry.title = title;
+        entry.diary = diary;
+        QCOMPARE(InsertEntry(databasePath(), entry), LoadStateNoRow);
+    }
+
+    // The stored entry of a day; its load state says whether there is one.
+    static DiaryEntry stored(const QString& dateId)
+    {
+        DiaryEntry entry;
+        entry.loadState = LoadEntry(databasePath(), dateId, entry);
+        return entry;
+    }
+
+    CVelquistDlgEX& open()
+    {
+        window = std::make_unique<CVelquistDlgEX>();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("the main window did not become active");
+        return *window;
+    }
+
+    TestHome home;
+    FixedClock clock;
+    ScriptedMessages messages;
+    std::unique_ptr<CVelquistDlgEX> window;
+};

@@ -1,0 +1,447 @@
+#include "MainWindowFixture.h"
+#include "res/Template102.h"
+#include "support/Screenshot.h"
+#include "ui/DialogBuilder.h"
+#include "ui/JapaneseFonts.h"
+#include "ui/dialogs/CMyEditDiary.h"
+#include "ui/dialogs/CMyEditDiaryBody.h"
+#include "ui/main/HeaderBand.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <sqlite3.h>
+
+namespace {
+
+const QDate today(2026, 12, 16); // a Wednesday
+const QString savedNew = QStringLiteral("新規登録しました。");
+
+const int fieldIds[] = {MainId::Weather, MainId::Title, MainId::Free, MainId::Feel, MainId::Body};
+
+bool isReadOnly(const QWidget* window, int id)
+{
+    if (auto* body = qobject_cast<const QPlainTextEdit*>(FindControl<QWidget>(window, id)))
+        return body->isReadOnly();
+    return FindControl<QLineEdit>(window, id)->isReadOnly();
+}
+
+QString promptFor(const QString& date)
+{
+    return date + QStringLiteral(" のデータは変更されてます、\n保存しますか？");
+}
+
+void pick(QWidget* window, QDate date)
+{
+    FindControl<QCalendarWidget>(window, MainId::Calendar)->setSelectedDate(date);
+}
+
+// Japanese arrives as the input method's committed text.
+void commit(QWidget* field, const QString& text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(field, &event);
+}
+
+void dropTable()
+{
+    sqlite3* db = nullptr;
+    sqlite3_open16(AppDataFolder().databaseFile().utf16(), &db);
+    QCOMPARE(sqlite3_exec(db, "DROP TABLE TBdiary", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+} // namespace
+
+class DayViewTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { RegisterJapaneseFontSubstitutions(); }
+
+    void dayKindSetsLabelEditingAndFocus_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<int>("focusId");
+        QTest::newRow("today") << today << QStringLiteral("本日 2026(令和8年) 12月16日(水)")
+                               << false << int(MainId::Weather);
+        QTest::newRow("past") << today.addDays(-1)
+                              << QStringLiteral("過去 2026(令和8年) 12月15日(火)") << true
+                              << int(MainId::Body);
+        QTest::newRow("future") << QDate(2027, 1, 5)
+                                << QStringLiteral("未来 2027(令和9年) 1月05日(火)") << false
+                                << int(MainId::Weather);
+    }
+    void dayKindSetsLabelEditingAndFocus()
+    {
+        QFETCH(QDate, day);
+        QFETCH(QString, header);
+        QFETCH(bool, readOnly);
+        QFETCH(int, focusId);
+        MainWindowFixture fixture(today);
+        fixture.insert(QStringLiteral("2026/12/15"), QStringLiteral("昨日の題"),
+                       QStringLiteral("一行目\r\n二行目"));
+        CVelquistDlgEX& window = fixture.open();
+        if (day != today)
+            pick(&window, day);
+
+        QCOMPARE(window.dayHeader(), header);
+        for (int id : fieldIds)
+            QCOMPARE(isReadOnly(&window, id), readOnly);
+        QCOMPARE(FindControl<QRadioButton>(&window, MainId::ReadOnlyRadio)->isChecked(), readOnly);
+        QCOMPARE(FindControl<QRadioButton>(&window, MainId::EditRadio)->isChecked(), !readOnly);
+        QCOMPARE(window.focusWidget(), FindControl<QWidget>(&window, focusId));
+        QVERIFY(!FindControl<QPushButton>(&window, MainId::Save)->isEnabled());
+        QVERIFY(fixture.messages.shown().isEmpty());
+
+        // The band is painted in the day kind's colour; read-only fields sit on the body colour.
+        const QImage shot = window.grab().toImage();
+        QCOMPARE(shot.pixelColor(HeaderBand::Margin + 8, HeaderBand::Margin + 2),
+                 HeaderBand::fillColour(window.dayKind()));
+        const QColor fieldBase =
+            FindControl<QWidget>(&window, MainId::Title)->palette().color(QPalette::Base);
+        QCOMPARE(fieldBase == ToQColor(DefaultBodyColor), readOnly);
+        SaveScreenshotIfAsked(
+            &window, QStringLiteral("main_%1").arg(QString::fromLatin1(QTest::currentDataTag())));
+    }
+
+    void storedDayIsShownWithItsLineBreaks()
+    {
+        MainWindowFixture fixture(today);
+        fixture.insert(QStringLiteral("2026/12/15"), QStringLiteral("題"),
+                       QStringLiteral("一行目\r\n二行目\u00a0終"));
+        CVelquistDlgEX& window = fixture.open();
+        pick(&window, today.addDays(-1));
+
+        auto* body = FindControl<CMyEditDiaryBody>(&window, MainId::Body);
+        QCOMPARE(body->blockCount(), 2);
+        QCOMPARE(body->text(), QStringLiteral("一行目\r\n二行目\u00a0終"));
+        QCOMPARE(FindControl<QLineEdit>(&window, MainId::Title)->text(), QStringLiteral("題"));
+        QCOMPARE(window.entry().loadState, LoadStateRowFound);
+        QVERIFY(!window.HasUnsavedChanges());
+
+        // An empty day clears what the previous one showed.
+        pick(&window, today);
+        QCOMPARE(body->text(), QString());
+        QCOMPARE(window.entry().loadState, LoadStateNoRow);
+    }
+
+    void eraYearIsThatOfTheFirstOfJanuary()
+    {
+        MainWindowFixture fixture(QDate(2020, 3, 1));
+        CVelquistDlgEX& window = fixture.open();
+        pick(&window, QDate(2019, 12, 31)); // Reiwa since May, but 1 January was Heisei 31
+        QCOMPARE(window.dayHeader(), QStringLiteral("過去 2019(平成31年) 12月31日(火)"));
+    }
+
+    void pastDayEditedThenLeft_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("cancel") << int(MessageAnswer::Cancel);
+        QTest::newRow("no") << int(MessageAnswer::No);
+        QTest::newRow("yes") << int(MessageAnswer::Yes);
+    }
+    void pastDayEditedThenLeft()
+    {
+        QFETCH(int, answer);
+        MainWindowFixture fixture(today);
+        CVelquistDlgEX& window = fixture.open();
+        const QDate past(2026, 12, 10);
+        pick(&window, past);
+
+        QTest::mouseClick(FindControl<QRadioButton>(&window, MainId::EditRadio), Qt::LeftButton);
+        for (int id : fieldIds)
+            QVERIFY(!isReadOnly(&window, id));
+        QCOMPARE(window.editMode(), CVelquistDlg::Editable);
+        auto* title = FindControl<QLineEdit>(&window, MainId::Title);
+        commit(title, QStringLiteral("散歩"));
+        auto* save = FindControl<QPushButton>(&window, MainId::Save);
+        QVERIFY(save->isEnabled());
+
+        fixture.messages.answerNext(MessageAnswer(answer));
+        pick(&window, QDate(2026, 12, 12));
+        QCOMPARE(fixture.messages.shown().size() >= 1, true);
+        const MessageRequest prompt = fixture.messages.shown().first();
+        QCOMPARE(prompt.text, promptFor(QStringLiteral("2026年 12月10日 (木)")));
+        QCOMPARE(prompt.title, QStringLiteral("Velquist"));
+        QCOMPARE(prompt.icon, MessageIcon::Question);
+        QCOMPARE(prompt.buttons, MessageButtons::YesNoCancel);
+
+        auto* calendar = FindControl<QCalendarWidget>(&window, MainId::Calendar);
+        switch (MessageAnswer(answer)) {
+        case MessageAnswer::Cancel:
+            QCOMPARE(calendar->selectedDate(), past);
+            QCOMPARE(window.entry().dateId, QStringLiteral("2026/12/10"));
+            QCOMPARE(title->text(), QStringLiteral("散歩"));
+            QVERIFY(save->isEnabled());
+            QCOMPARE(fixture.stored(QStringLiteral("2026/12/10")).loadState, LoadStateNoRow);
+            break;
+        case MessageAnswer::No:
+            QCOMPARE(window.entry().dateId, QStringLiteral("2026/12/12"));
+            QCOMPARE(title->text(), QString());
+            QCOMPARE(fixture.stored(QStringLiteral("2026/12/10")).loadState, LoadStateNoRow);
+            QCOMPARE(fixture.messages.shown().size(), 1);
+            break;
+        default:
+            QCOMPARE(window.entry().dateId, QStringLiteral("2026/12/12"));
+            QCOMPARE(fixture.stored(QStringLiteral("2026/12/10")).title, QStringLiteral("散歩"));
+            QCOMPARE(fixture.messages.shown().size(), 2);
+            QCOMPARE(fixture.messages.shown().at(1).text, savedNew);
+            break;
+        }
+    }
+
+    void goToDayAsksAndIgnoresMalformedDates()
+    {
+        MainWindowFixture fixture(today);
+        CVelquistDlgEX& window = fixture.open();
+        window.GoToDay(QStringLiteral("2026/12"));
+        window.GoToDay(QStringLiteral("2026/12/01/02"));
+        window.GoToDay(QStringLiteral("2026/13/40"));
+        QCOMPARE(window.entry().dateId, QStringLiteral("2026/12/16"));
+
+        commit(FindControl<QLineEdit>(&window, MainId::Weather), QStringLiteral("晴"));
+        fixture.messages.answerNext(MessageAnswer::Cancel);
+        window.GoToDay(QStringLiteral("2025/01/02"));
+        QCOMPARE(fixture.messages.shown().size(), 1);
+        QCOMPARE(window.entry().dateId, QStringLiteral("2026/12/16"));
+
+        fixture.messages.answerNext(MessageAnswer::No);
+        window.GoToDay(QStringLiteral("2025/01/02"));
+        QCOMPARE(window.entry().dateId, QStringLiteral("2025/01/02"));
+        QCOMPARE(FindControl<QCalendarWidget>(&window, MainId::Calendar)->selectedDate(),
+                 QDate(2025, 1, 2));
+        QCOMPARE(window.dayKind(), DayKind::Past);
+    }
+
+    void saveButtonAndF12()
+    {
+        MainWindowFixture fixture(today);
+        CVelquistDlgEX& window = fixture.open();
+        auto* body = FindControl<CMyEditDiaryBody>(&window, MainId::Body);
+        auto* save = FindControl<QPushButton>(&window, MainId::Save);
+
+        QTest::keyClick(body, Qt::Key_F12);
+        QVERIFY(fixture.messages.shown().isEmpty());
+        QCOMPARE(fixture.stored(QStringLiteral("2026/12/16")).loadState, LoadStateNoRow);
+
+        QTest::keyClicks(body, QStringLiteral("a"));
+        QTest::keyClick(body, Qt::Key_Return);
+        QTest::keyClicks(body, QStringLiteral("b"));
+        QVERIFY(save->isEnabled());
+        QTest::keyClick(FindControl<QComboBox>(&window, MainId::YearsPastBox), Qt::Key_F12);
+        QCOMPARE(fixture.messages.shown().size(), 1);
+        QCOMPARE(fixture.messages.shown().first().text, savedNew);
+        QCOMPARE(fixture.stored(QStringLiteral("2026/12/16")).diary, QStringLiteral("a\r\nb"));
+        QVERIFY(!save->isEnabled());
+        QVERIFY(!window.HasUnsavedChanges());
+
+        QTest::keyClicks(FindControl<QLineEdit>(&window, MainId::Feel), QStringLiteral("x"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(fixture.messages.shown().size(), 1); // the update is silent
+        QCOMPARE(fixture.stored(QStringLiteral("2026/12/16")).feel, QStringLiteral("x"));
+        QVERIFY(!save->isEnabled());
+    }
+
+    void failedSaveStaysChanged_data()
+    {
+        QTest::addColumn<bool>("hadRow");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("insert") << false << QStringLiteral("新規登録できません。\nエラー番号： 1");
+        QTest::newRow("update") << true << QStringLiteral("編集保存できません。\nエラー番号： 1");
+    }
+    void failedSaveStaysChanged()
+    {
+        QFETCH(bool, hadRow);
+        QFETCH(QString, failure);
+        MainWindowFixture fixture(today);
+        if (hadRow)
+            fixture.insert(QStringLiteral("2026/12/16"), QStringLiteral("old"));
+        CVelquistDlgEX& window = fixture.open();
+        dropTable();
+
+        auto* title = FindControl<QLineEdit>(&window, MainId::Title);
+        commit(title, QStringLiteral("消えては困る"));
+        const QString typed = title->text();
+        QTest::mouseClick(FindControl<QPushButton>(&window, MainId::Save), Qt::LeftButton);
+        QCOMPARE(fixture.messages.shown().size(), 1);
+        QCOMPARE(fixture.messages.shown().first().text, failure);
+        QCOMPARE(fixture.messages.shown().first().icon, MessageIcon::Exclamation);
+        QVERIFY(window.HasUnsavedChanges());
+        QVERIFY(FindControl<QPushButton>(&window, MainId::Save)->isEnabled());
+
+        // Yes to the prompt fails again: the day and its text stay.
+        fixture.messages.clear();
+        fixture.messages.answerNext(MessageAnswer::Yes);
+        pick(&window, today.addDays(1));
+        QCOMPARE(fixture.messages.shown().size(), 2);
+        QCOMPARE(fixture.messages.shown().at(1).text, failure);
+        QCOMPARE(window.entry().dateId, QStringLiteral("2026/12/16"));
+        QCOMPARE(FindControl<QCalendarWidget>(&window, MainId::Calendar)->selectedDate(), today);
+        QCOMPARE(title->text(), typed);
+    }
+
+    void closing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("result");
+        QTest::newRow("close button") << QStringLiteral("button") << int(QDialog::Accepted);
+        QTest::newRow("escape") << QStringLiteral("escape") << int(QDialog::Rejected);
+        QTest::newRow("close box") << QStringLiteral("box") << int(QDialog::Rejected);
+    }
+    void closing()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, result);
+        MainWindowFixture fixture(today);
+        CVelquistDlgEX& window = fixture.open();
+        window.resize(1000, window.height());
+        const auto close = [&] {
+            if (how == QStringLiteral("button"))
+                QTest::mouseClick(FindControl<QPushButton>(&window, MainId::Close), Qt::LeftButton);
+            else if (how == QStringLiteral("escape"))
+                QTest::keyClick(FindControl<QLineEdit>(&window, MainId::Weather), Qt::Key_Escape);
+            else
+                window.close();
+        };
+        const auto storedWidth = [] {
+            return AppProfile().getString(QStringLiteral("BODY"), QStringLiteral("body_width"));
+        };
+
+        commit(FindControl<QLineEdit>(&window, MainId::Weather), QStringLiteral("雨"));
+        fixture.messages.answerNext(MessageAnswer::Cancel);
+        close();
+        QVERIFY(window.isVisible());
+        QCOMPARE(storedWidth(), QString());
+        QCOMPARE(fixture.messages.shown().first().text,
+                 promptFor(QStringLiteral("2026年 12月16日 (水)")));
+
+        fixture.messages.answerNext(MessageAnswer::Yes);
+        close();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.result(), result);
+        QCOMPARE(fixture.stored(QStringLiteral("2026/12/16")).weather, QStringLiteral("雨"));
+        QCOMPARE(storedWidth(), QString::number(window.frameGeometry().width()));
+    }
+
+    void widthThatCannotBeKeptIsReported()
+    {
+        MainWindowFixture fixture(today);
+        QVERIFY(QDir().mkpath(AppProfile().path())); // a folder where the settings file goes
+        CVelquistDlgEX& window = fixture.open();
+        QTest::mouseClick(FindControl<QPushButton>(&window, MainId::Close), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(fixture.messages.shown().size(), 1);
+        QVERIFY(fixture.messages.shown().first().text.startsWith(
+            QStringLiteral("ウィンドウの幅を設定ファイルに保存できません。\n")));
+    }
+
+    void keys()
+    {
+        MainWindowFixture fixture(today);
+        CVelquistDlgEX& window = fixture.open();
+        auto* title = FindControl<QLineEdit>(&window, MainId::Title);
+        auto* editRadio = FindControl<QRadioButton>(&window, MainId::EditRadio);
+        auto* readOnlyRadio = FindControl<QRadioButton>(&window, MainId::ReadOnlyRadio);
+
+        // Enter in a one-line field goes on to the next control in tab order.
+        title->setFocus();
+        QTest::keyClick(title, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), editRadio);
+        QCOMPARE(title->text(), QString());
+
+        // The arrows never move the radio choice; Enter on "不可" does nothing.
+        QTest::keyClick(editRadio, Qt::Key_Right);
+        QTest::keyClick(editRadio, Qt::Key_Down);
+        QVERIFY(editRadio->isChecked());
+        QCOMPARE(QApplication::focusWidget(), editRadio);
+        readOnlyRadio->setFocus();
+        QTest::keyClick(readOnlyRadio, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), readOnlyRadio);
+        QVERIFY(editRadio->isChecked());
+
+        // Enter elsewhere never closes the window; on a button it presses the button.
+        QTest::keyClick(FindControl<QComboBox>(&window, MainId::YearsPastBox), Qt::Key_Return);
+        QTest::keyClick(FindControl<QCalendarWidget>(&window, MainId::Calendar), Qt::Key_Return);
+        QVERIFY(window.isVisible());
+        QVERIFY(fixture.messages.shown().isEmpty());
+        QTest::keyClicks(title, QStringLiteral("t"));
+        auto* save = FindControl<QPushButton>(&window, MainId::Save);
+        save->setFocus();
+        QTest::keyClick(save, Qt::Key_Return);
+        QCOMPARE(fixture.stored(QStringLiteral("2026/12/16")).title, QStringLiteral("t"));
+        QTest::keyClick(FindControl<QPushButton>(&window, MainId::Minimise), Qt::Key_Enter,
+                        Qt::KeypadModifier);
+        QVERIFY(window.isMinimized());
+        QVERIFY(window.isVisible());
+    }
+
+    void radioPressSwitchesAllFields()
+    {
+        MainWindowFixture fixture(today);
+        CVelquistDlgEX& window = fixture.open();
+        QTest::mouseClick(FindControl<QRadioButton>(&window, MainId::ReadOnlyRadio),
+                          Qt::LeftButton);
+        for (int id : fieldIds)
+            QVERIFY(isReadOnly(&window, id));
+        QCOMPARE(window.editMode(), CVelquistDlg::ReadOnly);
+        QTest::keyClicks(FindControl<QLineEdit>(&window, MainId::Title), QStringLiteral("x"));
+        QVERIFY(!window.HasUnsavedChanges());
+        QTest::mouseClick(FindControl<QRadioButton>(&window, MainId::EditRadio), Qt::LeftButton);
+        for (int id : fieldIds)
+            QVERIFY(!isReadOnly(&window, id));
+        QVERIFY(!FindControl<QPushButton>(&window, MainId::Save)->isEnabled());
+    }
+
+    void focusLeavesCaretAtEndAndSetsInputMethod()
+    {
+        MainWindowFixture fixture(today);
+        fixture.insert(QStringLiteral("2026/12/16"), QStringLiteral("題名"));
+        CVelquistDlgEX& window = fixture.open();
+        auto* weather = FindControl<CMyEditDiary>(&window, MainId::Weather);
+        auto* free = FindControl<CMyEditDiary>(&window, MainId::Free);
+        auto* title = FindControl<CMyEditDiary>(&window, MainId::Title);
+        auto* body = FindControl<CMyEditDiaryBody>(&window, MainId::Body);
+        commit(weather, QStringLiteral("くもり"));
+
+        body->setFocus();
+        title->setFocus(Qt::TabFocusReason);
+        QVERIFY(!title->hasSelectedText());
+        QCOMPARE(title->cursorPosition(), title->text().size());
+        weather->setFocus(Qt::TabFocusReason);
+        QVERIFY(!weather->hasSelectedText());
+        QCOMPARE(weather->cursorPosition(), 3);
+        QVERIFY(weather->testAttribute(Qt::WA_InputMethodEnabled));
+        QVERIFY(title->testAttribute(Qt::WA_InputMethodEnabled));
+        QVERIFY(body->testAttribute(Qt::WA_InputMethodEnabled));
+
+        free->setFocus(Qt::TabFocusReason);
+        QVERIFY(!free->testAttribute(Qt::WA_InputMethodEnabled));
+        // Qt turns the input method back on when a field becomes writable; ours stays off.
+        QTest::mouseClick(FindControl<QRadioButton>(&window, MainId::ReadOnlyRadio),
+                          Qt::LeftButton);
+        QTest::mouseClick(FindControl<QRadioButton>(&window, MainId::EditRadio), Qt::LeftButton);
+        QVERIFY(!free->testAttribute(Qt::WA_InputMethodEnabled));
+        QVERIFY(!FindControl<CMyEditDiary>(&window, MainId::Feel)
+                     ->testAttribute(Qt::WA_InputMethodEnabled));
+        QVERIFY(weather->testAttribute(Qt::WA_InputMethodEnabled));
+
+        // Tabbing into the body with a selection leaves the caret at the end of its text.
+        body->setText(QStringLiteral("一\r\n二"));
+        body->selectAll();
+        weather->setFocus();
+        body->setFocus(Qt::TabFocusReason);
+        QVERIFY(!body->textCursor().hasSelection());
+        QCOMPARE(body->textCursor().position(), 3);
+    }
+};
+
+QTEST_MAIN(DayViewTest)
+#include "tst_day_view.moc"
