@@ -90,9 +90,9 @@ bool CopyLink(const QByteArray& source, const struct stat& status, const QString
         target, [&](const char* name) { return symlink(destination.constData(), name) == 0; });
     if (temporary.isEmpty())
         return false;
+    // A link's times are cosmetic: failing to set them does not fail the copy.
     const struct timespec times[2] = {status.st_atim, status.st_mtim};
-    utimensat(AT_FDCWD, temporary.constData(), times,
-              AT_SYMLINK_NOFOLLOW); // times of a link are cosmetic
+    utimensat(AT_FDCWD, temporary.constData(), times, AT_SYMLINK_NOFOLLOW);
     if (rename(temporary.constData(), QFile::encodeName(target).constData()) == 0)
         return true;
     unlink(temporary.constData());

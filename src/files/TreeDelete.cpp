@@ -11,25 +11,25 @@
 
 namespace {
 
+// A link's own mode is never checked, and changing it would change what it points to.
 void GiveOwnerWrite(const QByteArray& path)
 {
     struct stat status;
-    if (lstat(path.constData(), &status) == 0 &&
-        !S_ISLNK(status.st_mode)) // a link's own mode is never checked
+    if (lstat(path.constData(), &status) == 0 && !S_ISLNK(status.st_mode))
         chmod(path.constData(), (status.st_mode & 07777) | S_IWUSR);
 }
 
 bool RemoveWithRetry(const QString& path, bool isFolder)
 {
     const QByteArray name = QFile::encodeName(path);
-    const auto remove = [&] {
+    const auto attempt = [&] {
         return (isFolder ? rmdir(name.constData()) : unlink(name.constData())) == 0;
     };
-    if (remove())
+    if (attempt())
         return true;
     GiveOwnerWrite(QFile::encodeName(ParentOf(path)));
     GiveOwnerWrite(name);
-    return remove();
+    return attempt();
 }
 
 } // namespace

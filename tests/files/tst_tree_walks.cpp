@@ -9,6 +9,7 @@
 #include "files/WalkProgress.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -18,7 +19,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -314,8 +314,11 @@ private slots:
         WriteFile(destination(QStringLiteral("oldro/inner/ro.txt")), "r");
         const bool privileged = geteuid() == 0;
         if (privileged) {
-            const QByteArray chown = "chown -R 65534:65534 " + QFile::encodeName(m_dir->path());
-            QCOMPARE(std::system(chown.constData()), 0);
+            QDirIterator it(m_dir->path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                QVERIFY(lchown(QFile::encodeName(it.next()).constData(), 65534, 65534) == 0);
+            QVERIFY(lchown(QFile::encodeName(m_dir->path()).constData(), 65534, 65534) == 0);
             QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner |
                                                              QFile::ExeOwner | QFile::ReadOther |
                                                              QFile::ExeOther));
