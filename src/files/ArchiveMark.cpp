@@ -10,10 +10,16 @@ namespace {
 
 constexpr char kMarkName[] = "user.velquist.backup";
 
-QByteArray ModificationStamp(const struct stat& status)
+// The file's current modification time as the mark stores it; false when the status cannot
+// be read.
+bool CurrentStamp(const QByteArray& name, QByteArray& stamp)
 {
-    return QByteArray::number(static_cast<qlonglong>(status.st_mtim.tv_sec)) + '.' +
-           QByteArray::number(static_cast<qlonglong>(status.st_mtim.tv_nsec));
+    struct stat status;
+    if (lstat(name.constData(), &status) != 0)
+        return false;
+    stamp = QByteArray::number(static_cast<qlonglong>(status.st_mtim.tv_sec)) + '.' +
+            QByteArray::number(static_cast<qlonglong>(status.st_mtim.tv_nsec));
+    return true;
 }
 
 } // namespace
@@ -21,10 +27,9 @@ QByteArray ModificationStamp(const struct stat& status)
 bool HasArchiveAttribute(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat status;
-    if (lstat(name.constData(), &status) != 0)
+    QByteArray stamp;
+    if (!CurrentStamp(name, stamp))
         return false;
-    const QByteArray stamp = ModificationStamp(status);
     char stored[64];
     const ssize_t size = lgetxattr(name.constData(), kMarkName, stored, sizeof stored);
     if (size < 0)
@@ -35,10 +40,9 @@ bool HasArchiveAttribute(const QString& path)
 bool ClearArchiveAttribute(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat status;
-    if (lstat(name.constData(), &status) != 0)
+    QByteArray stamp;
+    if (!CurrentStamp(name, stamp))
         return false;
-    const QByteArray stamp = ModificationStamp(status);
     return lsetxattr(name.constData(), kMarkName, stamp.constData(),
                      static_cast<size_t>(stamp.size()), 0) == 0;
 }
