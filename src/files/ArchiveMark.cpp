@@ -1,0 +1,48 @@
+#include "files/ArchiveMark.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+namespace {
+
+constexpr char kMarkName[] = "user.velquist.backup";
+
+// The file's current modification time as the mark stores it; false when the status cannot
+// be read.
+bool CurrentStamp(const QByteArray& name, QByteArray& stamp)
+{
+    struct stat status;
+    if (lstat(name.constData(), &status) != 0)
+        return false;
+    stamp = QByteArray::number(static_cast<qlonglong>(status.st_mtim.tv_sec)) + '.' +
+            QByteArray::number(static_cast<qlonglong>(status.st_mtim.tv_nsec));
+    return true;
+}
+
+} // namespace
+
+bool HasArchiveAttribute(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray stamp;
+    if (!CurrentStamp(name, stamp))
+        return false;
+    char stored[64];
+    const ssize_t size = lgetxattr(name.constData(), kMarkName, stored, sizeof stored);
+    if (size < 0)
+        return true; // never backed up, or no attributes on this file system
+    return QByteArray(stored, static_cast<qsizetype>(size)) != stamp;
+}
+
+bool ClearArchiveAttribute(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray stamp;
+    if (!CurrentStamp(name, stamp))
+        return false;
+    return lsetxattr(name.constData(), kMarkName, stamp.constData(),
+                     static_cast<size_t>(stamp.size()), 0) == 0;
+}

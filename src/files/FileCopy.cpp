@@ -1,0 +1,145 @@
+#include "files/FileCopy.h"
+
+#include "files/PathParts.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+
+namespace {
+
+// Creates a new entry with a fresh name beside `target` through `create`, which fails with
+// EEXIST when the name is taken; returns the name, or an empty one when nothing was created.
+QByteArray CreateBeside(const QString& target, const std::function<bool(const char*)>& create)
+{
+    const QByteArray prefix = QFile::encodeName(ParentOf(target)) + "/.velquist-copy-";
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QByteArray name =
+            prefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        if (create(name.constData()))
+            return name;
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
+}
+
+bool WriteAll(int out, const char* data, ssize_t size)
+{
+    while (size > 0) {
+        const ssize_t written = write(out, data, static_cast<size_t>(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool CopyBytes(int in, int out, off_t size)
+{
+    // The kernel copies without a round trip through this process where the file system
+    // allows it; anything it refuses goes through a plain read and write.
+    off_t copied = 0;
+    for (;;) {
+        const ssize_t moved = copy_file_range(in, nullptr, out, nullptr, size_t{1} << 30, 0);
+        if (moved > 0) {
+            copied += moved;
+            continue;
+        }
+        if (moved == 0 && (copied > 0 || size == 0))
+            return true;
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (copied > 0)
+            return false;
+        break; // not supported here, or nothing moved: fall back
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (!WriteAll(out, buffer, got))
+            return false;
+    }
+}
+
+bool CopyLink(const QByteArray& source, const struct stat& status, const QString& target)
+{
+    QByteArray destination(status.st_size > 0 ? status.st_size + 1 : 256, Qt::Uninitialized);
+    const ssize_t length =
+        readlink(source.constData(), destination.data(), static_cast<size_t>(destination.size()));
+    if (length < 0 || length >= destination.size())
+        return false; // unreadable, or changed since it was looked at
+    destination.truncate(length);
+    const QByteArray temporary = CreateBeside(
+        target, [&](const char* name) { return symlink(destination.constData(), name) == 0; });
+    if (temporary.isEmpty())
+        return false;
+    // A link's times are cosmetic: failing to set them does not fail the copy.
+    const struct timespec times[2] = {status.st_atim, status.st_mtim};
+    utimensat(AT_FDCWD, temporary.constData(), times, AT_SYMLINK_NOFOLLOW);
+    if (rename(temporary.constData(), QFile::encodeName(target).constData()) == 0)
+        return true;
+    unlink(temporary.constData());
+    return false;
+}
+
+bool CopyRegularFile(const QByteArray& source, const QString& target)
+{
+    const int in = open(source.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (in < 0)
+        return false;
+    struct stat status;
+    if (fstat(in, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(in);
+        return false;
+    }
+    int out = -1;
+    const QByteArray temporary = CreateBeside(target, [&](const char* name) {
+        out = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        return out >= 0;
+    });
+    if (temporary.isEmpty()) {
+        close(in);
+        return false;
+    }
+    const struct timespec times[2] = {status.st_atim, status.st_mtim};
+    bool ok = CopyBytes(in, out, status.st_size) && fchmod(out, status.st_mode & 07777) == 0 &&
+              futimens(out, times) == 0;
+    ok = close(out) == 0 && ok;
+    close(in);
+    ok = ok && rename(temporary.constData(), QFile::encodeName(target).constData()) == 0;
+    if (!ok)
+        unlink(temporary.constData());
+    return ok;
+}
+
+} // namespace
+
+bool CopyFileReplacing(const QString& source, const QString& target)
+{
+    const QByteArray name = QFile::encodeName(source);
+    struct stat status;
+    if (lstat(name.constData(), &status) != 0)
+        return false;
+    if (S_ISLNK(status.st_mode))
+        return CopyLink(name, status, target);
+    if (S_ISREG(status.st_mode))
+        return CopyRegularFile(name, target);
+    return false;
+}

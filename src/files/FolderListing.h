@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <dirent.h>
+
+// One level of a folder, in the order the file system lists it, without "." and "..".
+// Hidden entries are listed like any other. A symbolic link is never a folder here, whatever
+// it points to, so walks built on this never follow a link into another tree.
+class FolderListing
+{
+public:
+    explicit FolderListing(const QString& folder);
+    ~FolderListing();
+    Q_DISABLE_COPY_MOVE(FolderListing)
+
+    // False when the folder could not be listed.
+    bool isOpen() const { return m_dir != nullptr; }
+    // Moves to the next entry; false once the listing is exhausted.
+    bool next();
+    // The listed folder + "/" + the entry's name.
+    const QString& path() const { return m_path; }
+    bool isFolder() const { return m_isFolder; }
+
+private:
+    DIR* m_dir = nullptr;
+    QString m_folder;
+    QString m_path;
+    bool m_isFolder = false;
+};
+
+// Like GetPathKind, but a symbolic link is a file (1) even when it points to a folder or to
+// nothing: 0 nothing at the path, 1 anything but a real folder, 2 a real folder.
+int GetEntryKind(const QString& path);

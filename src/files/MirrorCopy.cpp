@@ -1,0 +1,69 @@
+#include "files/MirrorCopy.h"
+
+#include "files/ArchiveMark.h"
+#include "files/FileCopy.h"
+#include "files/FolderCopy.h"
+#include "files/FolderListing.h"
+#include "files/PathParts.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace {
+
+bool ModifiedLater(const QString& source, const QString& destination)
+{
+    struct stat sourceStatus;
+    struct stat destinationStatus;
+    if (lstat(QFile::encodeName(source).constData(), &sourceStatus) != 0 ||
+        lstat(QFile::encodeName(destination).constData(), &destinationStatus) != 0)
+        return false;
+    const timespec& from = sourceStatus.st_mtim;
+    const timespec& to = destinationStatus.st_mtim;
+    return from.tv_sec > to.tv_sec || (from.tv_sec == to.tv_sec && from.tv_nsec > to.tv_nsec);
+}
+
+bool SelectedForCopy(QChar job, const QString& source, const QString& destination)
+{
+    if (GetEntryKind(destination) == 0)
+        return true;
+    if (job == QLatin1Char('B'))
+        return HasArchiveAttribute(source);
+    if (job == QLatin1Char('R'))
+        return ModifiedLater(source, destination);
+    return false;
+}
+
+} // namespace
+
+void MirrorCopyTree(QChar job, qsizetype rootLength, const QString& sourceFolder,
+                    const QString& destinationRoot, int& folders, int& files, WalkProgress& walk)
+{
+    FolderListing listing(sourceFolder);
+    if (!listing.isOpen()) {
+        walk.countFailure(); // its content cannot be copied
+        return;
+    }
+    while (!walk.abortRequested() && listing.next()) {
+        const QString& source = listing.path();
+        const QString destination = destinationRoot + QLatin1Char('/') + source.mid(rootLength + 1);
+        walk.countEntry();
+        if (listing.isFolder()) {
+            if (GetEntryKind(destination) == 2)
+                MirrorCopyTree(job, rootLength, source, destinationRoot, folders, files, walk);
+            else if (ShellCopyFolder(source, ParentOf(destination)))
+                ++folders;
+            else
+                walk.countFailure();
+        } else if (SelectedForCopy(job, source, destination)) {
+            if (CopyFileReplacing(source, destination)) {
+                ClearArchiveAttribute(job == QLatin1Char('B') ? source : destination);
+                ++files;
+            } else {
+                walk.countFailure();
+            }
+        }
+        walk.report();
+    }
+}

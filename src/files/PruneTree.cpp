@@ -1,0 +1,34 @@
+#include "files/PruneTree.h"
+
+#include "files/FolderListing.h"
+#include "files/TreeDelete.h"
+
+void PruneTree(qsizetype rootLength, const QString& walkedFolder, const QString& otherRoot,
+               int& deletedFolders, int& deletedFiles, WalkProgress& walk)
+{
+    FolderListing listing(walkedFolder);
+    if (!listing.isOpen()) {
+        walk.countFailure(); // what it holds cannot be checked
+        return;
+    }
+    while (!walk.abortRequested() && listing.next()) {
+        const QString& entry = listing.path();
+        const bool counterpartExists =
+            GetEntryKind(otherRoot + QLatin1Char('/') + entry.mid(rootLength + 1)) != 0;
+        walk.countEntry();
+        if (listing.isFolder()) {
+            if (counterpartExists)
+                PruneTree(rootLength, entry, otherRoot, deletedFolders, deletedFiles, walk);
+            else if (DeleteTree(entry))
+                ++deletedFolders;
+            else
+                walk.countFailure();
+        } else if (!counterpartExists) {
+            if (DeleteEntry(entry))
+                ++deletedFiles;
+            else
+                walk.countFailure();
+        }
+        walk.report();
+    }
+}

@@ -1,0 +1,58 @@
+#include "files/TreeDelete.h"
+
+#include "files/FolderListing.h"
+#include "files/PathParts.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A link's own mode is never checked, and changing it would change what it points to.
+void GiveOwnerWrite(const QByteArray& path)
+{
+    struct stat status;
+    if (lstat(path.constData(), &status) == 0 && !S_ISLNK(status.st_mode))
+        chmod(path.constData(), (status.st_mode & 07777) | S_IWUSR);
+}
+
+bool RemoveWithRetry(const QString& path, bool isFolder)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const auto attempt = [&] {
+        return (isFolder ? rmdir(name.constData()) : unlink(name.constData())) == 0;
+    };
+    if (attempt())
+        return true;
+    GiveOwnerWrite(QFile::encodeName(ParentOf(path)));
+    GiveOwnerWrite(name);
+    return attempt();
+}
+
+} // namespace
+
+bool DeleteEntry(const QString& path)
+{
+    return RemoveWithRetry(path, false);
+}
+
+bool DeleteTree(const QString& folder)
+{
+    if (GetEntryKind(folder) != 2)
+        return false;
+    {
+        FolderListing listing(folder);
+        if (!listing.isOpen())
+            return false;
+        while (listing.next()) {
+            if (listing.isFolder())
+                DeleteTree(listing.path());
+            else
+                DeleteEntry(listing.path());
+        }
+    }
+    return RemoveWithRetry(folder, true);
+}

@@ -1,0 +1,27 @@
+// Runs one backup job on the folders given, so a test can stop the process from outside.
+//   backup_job_child <data folder> <backup folder> <job code>
+#include "files/BackupJob.h"
+
+#include <QFile>
+
+namespace {
+
+class SilentProgress final : public JobProgress
+{
+public:
+    void setRange(int) override {}
+    void setPosition(int) override {}
+    void setStatusText(const QString&) override {}
+    void setAbortEnabled(bool) override {}
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4)
+        return 2;
+    BackupJob job(QFile::decodeName(argv[1]), QFile::decodeName(argv[2]), QLatin1Char(argv[3][0]));
+    SilentProgress progress;
+    return job.RunJob(progress) == 1 ? 0 : 1;
+}

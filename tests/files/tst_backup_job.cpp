@@ -1,0 +1,351 @@
+#include "TreeFixture.h"
+#include "files/ArchiveMark.h"
+#include "files/BackupJob.h"
+#include "files/FolderCopy.h"
+#include "store/DiaryTable.h"
+#include "support/FixedClock.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+const QString kRule(38, QLatin1Char('-'));
+
+QString UpdateText(int copiedFolders, int copiedFiles, int deletedFolders, int deletedFiles)
+{
+    return QStringLiteral(" コピー: フォルダ %1  \u3000ファイル %2\n")
+               .arg(copiedFolders)
+               .arg(copiedFiles) +
+           kRule +
+           QStringLiteral("\n 削除:  フォルダ %1     ファイル %2")
+               .arg(deletedFolders)
+               .arg(deletedFiles);
+}
+
+QString RestoreText(int folders, int files)
+{
+    return QStringLiteral("復元を完了致しました。\nソフトを一度、閉じるボタンで閉じて下さい、\n"
+                          "保存の必要はありません。\n") +
+           kRule +
+           QStringLiteral("\n復元:\u3000フォルダ %1\u3000ファイル %2\n").arg(folders).arg(files);
+}
+
+int RowCount(const QString& database)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM TBdiary", -1, &statement, nullptr);
+    const int rows = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+// Leaves the database as a crash in the middle of a large write would: uncommitted pages in
+// the file and the hot journal that undoes them beside it.
+bool CrashDuringWrite(const QString& database)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READWRITE,
+                            nullptr) != SQLITE_OK)
+            _exit(1);
+        sqlite3_exec(db,
+                     "PRAGMA cache_size=2; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                     "SELECT i+1 FROM n WHERE i<2000) INSERT INTO TBdiary(DateID,Diary) SELECT "
+                     "printf('1900/%05d', i), zeroblob(500) FROM n;",
+                     nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+QStringList Names(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class BackupJobTest : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FixedClock> m_clock;
+    std::unique_ptr<RecordingProgress> m_progress;
+    QString m_documents;
+    QString m_data;
+
+    QString data(const QString& relative) const { return m_data + QLatin1Char('/') + relative; }
+    QString scratch(const QString& relative) const { return m_dir->filePath(relative); }
+
+    // A finished backup of the data folder as it is now, with every file marked as backed up.
+    QString backedUp()
+    {
+        const QString backup = scratch(QStringLiteral("Velquist"));
+        if (!ShellCopyFolder(m_data, m_dir->path()))
+            qFatal("cannot copy the fixture");
+        QDirIterator it(m_data, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            ClearArchiveAttribute(it.next());
+        return backup;
+    }
+
+    std::unique_ptr<BackupJob> run(const QString& backup, char job)
+    {
+        auto result = std::make_unique<BackupJob>(m_data, backup, QLatin1Char(job));
+        const int completed = result->RunJob(*m_progress);
+        if (completed != result->completed())
+            qFatal("RunJob must return the completion flag");
+        return result;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>(ScratchTemplate());
+        QVERIFY(m_dir->isValid());
+        m_clock = std::make_unique<FixedClock>(QDate(2024, 6, 1));
+        m_progress = std::make_unique<RecordingProgress>();
+        m_documents = scratch(QStringLiteral("Documents"));
+        m_data = m_documents + QStringLiteral("/Velquist");
+        QVERIFY(QDir().mkpath(m_data));
+        CreateDiaryDatabase(data(QStringLiteral("Velquist.db3")));
+        for (const char* day : {"2024/05/07", "2024/05/08"}) {
+            DiaryEntry entry;
+            entry.dateId = QLatin1String(day);
+            entry.title = QStringLiteral("晴れの日");
+            QCOMPARE(InsertEntry(data(QStringLiteral("Velquist.db3")), entry), 101);
+        }
+        WriteFile(data(QStringLiteral("Velquist.ini")), "[SETUP]\r\nyear=2020\r\n");
+        WriteFile(data(QStringLiteral("searchCheck.sr")), QByteArray(40, '\1'));
+        WriteFile(data(QStringLiteral("2024_05_07/photo.jpg")), QByteArray(5000, 'p'));
+        WriteFile(data(QStringLiteral("2024_05_08/a.txt")), "a");
+        WriteFile(data(QStringLiteral("2024_05_08/b.txt")), "b");
+    }
+    void cleanup() { m_clock.reset(); }
+
+    void newBackupCopiesTheDataFolderUnderItsNewName()
+    {
+        const auto before = Snapshot(m_data);
+        const QString backup = scratch(QStringLiteral("chosen/Velquist_BAK"));
+        QVERIFY(QDir().mkpath(scratch(QStringLiteral("chosen"))));
+        const auto job = run(backup, 'D');
+        QCOMPARE(job->result(), QStringLiteral("新規生成いたしました。"));
+        QCOMPARE(job->completed(), 1);
+        QCOMPARE(m_progress->calls, QStringList({QStringLiteral("text 処理中です、 お待ちください"),
+                                                 QStringLiteral("abort off")}));
+        QVERIFY(m_clock->pauses.isEmpty());
+        QCOMPARE(ContentSnapshot(backup), ContentSnapshot(m_data));
+        QCOMPARE(Snapshot(m_data), before);
+        QCOMPARE(Names(scratch(QStringLiteral("chosen"))),
+                 QStringList{QStringLiteral("Velquist_BAK")});
+    }
+
+    void newBackupBesideTheDataFolderLeavesItUntouched()
+    {
+        // The folder that holds the data folder is chosen as the place for the backup.
+        const auto before = Snapshot(m_data);
+        const auto job = run(m_documents + QStringLiteral("/Velquist_BAK"), 'D');
+        QCOMPARE(job->completed(), 1);
+        QCOMPARE(Snapshot(m_data), before);
+        QCOMPARE(ContentSnapshot(m_documents + QStringLiteral("/Velquist_BAK")),
+                 ContentSnapshot(m_data));
+        QCOMPARE(Names(m_documents),
+                 QStringList({QStringLiteral("Velquist"), QStringLiteral("Velquist_BAK")}));
+    }
+
+    void newBackupFailures_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("inside the data folder")
+            << QStringLiteral("Documents/Velquist/Velquist_BAK")
+            << QStringLiteral("コピー失敗\nデータ保存に失敗しました！\u3000\u3000");
+        QTest::newRow("target appeared meanwhile")
+            << QStringLiteral("chosen/Velquist_BAK")
+            << QStringLiteral("リネーム失敗\nデータ保存に失敗しました！\u3000\u3000");
+    }
+    void newBackupFailures()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, text);
+        const QString occupant = scratch(QStringLiteral("chosen/Velquist_BAK/mine.txt"));
+        WriteFile(occupant, "not a backup");
+        const auto before = Snapshot(m_data);
+        const auto job = run(scratch(target), 'D');
+        QCOMPARE(job->result(), text);
+        QCOMPARE(job->completed(), 0);
+        QCOMPARE(Snapshot(m_data), before);
+        QCOMPARE(Names(scratch(QStringLiteral("chosen"))),
+                 QStringList{QStringLiteral("Velquist_BAK")});
+        QCOMPARE(Names(scratch(QStringLiteral("chosen/Velquist_BAK"))),
+                 QStringList{QStringLiteral("mine.txt")});
+    }
+
+    void updateDeletesWhatIsGoneThenCopiesWhatChanged()
+    {
+        if (!KeepsExtendedAttributes(m_dir->path()))
+            QSKIP("the scratch file system refuses user extended attributes");
+        const QString backup = backedUp();
+        QVERIFY(QDir(data(QStringLiteral("2024_05_07"))).removeRecursively());
+        QVERIFY(QFile::remove(data(QStringLiteral("2024_05_08/b.txt"))));
+        WriteFile(data(QStringLiteral("2024_06_01/new.txt")), "n");
+        WriteFile(data(QStringLiteral("2024_06_01/new2.txt")), "n");
+        WriteFile(data(QStringLiteral("Velquist.ini")), "[SETUP]\r\nyear=2021\r\n");
+
+        const auto job = run(backup, 'B');
+        QCOMPARE(job->result(), UpdateText(1, 1, 1, 1));
+        QCOMPARE(job->completed(), 1);
+        QCOMPARE(m_clock->pauses, QList<int>({500, 1000}));
+        QCOMPARE(ContentSnapshot(backup), ContentSnapshot(m_data));
+        // Bar over the backup (8 entries) for pruning, then over the data folder for copying.
+        QCOMPARE(m_progress->calls.first(), QStringLiteral("range 8"));
+        const qsizetype copyStart = m_progress->calls.lastIndexOf(QStringLiteral("range 8"));
+        QVERIFY(copyStart > 0);
+        QCOMPARE(m_progress->calls.at(copyStart + 1), QStringLiteral("text "));
+        // The new folder was copied whole: one entry of the three counted, so short of 100.
+        QCOMPARE(m_progress->texts().last(), QStringLiteral("進捗： 75%"));
+
+        // A folder copied whole keeps its files' marks, so they go once more; after that,
+        // with nothing changed, nothing is copied.
+        QCOMPARE(run(backup, 'B')->result(), UpdateText(0, 2, 0, 0));
+        QCOMPARE(run(backup, 'B')->result(), UpdateText(0, 0, 0, 0));
+    }
+
+    void updateStoppedDuringPruningCopiesNothing()
+    {
+        const QString backup = backedUp();
+        WriteFile(backup + QStringLiteral("/stray.txt"), "s");
+        WriteFile(data(QStringLiteral("2024_06_01/new.txt")), "n");
+        auto job = std::make_unique<BackupJob>(m_data, backup, QLatin1Char('B'));
+        m_progress->onPosition = [&](int) { job->abort(); };
+        QCOMPARE(job->RunJob(*m_progress), 0);
+        QCOMPARE(job->copiedFolders() + job->copiedFiles(), 0);
+        QVERIFY(
+            job->result().startsWith(QStringLiteral(" コピー: フォルダ 0  \u3000ファイル 0\n")));
+        QCOMPARE(m_clock->pauses, QList<int>({500, 1000}));
+        const qsizetype copyStart = m_progress->calls.lastIndexOf(QStringLiteral("text "));
+        QCOMPARE(m_progress->calls.size(), copyStart + 1); // the copy walk reported nothing
+        QVERIFY(!QFileInfo::exists(backup + QStringLiteral("/2024_06_01")));
+    }
+
+    void restoreCopiesWhatIsMissingOrNewer()
+    {
+        const QString backup = backedUp();
+        QVERIFY(QDir(data(QStringLiteral("2024_05_08"))).removeRecursively());
+        SetModified(data(QStringLiteral("Velquist.ini")), 1700000000);
+        SetModified(backup + QStringLiteral("/Velquist.ini"), 1700000001);
+        SetModified(data(QStringLiteral("searchCheck.sr")), 1700000001);
+        SetModified(backup + QStringLiteral("/searchCheck.sr"), 1700000000);
+
+        const auto job = run(backup, 'R');
+        QCOMPARE(job->result(), RestoreText(1, 1));
+        QCOMPARE(job->completed(), 1);
+        QCOMPARE(m_clock->pauses, QList<int>({1000}));
+        QCOMPARE(m_progress->calls.first(), QStringLiteral("range 8"));
+        QCOMPARE(ReadFile(data(QStringLiteral("2024_05_08/b.txt"))), QByteArray("b"));
+        QCOMPARE(ModifiedNanoseconds(data(QStringLiteral("searchCheck.sr"))), 1700000001000000000);
+    }
+
+    void failuresAreReportedAndNotComplete_data()
+    {
+        QTest::addColumn<char>("job");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("update") << 'B' << UpdateText(0, 0, 0, 1) + QStringLiteral("\n失敗： 1 件");
+        QTest::newRow("restore") << 'R' << RestoreText(0, 0) + QStringLiteral("失敗： 1 件");
+    }
+    void failuresAreReportedAndNotComplete()
+    {
+        QFETCH(char, job);
+        QFETCH(QString, text);
+        if (job == 'B' && !KeepsExtendedAttributes(m_dir->path()))
+            QSKIP("the scratch file system refuses user extended attributes");
+        const QString backup = backedUp();
+        // The same name is a file on the side being copied from and a folder on the other.
+        const QString from = job == 'B' ? m_data : backup;
+        const QString to = job == 'B' ? backup : m_data;
+        WriteFile(from + QStringLiteral("/clash"), "file");
+        SetModified(from + QStringLiteral("/clash"), 2000000000);
+        WriteFile(to + QStringLiteral("/clash/inner"), "in a folder");
+        if (job == 'R')
+            QVERIFY(QFile::remove(to + QStringLiteral("/clash/inner")));
+        const auto result = run(backup, job);
+        QCOMPARE(result->result(), text);
+        QCOMPARE(result->completed(), 0);
+        QCOMPARE(result->failures(), 1);
+    }
+
+    void hotJournalIsRolledBackBeforeTheCopy()
+    {
+        const QString database = data(QStringLiteral("Velquist.db3"));
+        QVERIFY(CrashDuringWrite(database));
+        QVERIFY(QFileInfo::exists(database + QStringLiteral("-journal")));
+        const auto job = run(scratch(QStringLiteral("Velquist_BAK")), 'D');
+        QCOMPARE(job->completed(), 1);
+        QVERIFY(!QFileInfo::exists(scratch(QStringLiteral("Velquist_BAK/Velquist.db3-journal"))));
+        QCOMPARE(RowCount(scratch(QStringLiteral("Velquist_BAK/Velquist.db3"))), 2);
+        QCOMPARE(RowCount(database), 2);
+    }
+
+    void killedNewBackupLeavesTheDataFolderUnchanged()
+    {
+        const QByteArray content(32 * 1024, 'd');
+        for (int day = 0; day < 1500; ++day)
+            WriteFile(data(QStringLiteral("2023_%1/note.txt").arg(day, 4, 10, QLatin1Char('0'))),
+                      content);
+        const auto before = Snapshot(m_data);
+        const QString chosen = scratch(QStringLiteral("chosen"));
+        QVERIFY(QDir().mkpath(chosen));
+
+        QProcess child;
+        child.start(QStringLiteral(BACKUP_JOB_CHILD),
+                    {m_data, chosen + QStringLiteral("/Velquist_BAK"), QStringLiteral("D")});
+        QVERIFY(child.waitForStarted());
+        // Kill it once the copy is well under way.
+        int copied = 0;
+        QElapsedTimer waited;
+        waited.start();
+        while (copied < 100 && child.state() == QProcess::Running && waited.elapsed() < 60000) {
+            copied = 0;
+            QDirIterator it(chosen, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext() && copied < 100) {
+                it.next();
+                ++copied;
+            }
+        }
+        QVERIFY2(child.state() == QProcess::Running, "the job ended before it could be killed");
+        child.kill();
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        QCOMPARE(Snapshot(m_data), before);
+        QVERIFY(!QFileInfo::exists(chosen + QStringLiteral("/Velquist_BAK")));
+        // What the killed job left behind does not stand in the way of the next one.
+        QCOMPARE(run(chosen + QStringLiteral("/Velquist_BAK"), 'D')->completed(), 1);
+        QCOMPARE(ContentSnapshot(chosen + QStringLiteral("/Velquist_BAK")),
+                 ContentSnapshot(m_data));
+    }
+};
+
+QTEST_GUILESS_MAIN(BackupJobTest)
+#include "tst_backup_job.moc"

@@ -1,0 +1,438 @@
+#include "TreeFixture.h"
+#include "files/ArchiveMark.h"
+#include "files/FolderCopy.h"
+#include "files/MirrorCopy.h"
+#include "files/PathParts.h"
+#include "files/PruneTree.h"
+#include "files/TreeCount.h"
+#include "files/TreeDelete.h"
+#include "files/WalkProgress.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+constexpr qint64 kSomeTime = 1700000000; // a fixed past moment for modification times
+
+int Mode(const QString& path)
+{
+    struct stat status;
+    lstat(QFile::encodeName(path).constData(), &status);
+    return status.st_mode & 07777;
+}
+
+bool IsLink(const QString& path)
+{
+    return QFileInfo(path).isSymLink();
+}
+
+} // namespace
+
+class TreeWalksTest : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_source;
+    QString m_destination;
+    std::atomic<int> m_abort{0};
+    std::unique_ptr<RecordingProgress> m_progress;
+    int m_folders = 0;
+    int m_files = 0;
+    int m_items = 0;
+
+    QString source(const QString& relative) const { return m_source + QLatin1Char('/') + relative; }
+    QString destination(const QString& relative) const
+    {
+        return m_destination + QLatin1Char('/') + relative;
+    }
+    bool marksWork() const { return KeepsExtendedAttributes(m_dir->path()); }
+
+    // Walks the source onto the destination; returns the failures.
+    int mirror(QChar job, int total = 100)
+    {
+        WalkProgress walk(*m_progress, m_abort, total);
+        MirrorCopyTree(job, m_source.size(), m_source, m_destination, m_folders, m_files, walk);
+        m_items = walk.items();
+        return walk.failures();
+    }
+    // Prunes from the destination what the source lacks; returns the failures.
+    int prune(int total = 100)
+    {
+        WalkProgress walk(*m_progress, m_abort, total);
+        PruneTree(m_destination.size(), m_destination, m_source, m_folders, m_files, walk);
+        m_items = walk.items();
+        return walk.failures();
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>(ScratchTemplate());
+        QVERIFY(m_dir->isValid());
+        m_source = m_dir->filePath(QStringLiteral("source"));
+        m_destination = m_dir->filePath(QStringLiteral("destination"));
+        QVERIFY(QDir().mkpath(m_source));
+        QVERIFY(QDir().mkpath(m_destination));
+        m_abort = 0;
+        m_progress = std::make_unique<RecordingProgress>();
+        m_folders = m_files = m_items = 0;
+    }
+
+    void fileNameOf_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::newRow("nested") << QStringLiteral("/home/u/Documents/Velquist")
+                                << QStringLiteral("Velquist")
+                                << QStringLiteral("/home/u/Documents");
+        QTest::newRow("no slash") << QStringLiteral("Velquist") << QStringLiteral("Velquist")
+                                  << QString();
+        QTest::newRow("trailing slash")
+            << QStringLiteral("a/b/") << QString() << QStringLiteral("a/b");
+    }
+    void fileNameOf()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QCOMPARE(FileNameOf(path), name);
+        QCOMPARE(ParentOf(path), parent);
+    }
+
+    void percentText_data()
+    {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("29 of 100 truncates") << 29 << 100 << QStringLiteral("進捗： 28%");
+        QTest::newRow("2 of 3") << 2 << 3 << QStringLiteral("進捗： 66%");
+        QTest::newRow("all") << 100 << 100 << QStringLiteral("進捗： 100%");
+        QTest::newRow("beyond a wide bar") << 70000 << 140000 << QStringLiteral("進捗： 50%");
+        QTest::newRow("nothing counted") << 3 << 0 << QStringLiteral("進捗： 100%");
+    }
+    void percentText()
+    {
+        QFETCH(int, items);
+        QFETCH(int, total);
+        QFETCH(QString, text);
+        QCOMPARE(WalkProgress::PercentText(items, total), text);
+    }
+
+    void countTreeCountsEveryDepthWithoutEnteringLinks()
+    {
+        WriteFile(source(QStringLiteral("a/b/x")), "x");
+        WriteFile(source(QStringLiteral("a/.hidden")), "h");
+        WriteFile(source(QStringLiteral(".top")), "t");
+        QVERIFY(QFile::link(QStringLiteral("../.."), source(QStringLiteral("a/b/up"))));
+        int folders = 0;
+        int files = 10; // the counters are only ever added to
+        CountTree(m_source, folders, files);
+        QCOMPARE(folders, 2);
+        QCOMPARE(files, 14);
+    }
+
+    void emptySourceMakesNoReport()
+    {
+        QCOMPARE(mirror(QLatin1Char('B')), 0);
+        QCOMPARE(prune(), 0);
+        QVERIFY(m_progress->calls.isEmpty());
+        QCOMPARE(m_folders + m_files + m_items, 0);
+    }
+
+    void reportsFollowEachEntryAndAFolderComesAfterItsContent()
+    {
+        WriteFile(source(QStringLiteral("sub/one")), "1");
+        WriteFile(source(QStringLiteral("sub/two")), "2");
+        QVERIFY(QDir().mkpath(destination(QStringLiteral("sub"))));
+        QCOMPARE(mirror(QLatin1Char('B'), 3), 0);
+        const QStringList expected{
+            QStringLiteral("position 2"), QStringLiteral("text 進捗： 66%"),
+            QStringLiteral("position 3"), QStringLiteral("text 進捗： 100%"),
+            QStringLiteral("position 3"), QStringLiteral("text 進捗： 100%")};
+        QCOMPARE(m_progress->calls, expected);
+        QCOMPARE(m_files, 2);
+        QCOMPARE(m_folders, 0);
+    }
+
+    void backupRuleFollowsTheMark_data()
+    {
+        QTest::addColumn<bool>("cleared");
+        QTest::addColumn<bool>("rewritten");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("never backed up") << false << false << true;
+        QTest::newRow("backed up, unchanged") << true << false << false;
+        QTest::newRow("changed after the backup") << true << true << true;
+    }
+    void backupRuleFollowsTheMark()
+    {
+        QFETCH(bool, cleared);
+        QFETCH(bool, rewritten);
+        QFETCH(bool, copied);
+        if (!marksWork())
+            QSKIP("the scratch file system refuses user extended attributes");
+        WriteFile(source(QStringLiteral("f")), "new");
+        SetModified(source(QStringLiteral("f")), kSomeTime);
+        WriteFile(destination(QStringLiteral("f")), "old");
+        if (cleared)
+            QVERIFY(ClearArchiveAttribute(source(QStringLiteral("f"))));
+        if (rewritten) {
+            WriteFile(source(QStringLiteral("f")), "newer");
+            SetModified(source(QStringLiteral("f")), kSomeTime + 1);
+        }
+        QCOMPARE(mirror(QLatin1Char('B')), 0);
+        QCOMPARE(m_files, copied ? 1 : 0);
+        QCOMPARE(ReadFile(destination(QStringLiteral("f"))),
+                 copied ? ReadFile(source(QStringLiteral("f"))) : QByteArray("old"));
+        QVERIFY(!HasArchiveAttribute(source(QStringLiteral("f"))));
+    }
+
+    void restoreRuleCopiesOnlyStrictlyNewer_data()
+    {
+        QTest::addColumn<int>("backupNewerBy");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("equal times") << 0 << false;
+        QTest::newRow("one second newer") << 1 << true;
+        QTest::newRow("one second older") << -1 << false;
+    }
+    void restoreRuleCopiesOnlyStrictlyNewer()
+    {
+        QFETCH(int, backupNewerBy);
+        QFETCH(bool, copied);
+        WriteFile(source(QStringLiteral("d/f")), "backup");
+        SetModified(source(QStringLiteral("d/f")), kSomeTime + backupNewerBy);
+        WriteFile(destination(QStringLiteral("d/f")), "data");
+        SetModified(destination(QStringLiteral("d/f")), kSomeTime);
+        QCOMPARE(mirror(QLatin1Char('R')), 0);
+        QCOMPARE(m_files, copied ? 1 : 0);
+        QCOMPARE(ReadFile(destination(QStringLiteral("d/f"))),
+                 QByteArray(copied ? "backup" : "data"));
+        if (copied) {
+            QCOMPARE(ModifiedNanoseconds(destination(QStringLiteral("d/f"))),
+                     (kSomeTime + 1) * 1000000000);
+            if (marksWork())
+                QVERIFY(!HasArchiveAttribute(destination(QStringLiteral("d/f"))));
+        }
+    }
+
+    void copiesKeepTimesAndPermissionsAndReplaceReadOnlyTargets()
+    {
+        WriteFile(source(QStringLiteral("kept")), "content");
+        QVERIFY(QFile::setPermissions(source(QStringLiteral("kept")),
+                                      QFile::ReadOwner | QFile::ReadGroup));
+        SetModified(source(QStringLiteral("kept")), kSomeTime + 5);
+        WriteFile(destination(QStringLiteral("kept")), "stale");
+        QVERIFY(QFile::setPermissions(destination(QStringLiteral("kept")), QFile::ReadOwner));
+        SetModified(destination(QStringLiteral("kept")), kSomeTime);
+        WriteFile(source(QStringLiteral("fresh")), "fresh");
+        SetModified(source(QStringLiteral("fresh")), kSomeTime);
+
+        QCOMPARE(mirror(QLatin1Char('R')), 0);
+        QCOMPARE(m_files, 2);
+        QCOMPARE(Snapshot(m_destination), Snapshot(m_source));
+        QCOMPARE(Mode(destination(QStringLiteral("kept"))), 0440);
+    }
+
+    void missingSubFolderIsCopiedWholeAndCountedOnce()
+    {
+        WriteFile(source(QStringLiteral("day/a.txt")), "a");
+        WriteFile(source(QStringLiteral("day/deeper/b.txt")), "b");
+        WriteFile(source(QStringLiteral("day/.hidden")), "h");
+        QCOMPARE(mirror(QLatin1Char('B'), 5), 0);
+        QCOMPARE(m_folders, 1);
+        QCOMPARE(m_files, 0);
+        QCOMPARE(m_progress->calls,
+                 QStringList({QStringLiteral("position 1"), QStringLiteral("text 進捗： 20%")}));
+        QCOMPARE(ContentSnapshot(m_destination), ContentSnapshot(m_source));
+    }
+
+    void abortLetsTheEntryInHandFinishAndStartsNoOther()
+    {
+        // Whatever entry the listing yields first is finished; then no level starts another.
+        const QByteArray large(8 * 1024 * 1024, 'L');
+        for (const QString& folder : {QStringLiteral("a"), QStringLiteral("b")}) {
+            QVERIFY(QDir().mkpath(destination(folder + QStringLiteral("/inner"))));
+            WriteFile(source(folder + QStringLiteral("/inner/large.bin")), large);
+            WriteFile(source(folder + QStringLiteral("/inner/small.txt")), "s");
+            WriteFile(source(folder + QStringLiteral("/side.txt")), "s");
+        }
+        WriteFile(source(QStringLiteral("top.txt")), "t");
+        m_progress->onPosition = [this](int) { m_abort = 1; };
+        QCOMPARE(mirror(QLatin1Char('R')), 0);
+
+        QCOMPARE(m_files, 1);
+        QCOMPARE(m_folders, 0);
+        int positions = 0;
+        for (const QString& call : m_progress->calls)
+            positions += call.startsWith(QStringLiteral("position")) ? 1 : 0;
+        QCOMPARE(positions, m_items); // every entry begun got its report
+        QVERIFY(m_items <= 3);        // the first file and the folders above it
+        for (const QString& copied : ContentSnapshot(m_destination).keys()) {
+            if (QFileInfo(destination(copied)).isFile())
+                QCOMPARE(ReadFile(destination(copied)), ReadFile(source(copied)));
+        }
+    }
+
+    void pruneDeletesWhatTheOtherTreeLacks()
+    {
+        WriteFile(source(QStringLiteral("keep")), "k");
+        WriteFile(source(QStringLiteral("shared/keep2")), "k");
+        WriteFile(destination(QStringLiteral("keep")), "k");
+        WriteFile(destination(QStringLiteral("gone.txt")), "g");
+        WriteFile(destination(QStringLiteral("old/x")), "x");
+        WriteFile(destination(QStringLiteral("old/y/z")), "z");
+        WriteFile(destination(QStringLiteral("shared/keep2")), "k");
+        WriteFile(destination(QStringLiteral("shared/.gone2")), "g");
+        QCOMPARE(prune(), 0);
+        QCOMPARE(m_folders, 1);
+        QCOMPARE(m_files, 2);
+        QCOMPARE(m_items, 6);
+        QCOMPARE(ContentSnapshot(m_destination).keys(),
+                 QStringList({QStringLiteral("keep"), QStringLiteral("shared"),
+                              QStringLiteral("shared/keep2")}));
+    }
+
+    void readOnlyEntriesArePrunedThroughTheRetry()
+    {
+        // Deletion is refused to the owner only while the holding folder is read-only, and only
+        // to an unprivileged user: the walk runs as one in a child process.
+        WriteFile(source(QStringLiteral("locked/keep")), "k");
+        WriteFile(destination(QStringLiteral("locked/keep")), "k");
+        WriteFile(destination(QStringLiteral("locked/ro.txt")), "r");
+        WriteFile(destination(QStringLiteral("oldro/inner/ro.txt")), "r");
+        const bool privileged = geteuid() == 0;
+        if (privileged) {
+            QDirIterator it(m_dir->path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                QVERIFY(lchown(QFile::encodeName(it.next()).constData(), 65534, 65534) == 0);
+            QVERIFY(lchown(QFile::encodeName(m_dir->path()).constData(), 65534, 65534) == 0);
+            QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                             QFile::ExeOwner | QFile::ReadOther |
+                                                             QFile::ExeOther));
+        }
+        for (const char* readOnly : {"locked/ro.txt", "oldro/inner/ro.txt"})
+            QVERIFY(chmod(QFile::encodeName(destination(QLatin1String(readOnly))).constData(),
+                          0444) == 0);
+        for (const char* readOnly : {"locked", "oldro/inner", "oldro"})
+            QVERIFY(chmod(QFile::encodeName(destination(QLatin1String(readOnly))).constData(),
+                          0555) == 0);
+
+        int results[3] = {-1, -1, -1};
+        int channel[2];
+        QVERIFY(pipe(channel) == 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            if (privileged && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(2);
+            const int failures = prune();
+            const int counts[3] = {m_folders, m_files, failures};
+            _exit(write(channel[1], counts, sizeof counts) == sizeof counts ? 0 : 3);
+        }
+        close(channel[1]);
+        QVERIFY(read(channel[0], results, sizeof results) == sizeof results);
+        close(channel[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QCOMPARE(results[0], 1); // oldro with its read-only content
+        QCOMPARE(results[1], 1); // locked/ro.txt
+        QCOMPARE(results[2], 0);
+        QCOMPARE(ContentSnapshot(m_destination).keys(),
+                 QStringList({QStringLiteral("locked"), QStringLiteral("locked/keep")}));
+    }
+
+    void symbolicLinksAreCopiedAsLinksAndNeverEntered()
+    {
+        const QString outside = m_dir->filePath(QStringLiteral("outside"));
+        WriteFile(outside + QStringLiteral("/precious"), "p");
+        WriteFile(source(QStringLiteral("a/f")), "f");
+        QVERIFY(QFile::link(QStringLiteral(".."), source(QStringLiteral("a/loop"))));
+        QVERIFY(QFile::link(outside, source(QStringLiteral("a/out"))));
+        QVERIFY(QDir().mkpath(destination(QStringLiteral("a"))));
+
+        QCOMPARE(mirror(QLatin1Char('B')), 0);
+        QCOMPARE(m_items, 4);
+        QVERIFY(IsLink(destination(QStringLiteral("a/loop"))));
+        QCOMPARE(QFile::symLinkTarget(destination(QStringLiteral("a/out"))), outside);
+        QCOMPARE(ContentSnapshot(m_destination), ContentSnapshot(m_source));
+
+        QVERIFY(ShellCopyFolder(m_source, m_dir->filePath(QStringLiteral("whole"))));
+        QCOMPARE(ContentSnapshot(m_dir->filePath(QStringLiteral("whole/source"))),
+                 ContentSnapshot(m_source));
+
+        QVERIFY(QFile::remove(source(QStringLiteral("a/out"))));
+        m_folders = m_files = 0;
+        QCOMPARE(prune(), 0);
+        QCOMPARE(m_files, 1);
+        QVERIFY(!IsLink(destination(QStringLiteral("a/out"))));
+        QVERIFY(DeleteTree(m_source));
+        QVERIFY(!QFileInfo::exists(m_source));
+        QCOMPARE(ReadFile(outside + QStringLiteral("/precious")), QByteArray("p"));
+    }
+
+    void shellCopyFolderMergesAndRefusesItsOwnInside()
+    {
+        WriteFile(source(QStringLiteral("f")), "new");
+        WriteFile(source(QStringLiteral("sub/g")), "g");
+        const QString into = m_dir->filePath(QStringLiteral("made/on/the/way"));
+        WriteFile(into + QStringLiteral("/source/f"), "old");
+        WriteFile(into + QStringLiteral("/source/extra"), "e");
+        QVERIFY(ShellCopyFolder(m_source, into));
+        QCOMPARE(ReadFile(into + QStringLiteral("/source/f")), QByteArray("new"));
+        QCOMPARE(ReadFile(into + QStringLiteral("/source/sub/g")), QByteArray("g"));
+        QCOMPARE(ReadFile(into + QStringLiteral("/source/extra")), QByteArray("e"));
+
+        const auto before = Snapshot(m_source);
+        QVERIFY(!ShellCopyFolder(m_source, m_source));
+        QVERIFY(!ShellCopyFolder(m_source, source(QStringLiteral("sub/not/yet"))));
+        QCOMPARE(Snapshot(m_source), before);
+        QVERIFY(!ShellCopyFolder(source(QStringLiteral("missing")), into));
+    }
+
+    void failedCopiesAreCountedNotReportedAsDone()
+    {
+        WriteFile(source(QStringLiteral("file-here")), "f");
+        WriteFile(destination(QStringLiteral("file-here/blocking")), "b");
+        WriteFile(source(QStringLiteral("folder-here/x")), "x");
+        WriteFile(destination(QStringLiteral("folder-here")), "a file in the way");
+        QCOMPARE(mirror(QLatin1Char('B')), 2);
+        QCOMPARE(m_files, 0);
+        QCOMPARE(m_folders, 0);
+        QCOMPARE(m_items, 2);
+    }
+
+    void archiveMarkFollowsModification()
+    {
+        if (!marksWork())
+            QSKIP("the scratch file system refuses user extended attributes");
+        const QString file = source(QStringLiteral("f"));
+        WriteFile(file, "one");
+        SetModified(file, kSomeTime);
+        QVERIFY(HasArchiveAttribute(file));
+        const auto before = Snapshot(m_source);
+        QVERIFY(ClearArchiveAttribute(file));
+        QVERIFY(!HasArchiveAttribute(file));
+        QCOMPARE(Snapshot(m_source), before); // content, permissions and times untouched
+        WriteFile(file, "two");
+        QVERIFY(HasArchiveAttribute(file));
+
+        QVERIFY(!HasArchiveAttribute(source(QStringLiteral("missing"))));
+        QVERIFY(!ClearArchiveAttribute(source(QStringLiteral("missing"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TreeWalksTest)
+#include "tst_tree_walks.moc"
