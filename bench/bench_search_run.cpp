@@ -86,8 +86,9 @@ int main(int argc, char* argv[])
     const int runs = args.size() > 2 ? std::max(1, args[2].toInt()) : 7;
 
     QTemporaryDir home;
-    const QString database = args.size() > 1 ? QFileInfo(args[1]).absoluteFilePath()
-                                             : home.filePath(QStringLiteral("Velquist.db3"));
+    const bool given = args.size() > 1 && !args[1].isEmpty();
+    const QString database = given ? QFileInfo(args[1]).absoluteFilePath()
+                                   : home.filePath(QStringLiteral("Velquist.db3"));
     const QString dataFolder = QFileInfo(database).absolutePath();
     if (!QFileInfo::exists(database)) {
         QElapsedTimer made;
