@@ -1,3 +1,4 @@
+#include "common/AttachmentFolder.h"
 #include "common/ColorRef.h"
 #include "common/DateId.h"
 #include "common/EraText.h"
@@ -173,6 +174,14 @@ private slots:
         QCOMPARE(GetPathKind(dir.filePath(QStringLiteral("missing"))), 0);
         QCOMPARE(GetPathKind(QString()), 0);
         QCOMPARE(GetPathKind(dir.filePath(QStringLiteral("*.txt"))), 0);
+    }
+
+    void attachmentFolderNameFromDateId()
+    {
+        const QDate date(2024, 3, 5);
+        QCOMPARE(AttachmentFolderName(MakeDateId(date)),
+                 date.toString(QStringLiteral("yyyy_MM_dd")));
+        QCOMPARE(AttachmentFolderName(MakeDateId(date)), QStringLiteral("2024_03_05"));
     }
 };
 

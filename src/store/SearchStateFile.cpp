@@ -1,0 +1,47 @@
+#include "store/SearchStateFile.h"
+
+#include "store/ArchiveReader.h"
+#include "store/ArchiveWriter.h"
+#include "store/StateFile.h"
+
+QByteArray EncodeSearchState(const SearchState& state)
+{
+    ArchiveWriter out;
+    out.writeInt32(state.wordMode);
+    out.writeInt32(state.dateMode);
+    for (const qint32 selection : state.selections)
+        out.writeInt32(selection);
+    out.writeString(state.hitLimit);
+    out.writeInt32(state.order);
+    for (const int check : state.fieldChecks)
+        out.writeInt32(check);
+    return out.bytes();
+}
+
+std::optional<SearchState> DecodeSearchState(QByteArrayView bytes)
+{
+    ArchiveReader in(bytes);
+    SearchState state;
+    bool ok = in.readInt32(state.wordMode) && in.readInt32(state.dateMode);
+    for (qint32& selection : state.selections)
+        ok = ok && in.readInt32(selection);
+    ok = ok && in.readString(state.hitLimit) && in.readInt32(state.order);
+    for (int& check : state.fieldChecks)
+        ok = ok && in.readInt32(check);
+    if (!ok)
+        return std::nullopt;
+    return state;
+}
+
+SearchState LoadSearchState(const QString& path)
+{
+    const std::optional<QByteArray> bytes = ReadStateFile(path);
+    if (!bytes)
+        return SearchState();
+    return DecodeSearchState(*bytes).value_or(SearchState());
+}
+
+bool SaveSearchState(const QString& path, const SearchState& state, QString* error)
+{
+    return WriteStateFile(path, EncodeSearchState(state), error);
+}
