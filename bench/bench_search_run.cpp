@@ -1,7 +1,7 @@
 // Times a two-word all-words search over Title and Diary of a 100,000-day diary, listing every
 // match, and the same statement through the sqlite3 shell; prints both and their ratio.
 //   bench_search_run [database file, made in a temporary folder unless given] [runs, 7]
-#include "BenchDiary.h"
+#include "SearchBenchDiary.h"
 #include "store/SearchPlan.h"
 #include "store/SearchRun.h"
 

@@ -1,5 +1,5 @@
 // Makes a data folder like that of a diary kept for ten years, for trying backups by hand.
-//   bench_make_diary <folder>
+//   bench_make_data_folder <folder>
 #include "DiaryFolderMaker.h"
 
 #include <QFile>
@@ -9,7 +9,7 @@
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_make_diary <folder>\n");
+        std::fprintf(stderr, "usage: bench_make_data_folder <folder>\n");
         return 2;
     }
     if (!MakeDiaryFolder(QFile::decodeName(argv[1]))) {

@@ -1,5 +1,5 @@
-// Writes the benchmark diary: make_bench_diary <new database file> [days, 100000 unless given]
-#include "BenchDiary.h"
+// Writes the benchmark diary: bench_make_search_diary <new database file> [days, 100000 unless given]
+#include "SearchBenchDiary.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments();
     QTextStream out(stdout);
     if (args.size() < 2 || QFileInfo::exists(args[1])) {
-        out << "usage: make_bench_diary <new database file> [days]\n";
+        out << "usage: bench_make_search_diary <new database file> [days]\n";
         return 2;
     }
     const int days = args.size() > 2 ? args[2].toInt() : 100000;

@@ -1,4 +1,4 @@
-#include "BenchDiary.h"
+#include "SearchBenchDiary.h"
 
 #include "common/DateId.h"
 #include "store/DiaryTable.h"
