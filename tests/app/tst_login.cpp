@@ -4,6 +4,7 @@
 #include "common/AppFiles.h"
 #include "common/PasswordVerifier.h"
 #include "support/FixedClock.h"
+#include "support/NextModalDialog.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedChoosers.h"
 #include "support/ScriptedMessages.h"
@@ -18,28 +19,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QUuid>
 
-#include <functional>
-
 namespace {
-
-// Acts on the next modal dialog as soon as its modal loop runs, as a person would.
-void onNextModalDialog(std::function<void(QWidget*)> act)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act)] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        act(dialog);
-    });
-    poll->start();
-}
 
 void typeAndPress(QWidget* dialog, int editId, const QString& text, Qt::Key key)
 {
@@ -162,7 +144,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, key);
         QFETCH(bool, accepted);
-        onNextModalDialog([typed, key](QWidget* dialog) {
+        OnNextModalDialog([typed, key](QWidget* dialog) {
             typeAndPress(dialog, 2012, typed, static_cast<Qt::Key>(key));
         });
         ProgramSteps steps;
@@ -177,7 +159,7 @@ private slots:
         ScriptedMessages messages;
         ScriptedChoosers choosers;
         TestHome home;
-        onNextModalDialog([](QWidget* dialog) {
+        OnNextModalDialog([](QWidget* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("設定"));
             FindControl<QLineEdit>(dialog, 2027)->setText(QStringLiteral("2026"));
             FindControl<QPushButton>(dialog, 2004)->click();
@@ -212,7 +194,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[SETUP]\nyear=2020\nword=" + m_verifier.toLatin1() + "\n");
         file.close();
-        onNextModalDialog([typed](QWidget* dialog) {
+        OnNextModalDialog([typed](QWidget* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Velquist"));
             typeAndPress(dialog, 2012, typed, Qt::Key_Return);
         });

@@ -10,6 +10,7 @@
 #include "ui/dialogs/CMyEditDiaryBody.h"
 #include "ui/dialogs/CSXButton.h"
 #include "ui/main/DayFields.h"
+#include "ui/main/Launcher.h"
 #include "ui/main/MainPlacement.h"
 #include "ui/main/ResultList.h"
 
@@ -41,9 +42,10 @@ CVelquistDlg::CVelquistDlg(QWidget* parent) : QDialog(parent)
     setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     buildControls();
     setWindowIcon(ApplicationIcon());
-    m_colours = ReadMainColours();
-    m_save->setEnabled(false); // the first change enables it
+    ApplyColours(ReadMainColours()); // the fields start in the default colours
+    m_save->setEnabled(false);       // the first change enables it
     applyLook();
+    FillLauncherList(m_launcher);
     m_yearsPastButton->setPicture(Bitmap2069Image(), 11, 12);
     fillYearsPastBox();
     create(); // a window of the platform's own, so that its frame is known where it can be
@@ -89,6 +91,8 @@ void CVelquistDlg::buildControls()
     m_editRadio = FindControl<QRadioButton>(this, MainId::EditRadio);
     m_readOnlyRadio = FindControl<QRadioButton>(this, MainId::ReadOnlyRadio);
     m_yearsPastButton = FindControl<CSXButton>(this, MainId::YearsPastButton);
+    m_launcher = FindControl<QComboBox>(this, MainId::Launcher);
+    m_openFiles = FindControl<QPushButton>(this, MainId::OpenFiles);
     m_fields = std::make_unique<DayFields>(this, m_colours);
 
     connect(m_editRadio, &QAbstractButton::pressed, this, [this] { setEditMode(Editable); });
@@ -99,7 +103,6 @@ void CVelquistDlg::buildControls()
 
 void CVelquistDlg::applyLook()
 {
-    m_fields->setColours(m_colours);
     const QList<QLabel*> plainLabels = findChildren<QLabel*>(ControlName(NoControlId));
     for (QLabel* label : plainLabels) {
         QPalette palette = label->palette();
@@ -112,6 +115,15 @@ void CVelquistDlg::applyLook()
     FindControl<QWidget>(this, MainId::Title)->setFont(m_fonts.field);
     m_fields->weather()->setFont(m_fonts.field);
     SetUpResultList(FindControl<QTreeWidget>(this, MainId::ResultList), m_fonts.list);
+}
+
+void CVelquistDlg::ApplyColours(const MainColours& colours)
+{
+    if (colours.font == m_colours.font && colours.body == m_colours.body)
+        return;
+    m_colours = colours;
+    m_fields->setColours(m_colours);
+    update();
 }
 
 void CVelquistDlg::fillYearsPastBox()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Messages.h"
+#include "files/DayAttachments.h"
 #include "store/DiaryEntry.h"
 #include "ui/main/HeaderBand.h"
 #include "ui/main/MainColours.h"
@@ -16,6 +17,7 @@
 class CSXButton;
 class DayFields;
 class QCalendarWidget;
+class QComboBox;
 class QPushButton;
 class QRadioButton;
 
@@ -51,6 +53,12 @@ public:
     // disk, so a failed save is offered again.
     bool SaveShownDay();
 
+    // The attachment folder of the day selected on the calendar.
+    QString GetDayFolderPath() const;
+    // Counts the selected day's attachments, removes its folder when it holds nothing, and
+    // shows the count on the "ファイル表示" button, which is enabled only when there is one.
+    int RefreshAttachmentButton();
+
     DayKind dayKind() const { return m_header.kind(); }
     const QString& dayHeader() const { return m_header.text(); }
     EditMode editMode() const { return m_editMode; }
@@ -68,6 +76,13 @@ protected:
     // the save failed, so the day must stay.
     bool SettleUnsavedChanges();
 
+    // The attachment folder of the day selected on the calendar, read afresh at every call.
+    DayAttachments SelectedDayAttachments() const;
+
+    // Takes the font and body colours and repaints the window when they differ from the shown
+    // ones.
+    void ApplyColours(const MainColours& colours);
+
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -76,6 +91,8 @@ protected:
 
     QCalendarWidget* m_calendar = nullptr;
     QPushButton* m_save = nullptr;
+    QComboBox* m_launcher = nullptr;
+    QPushButton* m_openFiles = nullptr; // "ファイル表示"
 
     // Result area: how much the window grows when the result list is shown, the window height
     // with it hidden, and whether it is shown.

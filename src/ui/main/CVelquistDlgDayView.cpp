@@ -52,6 +52,7 @@ void CVelquistDlg::ShowDay(std::optional<QDate> date)
     } else {
         m_fields->body()->setFocus();
     }
+    RefreshAttachmentButton();
 }
 
 void CVelquistDlg::GoToDay(const QString& dateId)

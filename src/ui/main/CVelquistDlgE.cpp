@@ -17,6 +17,15 @@ CVelquistDlgE::CVelquistDlgE(QWidget* parent) : CVelquistDlg(parent)
     connect(m_save, &QPushButton::clicked, this, &CVelquistDlgE::SaveCommand);
     connect(FindControl<QPushButton>(this, MainId::Close), &QPushButton::clicked, this,
             &CVelquistDlgE::onClose);
+    connect(FindControl<QPushButton>(this, MainId::SaveFiles), &QPushButton::clicked, this,
+            &CVelquistDlgE::SaveFilesToDay);
+    connect(m_openFiles, &QPushButton::clicked, this, &CVelquistDlgE::OpenDayFolder);
+    connect(FindControl<QPushButton>(this, MainId::Launch), &QPushButton::clicked, this,
+            &CVelquistDlgE::onLaunch);
+    connect(FindControl<QPushButton>(this, MainId::Settings), &QPushButton::clicked, this,
+            &CVelquistDlgE::onSettings);
+    connect(FindControl<QPushButton>(this, MainId::Help), &QPushButton::clicked, this,
+            &CVelquistDlgE::onHelp);
 }
 
 void CVelquistDlgE::onCalendarChanged()

@@ -3,7 +3,8 @@
 #include "ui/main/CVelquistDlg.h"
 
 // The main window's day commands: picking a day on the calendar, Save, and closing by
-// "閉じる", Esc or the close box, each after asking about unsaved changes.
+// "閉じる", Esc or the close box, each after asking about unsaved changes; attaching files to
+// the selected day and opening its folder; the launcher, the settings and the help buttons.
 class CVelquistDlgE : public CVelquistDlg
 {
     Q_OBJECT
@@ -13,9 +14,19 @@ public:
     // Esc and the close box: the steps of "閉じる", ending with Cancel.
     void reject() override;
 
+    // "ファイル保存": copies files the user chooses into the selected day's folder, after
+    // confirming; refused while the day is read-only.
+    void SaveFilesToDay();
+    // "ファイル表示": opens the selected day's folder when it holds anything.
+    void OpenDayFolder();
+
 private:
     void onCalendarChanged();
     void onClose();
     // Asks about unsaved changes and keeps the window's width; false when the window stays.
     bool settleBeforeClosing();
+    void onLaunch();
+    // Runs the settings dialog; after a save the launcher list and the colours follow at once.
+    void onSettings();
+    void onHelp();
 };

@@ -1,0 +1,51 @@
+#include "files/DayAttachments.h"
+
+#include "common/AttachmentFolder.h"
+#include "common/DateId.h"
+#include "common/PathKind.h"
+#include "files/FileCopy.h"
+#include "files/FolderListing.h"
+#include "files/PathParts.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+DayAttachments::DayAttachments(const QString& dataFolder, QDate day)
+    : m_folder(dataFolder + QLatin1Char('/') + AttachmentFolderName(MakeDateId(day)))
+{
+}
+
+int DayAttachments::countAndTidy() const
+{
+    FolderListing listing(m_folder);
+    if (!listing.isOpen())
+        return 0; // no folder: nothing attached, and nothing to remove
+    int count = 0;
+    while (listing.next()) {
+        if (!FileNameOf(listing.path()).startsWith(QLatin1Char('.')))
+            ++count;
+    }
+    if (count == 0)
+        QDir().rmdir(m_folder); // refused while hidden entries remain, which is what we want
+    return count;
+}
+
+bool DayAttachments::makeFolder() const
+{
+    return GetPathKind(m_folder) == 2 || QDir().mkdir(m_folder);
+}
+
+qsizetype DayAttachments::copyIn(const QStringList& files) const
+{
+    qsizetype copied = 0;
+    for (const QString& file : files) {
+        // An attachment is a copy of the file's content: a chosen link is followed, so the
+        // copy does not depend on what the link points to staying where it is.
+        const QString source = QFileInfo(file).canonicalFilePath();
+        const QString target = m_folder + QLatin1Char('/') + FileNameOf(file);
+        if (source.isEmpty() || !CopyFileReplacing(source, target))
+            break;
+        ++copied;
+    }
+    return copied;
+}

@@ -1,0 +1,170 @@
+#include "TreeFixture.h"
+#include "files/DayAttachments.h"
+#include "files/PathParts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QDate day(2024, 3, 5);
+
+} // namespace
+
+class DayAttachmentsTest : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_data;   // the data folder
+    QString m_chosen; // where the user's own files are
+
+    QString dayFolder() const { return m_data + QStringLiteral("/2024_03_05"); }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>(ScratchTemplate());
+        QVERIFY(m_dir->isValid());
+        m_data = m_dir->filePath(QStringLiteral("Velquist"));
+        m_chosen = m_dir->filePath(QStringLiteral("chosen"));
+        QVERIFY(QDir().mkpath(m_data));
+        QVERIFY(QDir().mkpath(m_chosen));
+    }
+
+    void folderIsNamedAfterTheDay()
+    {
+        QCOMPARE(DayAttachments(m_data, day).folder(), dayFolder());
+        QCOMPARE(DayAttachments(m_data, QDate(987, 12, 31)).folder(),
+                 m_data + QStringLiteral("/0987_12_31"));
+    }
+
+    // Entries are "name" for a file and "name/" for a folder; "-" stands for no folder at all.
+    void countLeavesOutHiddenEntriesAndRemovesAnEmptyFolder_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("folderRemains");
+        QTest::newRow("no folder") << QStringList{QStringLiteral("-")} << 0 << false;
+        QTest::newRow("emptied from outside") << QStringList{} << 0 << false;
+        QTest::newRow("only hidden entries")
+            << QStringList{QStringLiteral(".hidden"), QStringLiteral(".cache/")} << 0 << true;
+        QTest::newRow("one empty sub-folder")
+            << QStringList{QStringLiteral("photos/")} << 1 << true;
+        QTest::newRow("first level only")
+            << QStringList{QStringLiteral("a.jpg"),        QStringLiteral("no dot"),
+                           QStringLiteral(".hidden"),      QStringLiteral("photos/"),
+                           QStringLiteral("photos/b.jpg"), QStringLiteral("photos/c.jpg")}
+            << 3 << true;
+    }
+    void countLeavesOutHiddenEntriesAndRemovesAnEmptyFolder()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(int, count);
+        QFETCH(bool, folderRemains);
+        if (entries != QStringList{QStringLiteral("-")})
+            QVERIFY(QDir().mkpath(dayFolder()));
+        for (const QString& entry : entries) {
+            if (entry == QStringLiteral("-"))
+                continue;
+            if (entry.endsWith(QLatin1Char('/')))
+                QVERIFY(QDir().mkpath(dayFolder() + QLatin1Char('/') + entry));
+            else
+                WriteFile(dayFolder() + QLatin1Char('/') + entry, "x");
+        }
+
+        QCOMPARE(DayAttachments(m_data, day).countAndTidy(), count);
+        QCOMPARE(QFileInfo(dayFolder()).isDir(), folderRemains);
+    }
+
+    void aFileInPlaceOfTheFolderCountsNothingAndStays()
+    {
+        WriteFile(dayFolder(), "not a folder");
+        const DayAttachments attachments(m_data, day);
+        QCOMPARE(attachments.countAndTidy(), 0);
+        QCOMPARE(ReadFile(dayFolder()), QByteArray("not a folder"));
+        QVERIFY(!attachments.makeFolder());
+    }
+
+    void makeFolderCreatesItOnceAndKeepsWhatItHolds()
+    {
+        const DayAttachments attachments(m_data, day);
+        QVERIFY(attachments.makeFolder());
+        WriteFile(dayFolder() + QStringLiteral("/kept.txt"), "kept");
+        QVERIFY(attachments.makeFolder());
+        QCOMPARE(ReadFile(dayFolder() + QStringLiteral("/kept.txt")), QByteArray("kept"));
+    }
+
+    void copiesReplaceSameNamedFilesAndKeepModificationTimes()
+    {
+        const DayAttachments attachments(m_data, day);
+        QVERIFY(attachments.makeFolder());
+        WriteFile(dayFolder() + QStringLiteral("/写真.jpg"), "old picture");
+        WriteFile(dayFolder() + QStringLiteral("/other.txt"), "untouched");
+        const QStringList files = {m_chosen + QStringLiteral("/写真.jpg"),
+                                   m_chosen + QStringLiteral("/sub/memo"),
+                                   m_chosen + QStringLiteral("/with space.txt")};
+        for (const QString& file : files) {
+            WriteFile(file, FileNameOf(file).toUtf8());
+            SetModified(file, 1600000000);
+        }
+
+        QCOMPARE(attachments.copyIn(files), 3);
+        for (const QString& file : files) {
+            const QString copy = dayFolder() + QLatin1Char('/') + FileNameOf(file);
+            QCOMPARE(ReadFile(copy), FileNameOf(file).toUtf8());
+            QCOMPARE(ModifiedNanoseconds(copy), ModifiedNanoseconds(file));
+            QCOMPARE(ReadFile(file), FileNameOf(file).toUtf8()); // the source stays
+        }
+        QCOMPARE(ReadFile(dayFolder() + QStringLiteral("/other.txt")), QByteArray("untouched"));
+        QCOMPARE(attachments.countAndTidy(), 4);
+    }
+
+    void theFirstFailedCopyStopsTheRest()
+    {
+        const DayAttachments attachments(m_data, day);
+        QVERIFY(attachments.makeFolder());
+        WriteFile(m_chosen + QStringLiteral("/first.txt"), "1");
+        WriteFile(m_chosen + QStringLiteral("/third.txt"), "3");
+        // The second was chosen and then removed before the copy.
+        const QStringList files = {m_chosen + QStringLiteral("/first.txt"),
+                                   m_chosen + QStringLiteral("/gone.txt"),
+                                   m_chosen + QStringLiteral("/third.txt")};
+
+        QCOMPARE(attachments.copyIn(files), 1);
+        QCOMPARE(ReadFile(dayFolder() + QStringLiteral("/first.txt")), QByteArray("1"));
+        QVERIFY(!QFileInfo::exists(dayFolder() + QStringLiteral("/gone.txt")));
+        QVERIFY(!QFileInfo::exists(dayFolder() + QStringLiteral("/third.txt")));
+    }
+
+    void aSameNamedSubFolderIsNotReplaced()
+    {
+        const DayAttachments attachments(m_data, day);
+        QVERIFY(QDir().mkpath(dayFolder() + QStringLiteral("/notes/inner")));
+        WriteFile(m_chosen + QStringLiteral("/notes"), "a file");
+
+        QCOMPARE(attachments.copyIn({m_chosen + QStringLiteral("/notes")}), 0);
+        QVERIFY(QFileInfo(dayFolder() + QStringLiteral("/notes/inner")).isDir());
+    }
+
+    void aChosenLinkIsCopiedAsTheFileItNames()
+    {
+        const DayAttachments attachments(m_data, day);
+        QVERIFY(attachments.makeFolder());
+        WriteFile(m_chosen + QStringLiteral("/real.txt"), "content");
+        QVERIFY(QFile::link(QStringLiteral("real.txt"), m_chosen + QStringLiteral("/link.txt")));
+
+        QCOMPARE(attachments.copyIn({m_chosen + QStringLiteral("/link.txt")}), 1);
+        const QFileInfo copy(dayFolder() + QStringLiteral("/link.txt"));
+        QVERIFY(!copy.isSymLink());
+        QCOMPARE(ReadFile(copy.filePath()), QByteArray("content"));
+    }
+};
+
+QTEST_GUILESS_MAIN(DayAttachmentsTest)
+#include "tst_day_attachments.moc"
