@@ -7,13 +7,20 @@
 #include "ui/QtMessagePresenter.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QStandardPaths>
+#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(ApplicationName());
     RegisterJapaneseFontSubstitutions();
+    // Qt's own dialogs (file chooser, colour chooser) speak Japanese like the rest of the program.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_ja"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     QtMessagePresenter messages;
     InstallMessagePresenter(&messages);
