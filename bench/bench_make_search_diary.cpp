@@ -1,4 +1,5 @@
-// Writes the benchmark diary: bench_make_search_diary <new database file> [days, 100000 unless given]
+// Writes the benchmark diary: bench_make_search_diary <new database file> [days, 100000 unless
+// given]
 #include "SearchBenchDiary.h"
 
 #include <QCoreApplication>
