@@ -1,7 +1,6 @@
 #include "app/ProgramSteps.h"
 
 #include "app/CDlgLogin.h"
-#include "common/Messages.h"
 #include "ui/dialogs/CDlgSetIni.h"
 #include "ui/main/CVelquistDlgEX.h"
 
