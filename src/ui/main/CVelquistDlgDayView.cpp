@@ -3,7 +3,6 @@
 #include "common/AppFiles.h"
 #include "common/Clock.h"
 #include "common/DateId.h"
-#include "common/LeadingNumber.h"
 #include "common/TextSplit.h"
 #include "common/Weekday.h"
 #include "store/DiaryTable.h"
@@ -57,10 +56,9 @@ void CVelquistDlg::ShowDay(std::optional<QDate> date)
 
 void CVelquistDlg::GoToDay(const QString& dateId)
 {
-    const QStringList parts = SplitAtSlash(dateId);
-    if (parts.size() != 3)
-        return;
-    const QDate date(LeadingNumber(parts[0]), LeadingNumber(parts[1]), LeadingNumber(parts[2]));
+    if (SplitAtSlash(dateId).size() != 3)
+        return; // a DateID has exactly three parts
+    const QDate date = ParseDateId(dateId);
     if (!date.isValid() || !SettleUnsavedChanges())
         return;
     ShowDay(date);
@@ -82,16 +80,13 @@ void CVelquistDlg::ClearModified()
 
 MessageAnswer CVelquistDlg::AskToSave()
 {
-    const QStringList parts = SplitInto(m_entry.dateId, QLatin1Char('/'), 3);
-    const int year = LeadingNumber(parts[0]);
-    const int month = LeadingNumber(parts[1]);
-    const int day = LeadingNumber(parts[2]);
+    const QDate shown = ParseDateId(m_entry.dateId);
     const QString text =
         QStringLiteral("%1年 %2月%3日 (%4) のデータは変更されてます、\n保存しますか？")
-            .arg(year)
-            .arg(month)
-            .arg(day, 2, 10, QLatin1Char('0'))
-            .arg(WeekdayNameOf(QDate(year, month, day)));
+            .arg(shown.year())
+            .arg(shown.month())
+            .arg(shown.day(), 2, 10, QLatin1Char('0'))
+            .arg(WeekdayNameOf(shown));
     return ShowMessage(text, QStringLiteral("Velquist"), MessageIcon::Question,
                        MessageButtons::YesNoCancel);
 }

@@ -1,8 +1,5 @@
 #include "ui/main/HeaderBand.h"
 
-#include "common/ColorRef.h"
-#include "ui/main/MainColours.h"
-
 #include <QPainter>
 
 #include <algorithm>
@@ -11,11 +8,11 @@ QColor HeaderBand::fillColour(DayKind kind)
 {
     switch (kind) {
     case DayKind::Today:
-        return ToQColor(MakeColorRef(255, 255, 240));
+        return QColor(255, 255, 240);
     case DayKind::Past:
-        return ToQColor(MakeColorRef(255, 255, 0));
+        return QColor(255, 255, 0);
     case DayKind::Future:
-        return ToQColor(MakeColorRef(0, 255, 255));
+        return QColor(0, 255, 255);
     }
     return QColor();
 }
@@ -24,11 +21,11 @@ QColor HeaderBand::textColour(DayKind kind)
 {
     switch (kind) {
     case DayKind::Today:
-        return ToQColor(MakeColorRef(0, 50, 50));
+        return QColor(0, 50, 50);
     case DayKind::Past:
-        return ToQColor(MakeColorRef(0, 150, 150));
+        return QColor(0, 150, 150);
     case DayKind::Future:
-        return ToQColor(MakeColorRef(255, 0, 255));
+        return QColor(255, 0, 255);
     }
     return QColor();
 }
