@@ -1,5 +1,7 @@
 #include "ui/QtChoosers.h"
 
+#include "ui/QtColor.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -28,11 +30,10 @@ QString QtChoosers::chooseFolder(const QString& caption, const QString& prompt,
 
 std::optional<ColorRef> QtChoosers::chooseColor(ColorRef initial)
 {
-    const QColor chosen = QColorDialog::getColor(
-        QColor(RedOf(initial), GreenOf(initial), BlueOf(initial)), QApplication::activeWindow());
+    const QColor chosen = QColorDialog::getColor(ToQColor(initial), QApplication::activeWindow());
     if (!chosen.isValid())
         return std::nullopt;
-    return MakeColorRef(chosen.red(), chosen.green(), chosen.blue());
+    return FromQColor(chosen);
 }
 
 bool QtChoosers::openPath(const QString& path)

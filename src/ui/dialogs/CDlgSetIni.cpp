@@ -11,6 +11,7 @@
 #include "common/TextSplit.h"
 #include "res/Template135.h"
 #include "ui/DialogBuilder.h"
+#include "ui/QtColor.h"
 #include "ui/dialogs/CMyEditSetini.h"
 #include "ui/dialogs/CompactComboStyle.h"
 
@@ -28,11 +29,6 @@ const QString fontSection = QStringLiteral("FONT");
 
 constexpr int launcherIds[LauncherCount] = {2040, 2041, 2042, 2049, 2050};
 constexpr int pickerIds[LauncherCount] = {2045, 2046, 2047, 2053, 2057};
-
-QColor toQColor(ColorRef color)
-{
-    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
-}
 
 // A font colour too pale to read on the light body: all three components bright (210 or
 // more), or two bright ones summing above 420 with the third above 150.
@@ -337,11 +333,11 @@ void CDlgSetIni::resetBodyColor()
 void CDlgSetIni::showColors()
 {
     QPalette body = palette();
-    body.setColor(QPalette::Window, toQColor(m_bodyColor));
+    body.setColor(QPalette::Window, ToQColor(m_bodyColor));
     setPalette(body);
     for (QLineEdit* edit : findChildren<CMyEditSetini*>()) {
         QPalette text = edit->palette();
-        text.setColor(QPalette::Text, toQColor(m_fontColor));
+        text.setColor(QPalette::Text, ToQColor(m_fontColor));
         edit->setPalette(text);
     }
     update();

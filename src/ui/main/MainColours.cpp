@@ -12,8 +12,3 @@ MainColours ReadMainColours()
         AppProfile().getInt(section, QStringLiteral("color"), static_cast<int>(DefaultBodyColor)));
     return colours;
 }
-
-QColor ToQColor(ColorRef colour)
-{
-    return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
-}

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "common/ColorRef.h"
-
-#include <QColor>
+#include "ui/QtColor.h"
 
 // The two colours of the settings that the main window shows: text in editable fields and
 // the window's body.
@@ -14,8 +13,6 @@ struct MainColours
 
 // Reads FONT fontcolor and FONT color from the settings file.
 MainColours ReadMainColours();
-
-QColor ToQColor(ColorRef colour);
 
 // Text of the labels without an id of their own: dark teal.
 constexpr ColorRef PlainLabelColour = MakeColorRef(0, 50, 50);
