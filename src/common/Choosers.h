@@ -17,7 +17,9 @@ public:
     // Empty when the user cancelled. `filters` are Qt name filters ("名前 (*.txt)").
     virtual QStringList chooseFilesToOpen(const QString& title, const QString& startFolder,
                                           const QStringList& filters, bool multiple) = 0;
-    // Empty when the user cancelled.
+    // The folder picker: `caption` titles it (empty: the picker's own), `prompt` stands above
+    // the folders, `startFolder` is selected when it exists. The chosen folder comes back
+    // without a trailing "/"; empty when the user cancelled.
     virtual QString chooseFolder(const QString& caption, const QString& prompt,
                                  const QString& startFolder) = 0;
     // nullopt when the user cancelled.

@@ -15,11 +15,13 @@
 
 namespace {
 
+constexpr char kTemporaryPrefix[] = ".velquist-copy-";
+
 // Creates a new entry with a fresh name beside `target` through `create`, which fails with
 // EEXIST when the name is taken; returns the name, or an empty one when nothing was created.
 QByteArray CreateBeside(const QString& target, const std::function<bool(const char*)>& create)
 {
-    const QByteArray prefix = QFile::encodeName(ParentOf(target)) + "/.velquist-copy-";
+    const QByteArray prefix = QFile::encodeName(ParentOf(target)) + '/' + kTemporaryPrefix;
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QByteArray name =
             prefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
@@ -142,4 +144,9 @@ bool CopyFileReplacing(const QString& source, const QString& target)
     if (S_ISREG(status.st_mode))
         return CopyRegularFile(name, target);
     return false;
+}
+
+bool IsUnfinishedCopyName(const QString& name)
+{
+    return name.startsWith(QLatin1String(kTemporaryPrefix));
 }

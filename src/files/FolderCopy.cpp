@@ -3,11 +3,11 @@
 #include "common/PathKind.h"
 #include "files/FileCopy.h"
 #include "files/FolderListing.h"
+#include "files/FolderOverlap.h"
 #include "files/PathParts.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -31,29 +31,6 @@ bool CopyFolder(const QString& source, const QString& target)
              ok;
     }
     return ok;
-}
-
-// The canonical form of a path that may not exist yet: that of its nearest existing folder
-// with the missing rest appended.
-QString CanonicalPathOf(const QString& path)
-{
-    QString existing = path;
-    QString rest;
-    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
-        rest.prepend(QLatin1Char('/') + FileNameOf(existing));
-        existing = ParentOf(existing);
-    }
-    const QString canonical = QFileInfo(existing).canonicalFilePath();
-    return canonical.isEmpty() ? QString() : canonical + rest;
-}
-
-bool IsSameOrInside(const QString& folder, const QString& root)
-{
-    const QString canonicalFolder = CanonicalPathOf(folder);
-    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
-    return !canonicalRoot.isEmpty() &&
-           (canonicalFolder == canonicalRoot ||
-            canonicalFolder.startsWith(canonicalRoot + QLatin1Char('/')));
 }
 
 } // namespace

@@ -42,7 +42,7 @@ void MirrorCopyTree(QChar job, qsizetype rootLength, const QString& sourceFolder
 {
     FolderListing listing(sourceFolder);
     if (!listing.isOpen()) {
-        walk.countFailure(); // its content cannot be copied
+        walk.countFailure(sourceFolder); // its content cannot be copied
         return;
     }
     while (!walk.abortRequested() && listing.next()) {
@@ -55,13 +55,13 @@ void MirrorCopyTree(QChar job, qsizetype rootLength, const QString& sourceFolder
             else if (ShellCopyFolder(source, ParentOf(destination)))
                 ++folders;
             else
-                walk.countFailure();
+                walk.countFailure(destination);
         } else if (SelectedForCopy(job, source, destination)) {
             if (CopyFileReplacing(source, destination)) {
                 ClearArchiveAttribute(job == QLatin1Char('B') ? source : destination);
                 ++files;
             } else {
-                walk.countFailure();
+                walk.countFailure(destination);
             }
         }
         walk.report();

@@ -1,6 +1,7 @@
 #include "ui/QtChoosers.h"
 
 #include "ui/QtColor.h"
+#include "ui/dialogs/CBrowseFolderDialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -23,9 +24,8 @@ QStringList QtChoosers::chooseFilesToOpen(const QString& title, const QString& s
 QString QtChoosers::chooseFolder(const QString& caption, const QString& prompt,
                                  const QString& startFolder)
 {
-    // Qt's folder dialog has one title line; the prompt says what the folder is for.
-    const QString title = prompt.isEmpty() ? caption : caption + QStringLiteral(" - ") + prompt;
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
+    CBrowseFolderDialog picker(caption, prompt, startFolder, QApplication::activeWindow());
+    return picker.exec() == QDialog::Accepted ? picker.path() : QString();
 }
 
 std::optional<ColorRef> QtChoosers::chooseColor(ColorRef initial)

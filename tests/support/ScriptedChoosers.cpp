@@ -18,10 +18,11 @@ QStringList ScriptedChoosers::chooseFilesToOpen(const QString& title, const QStr
     return nextFiles.isEmpty() ? QStringList() : nextFiles.takeFirst();
 }
 
-QString ScriptedChoosers::chooseFolder(const QString& caption, const QString&,
+QString ScriptedChoosers::chooseFolder(const QString& caption, const QString& prompt,
                                        const QString& startFolder)
 {
     folderCaptions.append(caption);
+    folderPrompts.append(prompt);
     folderStarts.append(startFolder);
     return nextFolders.isEmpty() ? QString() : nextFolders.takeFirst();
 }

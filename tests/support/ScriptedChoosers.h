@@ -21,6 +21,7 @@ public:
     QStringList fileDialogTitles;
     QList<QStringList> fileDialogFilters;
     QStringList folderCaptions;
+    QStringList folderPrompts;
     QStringList folderStarts;
 
     QStringList chooseFilesToOpen(const QString& title, const QString& startFolder,

@@ -1,0 +1,91 @@
+#include "ui/dialogs/CBrowseFolderDialog.h"
+
+#include "common/PathKind.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+CBrowseFolderDialog::CBrowseFolderDialog(const QString& caption, const QString& prompt,
+                                         const QString& initialFolder, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(caption.isEmpty() ? QStringLiteral("フォルダ選択") : caption);
+
+    auto* promptLabel = new QLabel(prompt, this);
+    promptLabel->setObjectName(QStringLiteral("prompt"));
+    promptLabel->setWordWrap(true);
+
+    m_model = new QFileSystemModel(this);
+    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    m_model->setReadOnly(true);
+    m_model->setRootPath(QDir::rootPath());
+
+    m_tree = new QTreeView(this);
+    m_tree->setObjectName(QStringLiteral("folders"));
+    m_tree->setModel(m_model);
+    m_tree->setHeaderHidden(true);
+    for (int column = 1; column < m_model->columnCount(); ++column)
+        m_tree->hideColumn(column);
+    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_tree->header()->setStretchLastSection(false);
+
+    auto* buttons = new QDialogButtonBox(this);
+    m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CBrowseFolderDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CBrowseFolderDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(promptLabel);
+    layout->addWidget(m_tree, 1);
+    layout->addWidget(buttons);
+    resize(420, 480);
+
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &CBrowseFolderDialog::updateOk);
+    // The home folder is where a person looks first; it is shown, not chosen.
+    const QModelIndex home = m_model->index(QDir::homePath());
+    m_tree->expand(home);
+    m_tree->scrollTo(home, QAbstractItemView::PositionAtTop);
+    if (!initialFolder.isEmpty() && GetPathKind(initialFolder) == 2) {
+        const QModelIndex initial = m_model->index(initialFolder);
+        m_tree->setCurrentIndex(initial);
+        m_tree->scrollTo(initial, QAbstractItemView::PositionAtCenter);
+        // The tree fills in as folders are read; keep the initial folder in view meanwhile.
+        connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] {
+            if (m_tree->currentIndex().isValid())
+                m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter);
+        });
+    }
+    updateOk();
+}
+
+QString CBrowseFolderDialog::currentFolder() const
+{
+    const QModelIndex current = m_tree->currentIndex();
+    if (!current.isValid())
+        return {};
+    const QString folder = m_model->filePath(current);
+    return folder.endsWith(QLatin1Char('/')) ? QString() : folder;
+}
+
+void CBrowseFolderDialog::updateOk()
+{
+    m_ok->setEnabled(!currentFolder().isEmpty());
+}
+
+void CBrowseFolderDialog::accept()
+{
+    const QString folder = currentFolder();
+    if (GetPathKind(folder) != 2)
+        return; // removed while the picker was open
+    m_strPath = folder;
+    QDialog::accept();
+}
