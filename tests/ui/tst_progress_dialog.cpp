@@ -137,6 +137,43 @@ private slots:
         QCOMPARE(dialog.job().copiedFiles() + dialog.job().copiedFolders(), 0);
     }
 
+    void aLongWalkEndsWithTheBarFullAndInStep()
+    {
+        // Far more entries than the bar has pixels: reports that change nothing on the screen
+        // are held back, the last one never.
+        FixedClock clock(QDate(2024, 6, 1));
+        const QString data = m_dir.filePath(QStringLiteral("many/Velquist"));
+        for (int file = 0; file < 1500; ++file)
+            WriteFile(data + QStringLiteral("/2024_01_01/%1.txt").arg(file), "x");
+        const QString backup = m_dir.filePath(QStringLiteral("many/Velquist_BAK"));
+        CDlgProgressBackUp dialog(nullptr, data, backup, QLatin1Char('D'));
+        QCOMPARE(dialog.exec(), 0);
+        QCOMPARE(dialog.completed(), 1);
+        WriteFile(data + QStringLiteral("/2024_01_01/new.txt"), "n");
+
+        CDlgProgressBackUp update(nullptr, data, backup, QLatin1Char('B'));
+        auto* bar = FindControl<QProgressBar>(&update, ProgressId::Bar);
+        auto* status = FindControl<QLabel>(&update, ProgressId::Status);
+        int lastPercent = -1;
+        bool inStep = true;
+        connect(bar, &QProgressBar::valueChanged, &update, [&](int value) {
+            // The text shown with each bar position belongs to a report at most one pixel back.
+            if (value == 0)
+                lastPercent = -1; // a new walk starts
+            if (value == 0 || !status->text().startsWith(QStringLiteral("進捗： ")))
+                return;
+            const int percent = status->text().mid(4).chopped(1).toInt();
+            inStep = inStep && percent >= lastPercent && percent <= value * 100 / bar->maximum();
+            lastPercent = percent;
+        });
+        QCOMPARE(update.exec(), 0);
+        QCOMPARE(update.completed(), 1);
+        QVERIFY(inStep);
+        QCOMPARE(bar->maximum(), 1502);
+        QCOMPARE(bar->value(), 1502);
+        QCOMPARE(status->text(), QStringLiteral("進捗： 100%"));
+    }
+
     void aWorkerThatCannotStartEndsTheDialog()
     {
         // Made to fail for real: the child may own only the one process it is.

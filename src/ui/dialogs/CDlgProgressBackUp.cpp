@@ -17,10 +17,11 @@
 
 #include <algorithm>
 
-namespace {
-
-// The worker's side of the dialog: each report is handed to the dialog's thread and waits
-// there until it is on the screen.
+// The worker's side of the dialog. Each report that changes what the dialog shows is handed
+// to the dialog's thread and waits there until it is on the screen, so the screen follows the
+// job in order. A report that would change nothing visible (the same percentage and the bar
+// moving by less than a pixel) is held back and goes with the next one: behind a walk of ten
+// thousand entries, a hand-over per entry would make the dialog the job's bottleneck.
 class ProgressRelay final : public JobProgress
 {
 public:
@@ -31,27 +32,50 @@ public:
 
     void setRange(int total) override
     {
-        // A range of 0 to 0 would make the bar an endless busy indicator.
+        finish();
         onDialogThread([this, total] {
+            // A range of 0 to 0 would make the bar an endless busy indicator.
             m_bar->setRange(0, std::max(total, 1));
             m_bar->setValue(0);
+            m_barWidth = std::max(m_bar->width(), 1);
         });
+        m_total = total;
+        m_shownPosition = 0;
+        m_position = 0;
     }
-    void setPosition(int position) override
-    {
-        // A tree that grew after it was counted must not stop the bar short of its end.
-        onDialogThread([this, position] { m_bar->setValue(std::min(position, m_bar->maximum())); });
-    }
+    void setPosition(int position) override { m_position = position; }
     void setStatusText(const QString& text) override
     {
-        onDialogThread([this, text] { m_status->setText(text); });
+        if (text == m_shownText && !barMoves())
+            return; // nothing on the screen would change
+        m_shownText = text;
+        m_shownPosition = m_position;
+        onDialogThread([this, text, position = m_position] {
+            showPosition(position);
+            m_status->setText(text);
+        });
     }
     void setAbortEnabled(bool enabled) override
     {
+        finish();
         onDialogThread([this, enabled] { m_abort->setEnabled(enabled); });
+    }
+    // Shows a position held back; called before anything else is shown and when the job ends.
+    void finish()
+    {
+        if (m_position == m_shownPosition)
+            return;
+        m_shownPosition = m_position;
+        onDialogThread([this, position = m_position] { showPosition(position); });
     }
 
 private:
+    bool barMoves() const { return qint64(m_position - m_shownPosition) * m_barWidth >= m_total; }
+    void showPosition(int position)
+    {
+        // A tree that grew after it was counted must not stop the bar short of its end.
+        m_bar->setValue(std::min(position, m_bar->maximum()));
+    }
     template <typename Call> void onDialogThread(Call call)
     {
         QMetaObject::invokeMethod(m_dialog, std::move(call), Qt::BlockingQueuedConnection);
@@ -61,9 +85,14 @@ private:
     QProgressBar* m_bar;
     QLabel* m_status;
     QPushButton* m_abort;
+    // Worker side: what the job reported and what the screen shows.
+    int m_total = 0;
+    int m_position = 0;
+    int m_shownPosition = 0;
+    QString m_shownText;
+    // Written on the dialog's thread inside a hand-over, read by the worker after it.
+    int m_barWidth = 1;
 };
-
-} // namespace
 
 CDlgProgressBackUp::CDlgProgressBackUp(QWidget* parent, const QString& dataFolder,
                                        const QString& backupFolder, QChar job)
@@ -101,6 +130,7 @@ int CDlgProgressBackUp::exec()
 {
     m_thread.reset(QThread::create([this] {
         m_job.RunJob(*m_relay);
+        m_relay->finish();
         // Posted after the job's last report and last write: the dialog may end on it.
         QMetaObject::invokeMethod(this, &CDlgProgressBackUp::onJobFinished, Qt::QueuedConnection);
     }));

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class JobProgress;
+class ProgressRelay;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -16,8 +16,9 @@ class QThread;
 // The progress dialog "処理中" of a backup or restore. exec() runs the job on a worker thread
 // and returns 0 once the job is over; the dialog then closes itself. The worker reaches the bar,
 // the status line and "中止" through calls that wait until this dialog's thread has handled
-// them, so reports appear in order; this thread never waits for the worker, it only raises the
-// job's stop request. While the job runs, Enter, Esc and every request to close are refused.
+// them, so what the screen shows follows the job in order; this thread never waits for the
+// worker, it only raises the job's stop request. While the job runs, Enter, Esc and every
+// request to close are refused.
 class CDlgProgressBackUp final : public QDialog
 {
     Q_OBJECT
@@ -48,7 +49,7 @@ private:
     QProgressBar* m_bar = nullptr;
     QLabel* m_status = nullptr;
     QPushButton* m_abort = nullptr;
-    std::unique_ptr<JobProgress> m_relay;
+    std::unique_ptr<ProgressRelay> m_relay;
     std::unique_ptr<QThread> m_thread;
     bool m_running = false;
     QString m_strResult;
