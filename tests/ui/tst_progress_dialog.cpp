@@ -199,8 +199,9 @@ private slots:
         auto* tree = picker.findChild<QTreeView*>(QStringLiteral("folders"));
         QCOMPARE(prompt->text(), QStringLiteral("<<<<< バックアップ先フォルダを指定 >>>>>"));
         QVERIFY(prompt->geometry().bottom() < tree->geometry().top() || !picker.isVisible());
-        // A path ending in "/" names nothing: no preselection.
-        QVERIFY(!OkButton(&picker)->isEnabled());
+        // A path ending in "/" names nothing: the picker starts at home.
+        QCOMPARE(static_cast<QFileSystemModel*>(tree->model())->filePath(tree->currentIndex()),
+                 QDir::homePath());
 
         CBrowseFolderDialog preselected(QString(), QStringLiteral("prompt"), initial);
         QCOMPARE(preselected.windowTitle(), QStringLiteral("フォルダ選択"));
@@ -218,7 +219,7 @@ private slots:
         QCOMPARE(preselected.path(), initial);
     }
 
-    void pickerOffersFoldersOnly_data()
+    void pickerStartsAtHomeWithoutAFolderToSelect_data()
     {
         QTest::addColumn<QString>("initial");
         QTest::newRow("gone") << m_dir.filePath(QStringLiteral("gone"));
@@ -226,15 +227,14 @@ private slots:
         QTest::newRow("a file") << m_data + QStringLiteral("/Velquist.db3");
         QTest::newRow("empty") << QString();
     }
-    void pickerOffersFoldersOnly()
+    void pickerStartsAtHomeWithoutAFolderToSelect()
     {
         QFETCH(QString, initial);
         CBrowseFolderDialog picker(QString(), QString(), initial);
-        QVERIFY(!picker.findChild<QTreeView*>()->currentIndex().isValid());
-        QVERIFY(!OkButton(&picker)->isEnabled());
-        // The file system's root cannot be chosen: no path without a trailing "/" names it.
         auto* tree = picker.findChild<QTreeView*>();
         auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+        QCOMPARE(model->filePath(tree->currentIndex()), QDir::homePath());
+        // The file system's root cannot be chosen: no path without a trailing "/" names it.
         tree->setCurrentIndex(model->index(QDir::rootPath()));
         QVERIFY(!OkButton(&picker)->isEnabled());
         QCOMPARE(model->filter() & (QDir::Files | QDir::AllDirs), QDir::AllDirs);

@@ -4,6 +4,7 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
@@ -50,21 +51,34 @@ CBrowseFolderDialog::CBrowseFolderDialog(const QString& caption, const QString& 
 
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &CBrowseFolderDialog::updateOk);
-    // The home folder is where a person looks first; it is shown, not chosen.
-    const QModelIndex home = m_model->index(QDir::homePath());
-    m_tree->expand(home);
-    m_tree->scrollTo(home, QAbstractItemView::PositionAtTop);
-    if (!initialFolder.isEmpty() && GetPathKind(initialFolder) == 2) {
-        const QModelIndex initial = m_model->index(initialFolder);
-        m_tree->setCurrentIndex(initial);
-        m_tree->scrollTo(initial, QAbstractItemView::PositionAtCenter);
-        // The tree fills in as folders are read; keep the initial folder in view meanwhile.
-        connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] {
-            if (m_tree->currentIndex().isValid())
-                m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter);
+    // Without an initial folder that exists the picker starts where the user's own folders
+    // are, as the shell's browser starts at its root.
+    const bool preselect = !initialFolder.isEmpty() && GetPathKind(initialFolder) == 2;
+    m_shown = preselect ? QDir::cleanPath(initialFolder) : QDir::homePath();
+    m_tree->setCurrentIndex(m_model->index(m_shown));
+    // The tree fills in and re-sorts as folders are read: whenever a folder on the way is
+    // read, the selected folder is brought into view again, until the user picks another.
+    m_scrollOnLoad =
+        connect(m_model, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+            const QString prefix =
+                loaded.endsWith(QLatin1Char('/')) ? loaded : loaded + QLatin1Char('/');
+            if (loaded == m_shown || m_shown.startsWith(prefix))
+                showSelected();
         });
-    }
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { disconnect(m_scrollOnLoad); });
     updateOk();
+}
+
+void CBrowseFolderDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    showSelected();
+}
+
+void CBrowseFolderDialog::showSelected()
+{
+    m_tree->scrollTo(m_model->index(m_shown), QAbstractItemView::PositionAtCenter);
 }
 
 QString CBrowseFolderDialog::currentFolder() const

@@ -8,9 +8,9 @@ class QPushButton;
 class QTreeView;
 
 // The folder picker: the file system's folders as a tree under a prompt, OK and "キャンセル".
-// The initial folder is selected and shown when it exists (a remembered folder that is gone,
-// or a path from another system, starts without a selection). Only folders can be chosen; the
-// file system's root cannot, since no path without a trailing "/" names it.
+// The initial folder is selected and shown when it exists; otherwise (none remembered, a folder
+// that is gone, a path from another system) the home folder is. Only folders can be chosen;
+// the file system's root cannot, since no path without a trailing "/" names it.
 class CBrowseFolderDialog final : public QDialog
 {
     Q_OBJECT
@@ -24,7 +24,11 @@ public:
 
     void accept() override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void showSelected();
     // The folder the tree's current item stands for; empty for none or the root.
     QString currentFolder() const;
     void updateOk();
@@ -32,5 +36,7 @@ private:
     QFileSystemModel* m_model = nullptr;
     QTreeView* m_tree = nullptr;
     QPushButton* m_ok = nullptr;
+    QString m_shown; // the folder selected when the picker opened
+    QMetaObject::Connection m_scrollOnLoad;
     QString m_strPath;
 };
