@@ -6,25 +6,23 @@
 #include "files/FolderListing.h"
 #include "files/PathParts.h"
 
-#include <QFile>
-
 #include <sys/stat.h>
 
 namespace {
 
-bool ModifiedLater(const QString& source, const QString& destination)
+bool ModifiedLater(const QByteArray& source, const QByteArray& destination)
 {
     struct stat sourceStatus;
     struct stat destinationStatus;
-    if (lstat(QFile::encodeName(source).constData(), &sourceStatus) != 0 ||
-        lstat(QFile::encodeName(destination).constData(), &destinationStatus) != 0)
+    if (lstat(source.constData(), &sourceStatus) != 0 ||
+        lstat(destination.constData(), &destinationStatus) != 0)
         return false;
     const timespec& from = sourceStatus.st_mtim;
     const timespec& to = destinationStatus.st_mtim;
     return from.tv_sec > to.tv_sec || (from.tv_sec == to.tv_sec && from.tv_nsec > to.tv_nsec);
 }
 
-bool SelectedForCopy(QChar job, const QString& source, const QString& destination)
+bool SelectedForCopy(QChar job, const QByteArray& source, const QByteArray& destination)
 {
     if (GetEntryKind(destination) == 0)
         return true;
@@ -37,8 +35,8 @@ bool SelectedForCopy(QChar job, const QString& source, const QString& destinatio
 
 } // namespace
 
-void MirrorCopyTree(QChar job, qsizetype rootLength, const QString& sourceFolder,
-                    const QString& destinationRoot, int& folders, int& files, WalkProgress& walk)
+void MirrorCopyTree(QChar job, qsizetype rootLength, const QByteArray& sourceFolder,
+                    const QByteArray& destinationRoot, int& folders, int& files, WalkProgress& walk)
 {
     FolderListing listing(sourceFolder);
     if (!listing.isOpen()) {
@@ -46,8 +44,8 @@ void MirrorCopyTree(QChar job, qsizetype rootLength, const QString& sourceFolder
         return;
     }
     while (!walk.abortRequested() && listing.next()) {
-        const QString& source = listing.path();
-        const QString destination = destinationRoot + QLatin1Char('/') + source.mid(rootLength + 1);
+        const QByteArray& source = listing.path();
+        const QByteArray destination = destinationRoot + '/' + source.mid(rootLength + 1);
         walk.countEntry();
         if (listing.isFolder()) {
             if (GetEntryKind(destination) == 2)

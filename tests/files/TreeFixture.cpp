@@ -27,6 +27,11 @@ QString ScratchTemplate()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/scratch-XXXXXX");
 }
 
+QByteArray Native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
 void WriteFile(const QString& path, const QByteArray& content)
 {
     QDir().mkpath(QFileInfo(path).path());

@@ -40,6 +40,9 @@ public:
 // attributes work even when the system's temporary folder refuses them.
 QString ScratchTemplate();
 
+// `path` in the file system's bytes, as the walks take it.
+QByteArray Native(const QString& path);
+
 // Writes `content` at `path`, creating the folders above it.
 void WriteFile(const QString& path, const QByteArray& content);
 QByteArray ReadFile(const QString& path);

@@ -102,11 +102,11 @@ private:
     QString backedUp()
     {
         const QString backup = scratch(QStringLiteral("Velquist"));
-        if (!ShellCopyFolder(m_data, m_dir->path()))
+        if (!ShellCopyFolder(Native(m_data), Native(m_dir->path())))
             qFatal("cannot copy the fixture");
         QDirIterator it(m_data, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext())
-            ClearArchiveAttribute(it.next());
+            ClearArchiveAttribute(Native(it.next()));
         return backup;
     }
 

@@ -14,6 +14,14 @@ namespace {
 
 const QDate day(2024, 3, 5);
 
+QList<QByteArray> Natives(const QStringList& paths)
+{
+    QList<QByteArray> natives;
+    for (const QString& path : paths)
+        natives.append(Native(path));
+    return natives;
+}
+
 } // namespace
 
 class DayAttachmentsTest : public QObject
@@ -114,7 +122,7 @@ private slots:
             SetModified(file, 1600000000);
         }
 
-        QCOMPARE(attachments.copyIn(files), 3);
+        QCOMPARE(attachments.copyIn(Natives(files)), 3);
         for (const QString& file : files) {
             const QString copy = dayFolder() + QLatin1Char('/') + FileNameOf(file);
             QCOMPARE(ReadFile(copy), FileNameOf(file).toUtf8());
@@ -136,7 +144,7 @@ private slots:
                                    m_chosen + QStringLiteral("/gone.txt"),
                                    m_chosen + QStringLiteral("/third.txt")};
 
-        QCOMPARE(attachments.copyIn(files), 1);
+        QCOMPARE(attachments.copyIn(Natives(files)), 1);
         QCOMPARE(ReadFile(dayFolder() + QStringLiteral("/first.txt")), QByteArray("1"));
         QVERIFY(!QFileInfo::exists(dayFolder() + QStringLiteral("/gone.txt")));
         QVERIFY(!QFileInfo::exists(dayFolder() + QStringLiteral("/third.txt")));
@@ -148,7 +156,7 @@ private slots:
         QVERIFY(QDir().mkpath(dayFolder() + QStringLiteral("/notes/inner")));
         WriteFile(m_chosen + QStringLiteral("/notes"), "a file");
 
-        QCOMPARE(attachments.copyIn({m_chosen + QStringLiteral("/notes")}), 0);
+        QCOMPARE(attachments.copyIn({Native(m_chosen + QStringLiteral("/notes"))}), 0);
         QVERIFY(QFileInfo(dayFolder() + QStringLiteral("/notes/inner")).isDir());
     }
 
@@ -159,7 +167,7 @@ private slots:
         WriteFile(m_chosen + QStringLiteral("/real.txt"), "content");
         QVERIFY(QFile::link(QStringLiteral("real.txt"), m_chosen + QStringLiteral("/link.txt")));
 
-        QCOMPARE(attachments.copyIn({m_chosen + QStringLiteral("/link.txt")}), 1);
+        QCOMPARE(attachments.copyIn({Native(m_chosen + QStringLiteral("/link.txt"))}), 1);
         const QFileInfo copy(dayFolder() + QStringLiteral("/link.txt"));
         QVERIFY(!copy.isSymLink());
         QCOMPARE(ReadFile(copy.filePath()), QByteArray("content"));
