@@ -77,6 +77,14 @@ bool CopyBytes(int in, int out, off_t size)
     }
 }
 
+// A FAT or NTFS disk brought from Windows keeps no Unix permissions and refuses them; the
+// copy is whole all the same.
+bool PermissionsCopied(int out, mode_t mode)
+{
+    return fchmod(out, mode & 07777) == 0 || errno == EPERM || errno == ENOSYS ||
+           errno == EOPNOTSUPP;
+}
+
 bool CopyLink(const QByteArray& source, const struct stat& status, const QByteArray& target)
 {
     QByteArray destination(status.st_size > 0 ? status.st_size + 1 : 256, Qt::Uninitialized);
@@ -118,7 +126,7 @@ bool CopyRegularFile(const QByteArray& source, const QByteArray& target)
         return false;
     }
     const struct timespec times[2] = {status.st_atim, status.st_mtim};
-    bool ok = CopyBytes(in, out, status.st_size) && fchmod(out, status.st_mode & 07777) == 0 &&
+    bool ok = CopyBytes(in, out, status.st_size) && PermissionsCopied(out, status.st_mode) &&
               futimens(out, times) == 0;
     ok = close(out) == 0 && ok;
     close(in);

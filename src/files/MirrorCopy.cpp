@@ -33,6 +33,19 @@ bool SelectedForCopy(QChar job, const QByteArray& source, const QByteArray& dest
     return false;
 }
 
+// A restored file counts as backed up, copied alone or in a whole folder: otherwise the first
+// backup after a restore would copy the whole restored tree once more.
+void ClearArchiveAttributes(const QByteArray& folder)
+{
+    FolderListing listing(folder);
+    while (listing.next()) {
+        if (listing.isFolder())
+            ClearArchiveAttributes(listing.path());
+        else
+            ClearArchiveAttribute(listing.path());
+    }
+}
+
 } // namespace
 
 void MirrorCopyTree(QChar job, qsizetype rootLength, const QByteArray& sourceFolder,
@@ -48,12 +61,15 @@ void MirrorCopyTree(QChar job, qsizetype rootLength, const QByteArray& sourceFol
         const QByteArray destination = destinationRoot + '/' + source.mid(rootLength + 1);
         walk.countEntry();
         if (listing.isFolder()) {
-            if (GetEntryKind(destination) == 2)
+            if (GetEntryKind(destination) == 2) {
                 MirrorCopyTree(job, rootLength, source, destinationRoot, folders, files, walk);
-            else if (ShellCopyFolder(source, ParentOf(destination)))
+            } else if (ShellCopyFolder(source, ParentOf(destination))) {
+                if (job == QLatin1Char('R'))
+                    ClearArchiveAttributes(destination);
                 ++folders;
-            else
+            } else {
                 walk.countFailure();
+            }
         } else if (SelectedForCopy(job, source, destination)) {
             if (CopyFileReplacing(source, destination)) {
                 ClearArchiveAttribute(job == QLatin1Char('B') ? source : destination);

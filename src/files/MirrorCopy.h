@@ -8,8 +8,9 @@
 // Copies onto `destinationRoot` what the job rule selects from the tree at `sourceFolder`.
 // Entries are named relative to the top-level root, whose path is `rootLength` bytes long;
 // recursive calls pass the same length and destination root.
-//   - A folder missing at the destination is copied whole and counted as one folder; one that
-//     is there is walked.
+//   - A folder missing at the destination is copied whole and counted as one folder (under
+//     job 'R' its files are then marked as backed up, as single restored files are); one
+//     that is there is walked.
 //   - A file missing at the destination is copied. One that is there is copied under job 'B'
 //     when the source carries the changed-since-last-backup mark (which the copy then clears
 //     on the source), and under job 'R' when the source was modified strictly later than the

@@ -1,6 +1,7 @@
 #include "TreeFixture.h"
 #include "files/ArchiveMark.h"
 #include "files/FolderCopy.h"
+#include "files/FolderListing.h"
 #include "files/MirrorCopy.h"
 #include "files/PathParts.h"
 #include "files/PruneTree.h"
@@ -384,6 +385,42 @@ private slots:
         QVERIFY(DeleteTree(Native(m_source)));
         QVERIFY(!QFileInfo::exists(m_source));
         QCOMPARE(ReadFile(outside + QStringLiteral("/precious")), QByteArray("p"));
+    }
+
+    // Names unpacked from Windows archives are CP932 bytes; none may be lost or miscounted.
+    void namesThatAreNotUtf8AreWalkedLikeAnyOther()
+    {
+        const QByteArray from = Native(m_source);
+        const QByteArray to = Native(m_destination);
+        const QByteArray folder = '/' + Cp932FolderName;
+        WriteFile(from + '/' + Cp932FileName, "top");
+        WriteFile(from + folder + '/' + Cp932FileName, "inside");
+        WriteFile(from + "/d" + folder + "/x", "deeper");
+        int folders = 0;
+        int files = 0;
+        CountTree(from, folders, files);
+        QCOMPARE(folders, 3);
+        QCOMPARE(files, 3);
+
+        QVERIFY(QDir().mkpath(destination(QStringLiteral("d"))));
+        QCOMPARE(mkdir((to + "/d" + folder).constData(), 0777), 0);
+        QCOMPARE(mirror(QLatin1Char('R')), 0);
+        QCOMPARE(m_files, 2); // the top file, and x inside the folder that was there
+        QCOMPARE(m_folders, 1);
+        QCOMPARE(ContentSnapshot(m_destination), ContentSnapshot(m_source));
+        QVERIFY(ContentSnapshot(m_destination).contains(QStringLiteral("ソフト/表計算シート.txt")));
+
+        m_folders = m_files = 0;
+        QCOMPARE(mirror(QLatin1Char('R')), 0); // nothing newer: nothing copied
+        QCOMPARE(m_files + m_folders, 0);
+
+        QVERIFY(DeleteEntry(from + '/' + Cp932FileName));
+        QVERIFY(DeleteTree(from + folder));
+        QCOMPARE(GetEntryKind(from + folder), 0);
+        QCOMPARE(prune(), 0);
+        QCOMPARE(m_files, 1);
+        QCOMPARE(m_folders, 1);
+        QCOMPARE(ContentSnapshot(m_destination), ContentSnapshot(m_source));
     }
 
     void shellCopyFolderMergesAndRefusesItsOwnInside()
