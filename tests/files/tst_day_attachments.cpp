@@ -1,5 +1,7 @@
 #include "TreeFixture.h"
+#include "common/WindowsText.h"
 #include "files/DayAttachments.h"
+#include "files/NativePath.h"
 #include "files/PathParts.h"
 
 #include <QDir>
@@ -88,6 +90,35 @@ private slots:
 
         QCOMPARE(DayAttachments(m_data, day).countAndTidy(), count);
         QCOMPARE(QFileInfo(dayFolder()).isDir(), folderRemains);
+    }
+
+    // A file chooser hands a CP932 name over as Qt shows it: U+FFFD for each byte that is not
+    // UTF-8. The name is found again, counted and copied under its own bytes.
+    void windowsNamesAreFoundFromWhatQtShowsAndCopied()
+    {
+        const QByteArray chosen = Native(m_chosen);
+        const QByteArray sheet = chosen + '/' + Cp932FolderName + '/' + Cp932FileName;
+        WriteFile(sheet, "sheet");
+        const QString shown = m_chosen + QLatin1Char('/') + QFile::decodeName(Cp932FolderName) +
+                              QLatin1Char('/') + QFile::decodeName(Cp932FileName);
+        QVERIFY(shown.contains(QChar::ReplacementCharacter));
+        QCOMPARE(NativePathOf(shown), sheet);
+        QCOMPARE(NativePathOf(m_chosen + QStringLiteral("/写真.jpg")),
+                 Native(m_chosen + QStringLiteral("/写真.jpg")));
+        // 表 and 予 both end in 0x5C; Qt shows the two names alike, so neither is guessed.
+        WriteFile(chosen + "/\x95\x5C.txt", "1");
+        WriteFile(chosen + "/\x97\x5C.txt", "2");
+        QVERIFY(NativePathOf(m_chosen + QFile::decodeName("/\x95\x5C.txt")).isEmpty());
+
+        const DayAttachments attachments(m_data, day);
+        QVERIFY(attachments.makeFolder());
+        QCOMPARE(attachments.copyIn({NativePathOf(shown)}), 1);
+        // The copy keeps the CP932 bytes of its name, not a UTF-8 spelling of it.
+        QVERIFY(!QFileInfo::exists(dayFolder() + QStringLiteral("/表計算シート.txt")));
+        QCOMPARE(ContentSnapshot(dayFolder()).keys(),
+                 QStringList{QStringLiteral("表計算シート.txt")});
+        QCOMPARE(attachments.countAndTidy(), 1);
+        QCOMPARE(ReadableFileName(Cp932FileName), QStringLiteral("表計算シート.txt"));
     }
 
     void aFileInPlaceOfTheFolderCountsNothingAndStays()
