@@ -5,6 +5,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -33,6 +34,8 @@ std::optional<QString> DecodeCp932(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
         return QString();
+    if (bytes.size() >= std::numeric_limits<int32_t>::max())
+        return std::nullopt; // more than ICU takes in one call, and no settings file or name
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<UConverter, ConverterClose> converter(ucnv_open(Cp932Table, &status));
     if (U_FAILURE(status))
