@@ -7,12 +7,14 @@ set(VELQUIST_PACKAGE_MAINTAINER "Velquist developers <velquist@users.noreply.git
     CACHE STRING "The Maintainer field of the Debian package")
 set(CPACK_PACKAGE_CONTACT ${VELQUIST_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop diary with a Japanese interface")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Velquist keeps one diary entry per calendar day (title, body, weather and two short "
-    "free fields), picked on a month calendar. Entries are searched by words or dates, the "
-    "same day is listed for past years, files are attached to a day, entries for coming "
-    "days are shown as a schedule, and the whole diary is backed up to a folder and "
-    "restored from it. The whole interface is in Japanese.")
+# One line of the control file per string.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Velquist keeps one diary entry per calendar day (title, body, weather and"
+    "two short free fields), picked on a month calendar. Entries are searched by"
+    "words or dates, the same day is listed for past years, files are attached"
+    "to a day, entries for coming days are shown as a schedule, and the whole"
+    "diary is backed up to a folder and restored from it. The whole interface"
+    "is in Japanese.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # Libraries come from dpkg-shlibdeps; the Japanese faces are looked up by name at run time, so
