@@ -13,7 +13,7 @@ fail() {
     exit 1
 }
 
-deb=$(scripts/package.sh | tail -n 1)
+deb=$(scripts/package.sh | tee /dev/stderr | tail -n 1)
 echo "package-check: $deb"
 dpkg-deb --field "$deb" Package Version Installed-Size Depends Recommends
 
