@@ -13,7 +13,8 @@ fail() {
     exit 1
 }
 
-deb=$(scripts/package.sh | tee /dev/stderr | tail -n 1)
+scripts/package.sh
+deb=$(echo "$PWD"/build/package/velquist_*.deb) # package.sh leaves exactly one
 echo "package-check: $deb"
 dpkg-deb --field "$deb" Package Version Installed-Size Depends Recommends
 
