@@ -1,6 +1,7 @@
 #include "files/BackupJob.h"
 
 #include "common/Clock.h"
+#include "common/WindowsText.h"
 #include "files/DatabaseSettle.h"
 #include "files/FolderCopy.h"
 #include "files/FolderListing.h"
@@ -36,7 +37,7 @@ bool RenameWithoutReplacing(const QString& from, const QString& to)
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     // The file system cannot rename atomically without replacing; check first instead.
-    return GetEntryKind(to) == 0 && rename(source.constData(), target.constData()) == 0;
+    return GetEntryKind(target) == 0 && rename(source.constData(), target.constData()) == 0;
 }
 
 } // namespace
@@ -65,7 +66,7 @@ int BackupJob::RunJob(JobProgress& progress)
     m_bCompleted = 1;
     // An update deletes from its target, and every job writes into one of the two folders from
     // the other: folders inside one another would lose data or copy a tree into itself.
-    if (FoldersOverlap(m_strBackupFolder, m_strDataFolder)) {
+    if (FoldersOverlap(QFile::encodeName(m_strBackupFolder), QFile::encodeName(m_strDataFolder))) {
         m_strResult = OverlapText(m_chJob, m_strBackupFolder, m_strDataFolder);
         m_bCompleted = 0;
         return m_bCompleted;
@@ -85,8 +86,8 @@ int BackupJob::RunJob(JobProgress& progress)
         if (!m_strResult.endsWith(QLatin1Char('\n')))
             m_strResult += QLatin1Char('\n');
         m_strResult += QStringLiteral("失敗： %1 件").arg(m_nFailures);
-        for (const QString& path : m_failedPaths)
-            m_strResult += QLatin1Char('\n') + path;
+        for (const QByteArray& path : m_failedPaths)
+            m_strResult += QLatin1Char('\n') + ReadablePath(path);
         if (m_nFailures > m_failedPaths.size())
             m_strResult += QStringLiteral("\n…ほか %1 件").arg(m_nFailures - m_failedPaths.size());
     }
@@ -96,9 +97,9 @@ int BackupJob::RunJob(JobProgress& progress)
 void BackupJob::removeLeftovers()
 {
     // A killed job's temporary copies would otherwise travel with the next copy of the folder.
-    RemoveUnfinishedCopies(m_strDataFolder);
+    RemoveUnfinishedCopies(QFile::encodeName(m_strDataFolder));
     if (m_chJob == QLatin1Char('R') || m_chJob == QLatin1Char('B'))
-        RemoveUnfinishedCopies(m_strBackupFolder);
+        RemoveUnfinishedCopies(QFile::encodeName(m_strBackupFolder));
     if (m_chJob == QLatin1Char('D') || m_chJob == QLatin1Char('B'))
         RemoveStagingLeftovers(m_strBackupFolder);
 }
@@ -106,7 +107,7 @@ void BackupJob::removeLeftovers()
 void BackupJob::takeFailures(const WalkProgress& walk)
 {
     m_nFailures += walk.failures();
-    for (const QString& path : walk.failedPaths()) {
+    for (const QByteArray& path : walk.failedPaths()) {
         if (m_failedPaths.size() < WalkProgress::ShownFailures)
             m_failedPaths.append(path);
     }
@@ -120,9 +121,10 @@ void BackupJob::createBackup(JobProgress& progress)
     // complete: the data folder itself is never renamed, even when its own folder was chosen
     // as the place for the backup, and no half-made backup ever carries the target's name.
     const QString staging = MakeStagingFolder(m_strBackupFolder);
-    if (staging.isEmpty() || !ShellCopyFolder(m_strDataFolder, staging)) {
+    if (staging.isEmpty() ||
+        !ShellCopyFolder(QFile::encodeName(m_strDataFolder), QFile::encodeName(staging))) {
         if (!staging.isEmpty())
-            DeleteTree(staging);
+            DeleteTree(QFile::encodeName(staging));
         m_strResult = QStringLiteral("コピー失敗\nデータ保存に失敗しました！　　");
         m_bCompleted = 0;
         return;
@@ -133,7 +135,7 @@ void BackupJob::createBackup(JobProgress& progress)
         m_strResult = QStringLiteral("新規生成いたしました。");
         m_bCompleted = 1;
     } else {
-        DeleteTree(staging);
+        DeleteTree(QFile::encodeName(staging));
         m_strResult = QStringLiteral("リネーム失敗\nデータ保存に失敗しました！　　");
         m_bCompleted = 0;
     }
@@ -145,16 +147,17 @@ void BackupJob::updateBackup(JobProgress& progress)
     // whole: a folder that cannot be listed (or a data folder that is gone) would look empty,
     // and its backup would be deleted with it. Then nothing is deleted, as rsync does after a
     // read error; the copy still takes what can be read.
+    const QByteArray data = QFile::encodeName(m_strDataFolder);
+    const QByteArray backup = QFile::encodeName(m_strBackupFolder);
     int dataFolders = 0;
     int dataFiles = 0;
-    const bool dataKnown = CountTree(m_strDataFolder, dataFolders, dataFiles);
+    const bool dataKnown = CountTree(data, dataFolders, dataFiles);
 
-    const int backupTotal = CountEntries(m_strBackupFolder);
+    const int backupTotal = CountEntries(backup);
     progress.setRange(backupTotal);
     WalkProgress pruning(progress, m_bAbort, backupTotal);
     if (dataKnown)
-        PruneTree(m_strBackupFolder.size(), m_strBackupFolder, m_strDataFolder, m_nDeletedFolders,
-                  m_nDeletedFiles, pruning);
+        PruneTree(backup.size(), backup, data, m_nDeletedFolders, m_nDeletedFiles, pruning);
     m_bCompleted = doneUnlessStopped();
     Clock::current().pause(500);
 
@@ -162,8 +165,8 @@ void BackupJob::updateBackup(JobProgress& progress)
     progress.setRange(dataTotal);
     progress.setStatusText(QString());
     WalkProgress copying(progress, m_bAbort, dataTotal);
-    MirrorCopyTree(QLatin1Char('B'), m_strDataFolder.size(), m_strDataFolder, m_strBackupFolder,
-                   m_nCopiedFolders, m_nCopiedFiles, copying);
+    MirrorCopyTree(QLatin1Char('B'), data.size(), data, backup, m_nCopiedFolders, m_nCopiedFiles,
+                   copying);
     m_bCompleted = doneUnlessStopped();
     Clock::current().pause(1000);
 
@@ -185,11 +188,13 @@ void BackupJob::updateBackup(JobProgress& progress)
 
 void BackupJob::restore(JobProgress& progress)
 {
-    const int total = CountEntries(m_strBackupFolder);
+    const QByteArray data = QFile::encodeName(m_strDataFolder);
+    const QByteArray backup = QFile::encodeName(m_strBackupFolder);
+    const int total = CountEntries(backup);
     progress.setRange(total);
     WalkProgress copying(progress, m_bAbort, total);
-    MirrorCopyTree(QLatin1Char('R'), m_strBackupFolder.size(), m_strBackupFolder, m_strDataFolder,
-                   m_nCopiedFolders, m_nCopiedFiles, copying);
+    MirrorCopyTree(QLatin1Char('R'), backup.size(), backup, data, m_nCopiedFolders, m_nCopiedFiles,
+                   copying);
     m_bCompleted = doneUnlessStopped();
     Clock::current().pause(1000);
 
@@ -202,7 +207,7 @@ void BackupJob::restore(JobProgress& progress)
             .arg(m_nCopiedFiles);
 }
 
-int BackupJob::CountEntries(const QString& folder)
+int BackupJob::CountEntries(const QByteArray& folder)
 {
     int folders = 0;
     int files = 0;

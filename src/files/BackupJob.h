@@ -4,8 +4,8 @@
 #include "files/WalkProgress.h"
 
 #include <QChar>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <atomic>
 
@@ -51,7 +51,7 @@ private:
     void removeLeftovers();
     void takeFailures(const WalkProgress& walk);
     // Bar range for the tree at `folder`: its folders and files together.
-    static int CountEntries(const QString& folder);
+    static int CountEntries(const QByteArray& folder);
     int doneUnlessStopped() const { return m_bAbort.load() == 0 ? 1 : 0; }
 
     std::atomic<int> m_bAbort{0};
@@ -63,7 +63,7 @@ private:
     int m_nDeletedFolders = 0;
     int m_nDeletedFiles = 0;
     int m_nFailures = 0;
-    QStringList m_failedPaths;
+    QList<QByteArray> m_failedPaths;
     QString m_strResult;
     int m_bCompleted = 1;
 };

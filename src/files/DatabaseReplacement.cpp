@@ -60,7 +60,7 @@ DatabaseReplacement::~DatabaseReplacement()
 
 bool DatabaseReplacement::stage()
 {
-    if (!CopyFileReplacing(m_backupDatabase, m_staged)) {
+    if (!CopyFileReplacing(QFile::encodeName(m_backupDatabase), QFile::encodeName(m_staged))) {
         m_failure = QStringLiteral("バックアップのデータベースをコピー出来ませんでした、\n"
                                    "復元処理を中止します！\n%1")
                         .arg(m_backupDatabase);
@@ -107,7 +107,8 @@ bool DatabaseReplacement::keepLiveDatabase()
             m_keptAs = name;
         } else if (errno != EEXIST) {
             // No hard links on this file system: a copy keeps it just as well.
-            if (GetPathKind(name) == 0 && CopyFileReplacing(m_liveDatabase, name))
+            if (GetPathKind(name) == 0 &&
+                CopyFileReplacing(QFile::encodeName(m_liveDatabase), QFile::encodeName(name)))
                 m_keptAs = name;
             else
                 break;

@@ -6,26 +6,25 @@
 #include "files/FolderOverlap.h"
 #include "files/PathParts.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <sys/stat.h>
+
+#include <cerrno>
 
 namespace {
 
-bool CopyFolder(const QString& source, const QString& target)
+bool CopyFolder(const QByteArray& source, const QByteArray& target)
 {
     const int kind = GetEntryKind(target);
     if (kind == 1)
         return false; // a file or link is in the way; writing through a link would leave the tree
-    if (kind == 0 && mkdir(QFile::encodeName(target).constData(), 0777) != 0)
+    if (kind == 0 && mkdir(target.constData(), 0777) != 0)
         return false;
     FolderListing listing(source);
     if (!listing.isOpen())
         return false;
     bool ok = true;
     while (listing.next()) {
-        const QString child = target + QLatin1Char('/') + FileNameOf(listing.path());
+        const QByteArray child = target + '/' + listing.name();
         ok = (listing.isFolder() ? CopyFolder(listing.path(), child)
                                  : CopyFileReplacing(listing.path(), child)) &&
              ok;
@@ -33,14 +32,25 @@ bool CopyFolder(const QString& source, const QString& target)
     return ok;
 }
 
+// Makes `folder` and every missing folder above it; true when it is a folder afterwards.
+bool MakeFolderPath(const QByteArray& folder)
+{
+    if (GetPathKind(folder) == 2)
+        return true;
+    const QByteArray parent = ParentOf(folder);
+    if (!parent.isEmpty() && !MakeFolderPath(parent))
+        return false;
+    return (mkdir(folder.constData(), 0777) == 0 || errno == EEXIST) && GetPathKind(folder) == 2;
+}
+
 } // namespace
 
-bool ShellCopyFolder(const QString& source, const QString& destinationFolder)
+bool ShellCopyFolder(const QByteArray& source, const QByteArray& destinationFolder)
 {
     const int kind = GetPathKind(source);
     if (kind == 0 || (kind == 2 && IsSameOrInside(destinationFolder, source)) ||
-        !QDir().mkpath(destinationFolder))
+        !MakeFolderPath(destinationFolder))
         return false;
-    const QString target = destinationFolder + QLatin1Char('/') + FileNameOf(source);
+    const QByteArray target = destinationFolder + '/' + FileNameOf(source);
     return kind == 2 ? CopyFolder(source, target) : CopyFileReplacing(source, target);
 }

@@ -1,40 +1,39 @@
 #include "files/FolderOverlap.h"
 
+#include "common/PathKind.h"
 #include "files/PathParts.h"
-
-#include <QFileInfo>
 
 namespace {
 
 // The canonical form of a path that may not exist yet: that of its nearest existing folder
 // with the missing rest appended.
-QString CanonicalPathOf(const QString& path)
+QByteArray CanonicalPathOf(const QByteArray& path)
 {
-    QString existing = path;
-    QString rest;
-    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
-        rest.prepend(QLatin1Char('/') + FileNameOf(existing));
+    QByteArray existing = path;
+    QByteArray rest;
+    while (!existing.isEmpty() && GetPathKind(existing) == 0) {
+        rest.prepend('/' + FileNameOf(existing));
         existing = ParentOf(existing);
     }
-    const QString canonical = QFileInfo(existing).canonicalFilePath();
-    return canonical.isEmpty() ? QString() : canonical + rest;
+    const QByteArray canonical = CanonicalPath(existing);
+    return canonical.isEmpty() ? QByteArray() : canonical + rest;
 }
 
 } // namespace
 
-bool IsSameOrInside(const QString& folder, const QString& root)
+bool IsSameOrInside(const QByteArray& folder, const QByteArray& root)
 {
-    const QString canonicalFolder = CanonicalPathOf(folder);
-    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    const QByteArray canonicalFolder = CanonicalPathOf(folder);
+    const QByteArray canonicalRoot = CanonicalPath(root);
     if (canonicalRoot.isEmpty() || canonicalFolder.isEmpty())
         return false;
     // The file system's root holds everything.
-    const QString rootWithSlash =
-        canonicalRoot.endsWith(QLatin1Char('/')) ? canonicalRoot : canonicalRoot + QLatin1Char('/');
+    const QByteArray rootWithSlash =
+        canonicalRoot.endsWith('/') ? canonicalRoot : canonicalRoot + '/';
     return canonicalFolder == canonicalRoot || canonicalFolder.startsWith(rootWithSlash);
 }
 
-bool FoldersOverlap(const QString& one, const QString& other)
+bool FoldersOverlap(const QByteArray& one, const QByteArray& other)
 {
     return IsSameOrInside(one, other) || IsSameOrInside(other, one);
 }

@@ -5,28 +5,28 @@
 #include "files/PathParts.h"
 #include "files/TreeDelete.h"
 
-#include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QStringList>
+#include <QList>
 
+#include <cctype>
 #include <cstdlib>
 
 namespace {
 
 constexpr int kRandomLength = 6; // what mkdtemp puts in place of "XXXXXX"
 
-QString StagingPrefix(const QString& target)
+QByteArray StagingPrefix(const QString& target)
 {
-    return QLatin1Char('.') + FileNameOf(target) + QLatin1Char('-');
+    return '.' + QFile::encodeName(FileNameOf(target)) + '-';
 }
 
-bool IsStagingName(const QString& name, const QString& prefix)
+bool IsStagingName(const QByteArray& name, const QByteArray& prefix)
 {
     if (name.size() != prefix.size() + kRandomLength || !name.startsWith(prefix))
         return false;
-    for (const QChar c : QStringView(name).mid(prefix.size())) {
-        if (c.unicode() > 0x7f || !c.isLetterOrNumber())
+    for (const char c : name.mid(prefix.size())) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
             return false;
     }
     return true;
@@ -39,8 +39,8 @@ QString MakeStagingFolder(const QString& target)
     const QString parent = ParentOf(target);
     if (!QDir().mkpath(parent))
         return {};
-    QByteArray pattern = QFile::encodeName(parent + QLatin1Char('/') + StagingPrefix(target)) +
-                         QByteArray(kRandomLength, 'X');
+    QByteArray pattern =
+        QFile::encodeName(parent) + '/' + StagingPrefix(target) + QByteArray(kRandomLength, 'X');
     if (!mkdtemp(pattern.data()))
         return {};
     return QFile::decodeName(pattern);
@@ -48,26 +48,26 @@ QString MakeStagingFolder(const QString& target)
 
 void RemoveStagingLeftovers(const QString& target)
 {
-    const QString prefix = StagingPrefix(target);
-    QStringList leftovers;
+    const QByteArray prefix = StagingPrefix(target);
+    QList<QByteArray> leftovers;
     {
-        FolderListing listing(ParentOf(target));
+        FolderListing listing(QFile::encodeName(ParentOf(target)));
         while (listing.next()) {
-            if (listing.isFolder() && IsStagingName(FileNameOf(listing.path()), prefix))
+            if (listing.isFolder() && IsStagingName(listing.name(), prefix))
                 leftovers.append(listing.path());
         }
     }
-    for (const QString& folder : leftovers)
+    for (const QByteArray& folder : leftovers)
         DeleteTree(folder);
 }
 
-void RemoveUnfinishedCopies(const QString& folder)
+void RemoveUnfinishedCopies(const QByteArray& folder)
 {
     FolderListing listing(folder);
     while (listing.next()) {
         if (listing.isFolder())
             RemoveUnfinishedCopies(listing.path());
-        else if (IsUnfinishedCopyName(FileNameOf(listing.path())))
+        else if (IsUnfinishedCopyName(listing.name()))
             DeleteEntry(listing.path());
     }
 }

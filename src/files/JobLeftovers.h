@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // What a backup job builds under temporary names, and the removal of what a job that was
@@ -14,4 +15,4 @@ QString MakeStagingFolder(const QString& target);
 void RemoveStagingLeftovers(const QString& target);
 
 // Deletes the temporary files of unfinished file copies at every depth below `folder`.
-void RemoveUnfinishedCopies(const QString& folder);
+void RemoveUnfinishedCopies(const QByteArray& folder);

@@ -2,7 +2,7 @@
 
 #include "files/FolderListing.h"
 
-bool CountTree(const QString& folder, int& folders, int& files)
+bool CountTree(const QByteArray& folder, int& folders, int& files)
 {
     FolderListing listing(folder);
     bool listed = listing.isOpen();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-void WalkProgress::countFailure(const QString& path)
+void WalkProgress::countFailure(const QByteArray& path)
 {
     ++m_failures;
     if (m_failedPaths.size() < ShownFailures)

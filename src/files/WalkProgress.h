@@ -2,8 +2,9 @@
 
 #include "files/JobProgress.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <atomic>
 
@@ -23,14 +24,14 @@ public:
     void countEntry() { ++m_items; }
     // An entry that should have been copied, deleted or listed and was not; the first few
     // paths are kept so the user can be told where to look.
-    void countFailure(const QString& path);
+    void countFailure(const QByteArray& path);
     // Bar position and percentage text for the entries visited so far.
     void report();
 
     int items() const { return m_items; }
     int failures() const { return m_failures; }
     // The paths of the first failures, at most ShownFailures of them, in the order they failed.
-    const QStringList& failedPaths() const { return m_failedPaths; }
+    const QList<QByteArray>& failedPaths() const { return m_failedPaths; }
 
     static constexpr int ShownFailures = 5;
 
@@ -43,5 +44,5 @@ private:
     int m_total;
     int m_items = 0;
     int m_failures = 0;
-    QStringList m_failedPaths;
+    QList<QByteArray> m_failedPaths;
 };

@@ -52,8 +52,9 @@ CBrowseFolderDialog::CBrowseFolderDialog(const QString& caption, const QString& 
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &CBrowseFolderDialog::updateOk);
     // Without an initial folder that exists the picker starts where the user's own folders
-    // are, as the shell's browser starts at its root.
-    const bool preselect = !initialFolder.isEmpty() && GetPathKind(initialFolder) == 2;
+    // are, as the shell's browser starts at its root. A folder the Windows version stored
+    // ("D:\日記") is no absolute path here and names nothing.
+    const bool preselect = QDir::isAbsolutePath(initialFolder) && GetPathKind(initialFolder) == 2;
     m_shown = preselect ? QDir::cleanPath(initialFolder) : QDir::homePath();
     m_tree->setCurrentIndex(m_model->index(m_shown));
     // The tree fills in and re-sorts as folders are read: whenever a folder on the way is

@@ -12,6 +12,7 @@
 #include "ui/dialogs/CDlgSetIni.h"
 
 #include <QCheckBox>
+#include <QFile>
 
 namespace {
 
@@ -31,7 +32,7 @@ bool RestoreSettingsFiles(const DataFolder& backup, const DataFolder& data)
         const QString source = backup.item(name);
         if (GetPathKind(source) == 0)
             continue;
-        if (!CopyFileReplacing(source, data.item(name))) {
+        if (!CopyFileReplacing(QFile::encodeName(source), QFile::encodeName(data.item(name)))) {
             ShowStop(
                 QStringLiteral("設定データを復元出来ませんでした、\n復元処理を中止します！\n%1")
                     .arg(data.item(name)));
@@ -53,15 +54,17 @@ void CDlgSetIni::OnRestore()
         return;
 
     const DataFolder& data = AppDataFolder();
+    const QByteArray chosenPath = QFile::encodeName(chosen);
+    const QByteArray dataPath = QFile::encodeName(data.path());
     if (chosen == data.path() ||
-        (IsSameOrInside(chosen, data.path()) && IsSameOrInside(data.path(), chosen))) {
+        (IsSameOrInside(chosenPath, dataPath) && IsSameOrInside(dataPath, chosenPath))) {
         ShowMessage(QStringLiteral("エラー：\n%1\n同一データを指定しています、実行出来ません！")
                         .arg(data.path()),
                     ApplicationName(), MessageIcon::None);
         return;
     }
     // A folder inside the data folder, or one holding it, would copy the diary into itself.
-    if (FoldersOverlap(chosen, data.path())) {
+    if (FoldersOverlap(chosenPath, dataPath)) {
         ShowStop(BackupJob::OverlapText(QLatin1Char('R'), chosen, data.path()));
         return;
     }

@@ -11,6 +11,7 @@
 #include "ui/dialogs/CDlgProgressBackUp.h"
 #include "ui/main/CVelquistDlgE.h"
 
+#include <QFile>
 #include <QPushButton>
 
 namespace {
@@ -51,7 +52,7 @@ void CVelquistDlgE::OnBackUp()
     const QString dataFolder = AppDataFolder().path();
     // An update deletes what the data folder lacks: run on the data folder, on a folder inside
     // it or on one that holds it, it would delete the diary itself.
-    if (FoldersOverlap(target, dataFolder)) {
+    if (FoldersOverlap(QFile::encodeName(target), QFile::encodeName(dataFolder))) {
         ShowMessage(BackupJob::OverlapText(QLatin1Char('B'), target, dataFolder),
                     QStringLiteral("Velquist"), MessageIcon::Error);
         return;
