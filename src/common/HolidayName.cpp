@@ -23,15 +23,12 @@ struct OneOffDay
     const char16_t* name;
 };
 
-// Days made holidays by laws of their own. Those of 2019 count as holidays for the substitute
-// and in-between rules, which is what makes 2019/04/30 and 2019/05/02 "国民の休日".
+// Days made holidays by laws of their own, under the short names the government's lists give
+// them. Those of 2019 count as holidays for the substitute and in-between rules, which is what
+// makes 2019/04/30 and 2019/05/02 "国民の休日".
 constexpr OneOffDay OneOffDays[] = {
-    {1959, 4, 10, u"皇太子明仁親王の結婚の儀"},
-    {1989, 2, 24, u"昭和天皇の大喪の礼"},
-    {1990, 11, 12, u"即位礼正殿の儀"},
-    {1993, 6, 9, u"皇太子徳仁親王の結婚の儀"},
-    {2019, 5, 1, u"天皇の即位の日"},
-    {2019, 10, 22, u"即位礼正殿の儀"},
+    {1959, 4, 10, u"結婚の儀"}, {1989, 2, 24, u"大喪の礼"},      {1990, 11, 12, u"即位礼正殿の儀"},
+    {1993, 6, 9, u"結婚の儀"},  {2019, 5, 1, u"天皇の即位の日"}, {2019, 10, 22, u"即位礼正殿の儀"},
 };
 
 // The day of the month of the `nth` Monday ("Happy Monday" holidays).

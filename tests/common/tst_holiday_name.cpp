@@ -100,10 +100,10 @@ private slots:
         row("sports day: not in October 2021", 2021, 10, 11, u"");
         row("sports day: October again in 2022", 2022, 10, 10, u"スポーツの日");
 
-        row("days of the special laws: 1959", 1959, 4, 10, u"皇太子明仁親王の結婚の儀");
-        row("days of the special laws: 1989", 1989, 2, 24, u"昭和天皇の大喪の礼");
+        row("days of the special laws: 1959", 1959, 4, 10, u"結婚の儀");
+        row("days of the special laws: 1989", 1989, 2, 24, u"大喪の礼");
         row("days of the special laws: 1990", 1990, 11, 12, u"即位礼正殿の儀");
-        row("days of the special laws: 1993", 1993, 6, 9, u"皇太子徳仁親王の結婚の儀");
+        row("days of the special laws: 1993", 1993, 6, 9, u"結婚の儀");
         row("days of the special laws: 2019/04/30", 2019, 4, 30, u"国民の休日");
         row("days of the special laws: 2019/05/01", 2019, 5, 1, u"天皇の即位の日");
         row("days of the special laws: 2019/05/02", 2019, 5, 2, u"国民の休日");

@@ -7,6 +7,7 @@
 #include "ui/JapaneseFonts.h"
 #include "ui/dialogs/CMyEditDiaryBody.h"
 #include "ui/main/DiaryCalendar.h"
+#include "ui/main/HeaderBand.h"
 
 #include <QDir>
 #include <QFile>
@@ -267,6 +268,42 @@ private slots:
         CVelquistDlgEX& window = fixture.open();
         window.ShowDay(day);
         QCOMPARE(window.dayHeader(), header);
+    }
+
+    // The name makes the header longer than the room left of "天候": the band stops there and
+    // its text is written smaller, all of it inside the band.
+    void aLongHeaderStaysLeftOfTheWeatherLabel()
+    {
+        MainWindowFixture fixture(today);
+        CVelquistDlgEX& window = fixture.open();
+        window.ShowDay(QDate(2026, 11, 23));
+        QCOMPARE(window.dayHeader(),
+                 QStringLiteral("未来 2026(令和8年) 11月23日(月) 勤労感謝の日"));
+        int labelLeft = 0;
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            if (label->text() == QStringLiteral("天候"))
+                labelLeft = label->x();
+        }
+        QVERIFY(labelLeft > 0);
+
+        const QImage shot = window.grab().toImage();
+        const QColor fill = HeaderBand::fillColour(DayKind::Future);
+        const QColor text = HeaderBand::textColour(DayKind::Future);
+        int bandEnd = 0;
+        int textEnd = 0;
+        for (int x = 0; x < shot.width(); ++x) {
+            if (shot.pixelColor(x, HeaderBand::Margin + 10) == fill)
+                bandEnd = x;
+            for (int y = HeaderBand::Margin; y < 30; ++y) {
+                if (shot.pixelColor(x, y) == text)
+                    textEnd = x;
+            }
+        }
+        QVERIFY2(bandEnd < labelLeft,
+                 qPrintable(QStringLiteral("%1 %2").arg(bandEnd).arg(labelLeft)));
+        QVERIFY(textEnd > labelLeft * 3 / 4); // the name is written, near the band's end
+        QVERIFY(textEnd < bandEnd);
+        SaveScreenshotIfAsked(&window, QStringLiteral("calendar_long_header"));
     }
 
     void monthHeaderTellsTheYear()

@@ -113,6 +113,8 @@ void CVelquistDlg::applyLook()
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, ToQColor(PlainLabelColour));
         label->setPalette(palette);
+        if (label->text() == QStringLiteral("天候"))
+            m_header.setRightLimit(label->x());
     }
 
     m_fonts = MakeMainFonts(this);

@@ -161,6 +161,11 @@ void DiaryCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) 
     if (!attached && !today)
         return;
     painter->save();
+    if (today) {
+        painter->setPen(QPen(todayFrameColour(), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(rect.adjusted(1, 1, -1, -1));
+    }
     if (attached) {
         // A small corner triangle, clear of the number and of the selection's colour.
         const int size = std::max(5, rect.height() * 2 / 5);
@@ -169,11 +174,6 @@ void DiaryCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) 
         painter->setPen(Qt::NoPen);
         painter->setBrush(attachmentColour());
         painter->drawPolygon(triangle, 3);
-    }
-    if (today) {
-        painter->setPen(QPen(todayFrameColour(), 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(rect.adjusted(1, 1, -1, -1));
     }
     painter->restore();
 }
