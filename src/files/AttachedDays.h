@@ -5,6 +5,7 @@
 #include <QString>
 
 // The days from `first` to `last` whose attachment folder in `dataFolder` holds something, as
-// the day's "ファイル表示" button counts it. One listing of the data folder finds the folders;
-// only those of days in the range are looked into. Nothing is removed.
+// the day's "ファイル表示" button counts it. Each day's folder is looked up by its own name, so
+// the cost follows the length of the range and not the thousands of folders a data folder can
+// hold. Nothing is removed.
 QSet<QDate> ListAttachedDays(const QString& dataFolder, QDate first, QDate last);
