@@ -11,30 +11,16 @@ BodyCharacterCount::BodyCharacterCount(QPlainTextEdit* body, QLabel* label, QObj
 {
     m_pause.setSingleShot(true);
     m_pause.setInterval(PauseMs);
-    connect(&m_pause, &QTimer::timeout, this, [this] {
-        if (m_pending)
-            show();
-    });
+    connect(&m_pause, &QTimer::timeout, this, &BodyCharacterCount::show);
     // The document's signal also comes when the window loads a day, which blocks the editor's.
-    connect(m_body->document(), &QTextDocument::contentsChanged, this,
-            &BodyCharacterCount::onChanged);
-    show();
-}
-
-void BodyCharacterCount::onChanged()
-{
-    if (m_pause.isActive()) {
-        m_pending = true;
-        return;
-    }
+    connect(m_body->document(), &QTextDocument::contentsChanged, &m_pause,
+            qOverload<>(&QTimer::start));
     show();
 }
 
 void BodyCharacterCount::show()
 {
-    m_pending = false;
     // The raw text keeps the editor's own separators, which the count leaves out as breaks.
     const qsizetype count = CountCharacters(m_body->document()->toRawText());
     m_label->setText(QStringLiteral("文字数：%1").arg(m_label->locale().toString(count)));
-    m_pause.start();
 }

@@ -6,9 +6,9 @@
 class QLabel;
 class QPlainTextEdit;
 
-// Shows the body's character count ("文字数：1,234") on a label while the user types. The first
-// change is counted at once; changes that follow within a short pause are counted together
-// when it ends, so typing into a long body never waits for a count after every key.
+// Shows the body's character count ("文字数：1,234") on a label. The count is made once the
+// body has rested for a short pause, so a key never waits for a count of a long body: while
+// the user types, a key only restarts the pause.
 class BodyCharacterCount : public QObject
 {
     Q_OBJECT
@@ -18,11 +18,9 @@ public:
     static constexpr int PauseMs = 150;
 
 private:
-    void onChanged();
     void show();
 
     QPlainTextEdit* m_body;
     QLabel* m_label;
     QTimer m_pause;
-    bool m_pending = false;
 };
