@@ -95,7 +95,7 @@ int main(int argc, char* argv[])
 
     const int gap = BodyCharacterCount::PauseMs + 10;
     const Figures counted = typeKeys(body, gap);
-    QTest::qWait(gap);
+    QTest::qWait(gap * 3); // the last key's count, with room for a busy machine
     const QString shown = label->text();
     auto* counter = window.findChild<BodyCharacterCount*>();
     QObject::disconnect(body->document(), nullptr, counter, nullptr);

@@ -110,7 +110,7 @@ int main(int argc, char* argv[])
         QList<DiaryDay> days;
         ReadDiaryDays(AppDataFolder().databaseFile(), from, to, days);
     });
-    const Figures listing = time(first, months, [&](QDate month) {
+    const Figures folders = time(first, months, [&](QDate month) {
         const auto [from, to] = visibleRange(month);
         ListAttachedDays(dataFolder, from, to);
     });
@@ -129,7 +129,7 @@ int main(int argc, char* argv[])
     std::printf("Month change on %d days and %d day folders, %d changes each (ms)\n", DiaryDays,
                 FolderDays, months * Rounds);
     print("query of the visible weeks:", query);
-    print("day folders of the weeks:", listing);
+    print("day folders of the weeks:", folders);
     print("month change (marks set):", change);
     print("month change + repaint:", painted);
     std::printf("month marks: %.3f ms\n", change.median);
