@@ -176,6 +176,20 @@ private slots:
                  QStringLiteral("建国記念の日"));
     }
 
+    void aNewDayEndsYesterdaysSchedule()
+    {
+        MainWindowFixture fixture(today);
+        fixture.insert(QStringLiteral("2026/09/17"), QStringLiteral("明日の予定"));
+        CVelquistDlgEX& window = fixture.open();
+        DiaryCalendar* calendar = calendarOf(&window);
+        QVERIFY(calendar->isScheduled(QDate(2026, 9, 17)));
+
+        fixture.clock.advanceDays(1); // the window stayed open over midnight
+        calendar->setSelectedDate(QDate(2026, 9, 20));
+        QVERIFY(!calendar->isScheduled(QDate(2026, 9, 17)));
+        QVERIFY(isBold(calendar, QDate(2026, 9, 17)));
+    }
+
     void aSaveMarksTheDayAtOnce()
     {
         MainWindowFixture fixture(today);

@@ -38,6 +38,7 @@ DiaryCalendar::DiaryCalendar(QWidget* parent) : QCalendarWidget(parent)
     // The window turns the page with the calendar's signals blocked (so that no day change is
     // reported); the model below still says when the shown month changed.
     connect(this, &QCalendarWidget::currentPageChanged, this, &DiaryCalendar::followPage);
+    connect(this, &QCalendarWidget::selectionChanged, this, &DiaryCalendar::followPage);
     if (auto* view = findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")))
         connect(view->model(), &QAbstractItemModel::dataChanged, this, &DiaryCalendar::followPage);
     m_header = findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
@@ -90,7 +91,9 @@ void DiaryCalendar::followPage()
 {
     if (!isVisible())
         return;
-    if (firstVisibleDay(yearShown(), monthShown(), firstDayOfWeek()) != m_marksStart)
+    // A window left open over midnight moves today's frame and ends yesterday's schedule.
+    if (firstVisibleDay(yearShown(), monthShown(), firstDayOfWeek()) != m_marksStart ||
+        CurrentDate() != m_today)
         readMarks();
 }
 

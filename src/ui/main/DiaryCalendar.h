@@ -12,9 +12,10 @@
 // bold, days whose attachment folder holds files with a small mark in the corner, days after
 // today with a schedule entry on a colour of their own, today in a frame, and public holidays
 // in red like Sundays with their names as tooltips. The marks of the visible weeks are read
-// when the calendar is first shown, whenever it turns to another month, and when the window
-// says the diary changed. The month header's tooltip tells the shown year's written days and
-// characters, read only when it is asked for.
+// when the calendar is first shown, whenever it turns to another month or a day is picked on
+// another date than the marks' today, and when the window says the diary changed. The month
+// header's tooltip tells the shown year's written days and characters, read only when it is asked
+// for.
 class DiaryCalendar : public QCalendarWidget
 {
     Q_OBJECT
@@ -58,7 +59,7 @@ private:
         bool attached = false;
     };
 
-    // Reads the marks when the shown page is not the one they were read for.
+    // Reads the marks when the shown page or today is not the one they were read for.
     void followPage();
     void readMarks();
     void applyFormats();
