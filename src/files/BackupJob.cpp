@@ -97,9 +97,10 @@ int BackupJob::RunJob(JobProgress& progress)
 void BackupJob::removeLeftovers()
 {
     // A killed job's temporary copies would otherwise travel with the next copy of the folder.
-    RemoveUnfinishedCopies(QFile::encodeName(m_strDataFolder));
-    if (m_chJob == QLatin1Char('R') || m_chJob == QLatin1Char('B'))
-        RemoveUnfinishedCopies(QFile::encodeName(m_strBackupFolder));
+    // An update counts both trees before it walks them and removes them as it counts; the
+    // other jobs count at most the backup.
+    if (m_chJob != QLatin1Char('B'))
+        RemoveUnfinishedCopies(QFile::encodeName(m_strDataFolder));
     if (m_chJob == QLatin1Char('D') || m_chJob == QLatin1Char('B'))
         RemoveStagingLeftovers(m_strBackupFolder);
 }
@@ -151,7 +152,7 @@ void BackupJob::updateBackup(JobProgress& progress)
     const QByteArray backup = QFile::encodeName(m_strBackupFolder);
     int dataFolders = 0;
     int dataFiles = 0;
-    const bool dataKnown = CountTree(data, dataFolders, dataFiles);
+    const bool dataKnown = CountTree(data, dataFolders, dataFiles, KeepUnlessUnfinishedCopy);
 
     const int backupTotal = CountEntries(backup);
     progress.setRange(backupTotal);
@@ -211,6 +212,6 @@ int BackupJob::CountEntries(const QByteArray& folder)
 {
     int folders = 0;
     int files = 0;
-    CountTree(folder, folders, files);
+    CountTree(folder, folders, files, KeepUnlessUnfinishedCopy);
     return folders + files;
 }

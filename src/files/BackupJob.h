@@ -50,7 +50,8 @@ private:
     void restore(JobProgress& progress);
     void removeLeftovers();
     void takeFailures(const WalkProgress& walk);
-    // Bar range for the tree at `folder`: its folders and files together.
+    // Bar range for the tree at `folder`: its folders and files together, leaving out (and
+    // removing) what an unfinished copy left.
     static int CountEntries(const QByteArray& folder);
     int doneUnlessStopped() const { return m_bAbort.load() == 0 ? 1 : 0; }
 

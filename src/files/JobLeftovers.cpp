@@ -3,6 +3,7 @@
 #include "files/FileCopy.h"
 #include "files/FolderListing.h"
 #include "files/PathParts.h"
+#include "files/TreeCount.h"
 #include "files/TreeDelete.h"
 
 #include <QDir>
@@ -61,13 +62,17 @@ void RemoveStagingLeftovers(const QString& target)
         DeleteTree(folder);
 }
 
+bool KeepUnlessUnfinishedCopy(const FolderListing& entry)
+{
+    if (entry.isFolder() || !IsUnfinishedCopyName(entry.name()))
+        return true;
+    DeleteEntry(entry.path());
+    return false;
+}
+
 void RemoveUnfinishedCopies(const QByteArray& folder)
 {
-    FolderListing listing(folder);
-    while (listing.next()) {
-        if (listing.isFolder())
-            RemoveUnfinishedCopies(listing.path());
-        else if (IsUnfinishedCopyName(listing.name()))
-            DeleteEntry(listing.path());
-    }
+    int folders = 0;
+    int files = 0;
+    CountTree(folder, folders, files, KeepUnlessUnfinishedCopy);
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class FolderListing;
+
 // What a backup job builds under temporary names, and the removal of what a job that was
 // killed half-way left under them. Jobs never run side by side (one program, one modal job),
 // so whatever carries these names when a job starts belongs to no running job.
@@ -13,6 +15,10 @@ QString MakeStagingFolder(const QString& target);
 
 // Deletes the staging folders of `target` left beside it.
 void RemoveStagingLeftovers(const QString& target);
+
+// Deletes `entry` when it is the temporary file of an unfinished file copy; false then, so a
+// walk that counts a tree can leave it out (see CountTree).
+bool KeepUnlessUnfinishedCopy(const FolderListing& entry);
 
 // Deletes the temporary files of unfinished file copies at every depth below `folder`.
 void RemoveUnfinishedCopies(const QByteArray& folder);

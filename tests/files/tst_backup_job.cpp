@@ -527,6 +527,17 @@ private slots:
         QVERIFY(!QFileInfo::exists(chosen +
                                    QStringLiteral("/Velquist_BAK/2024_05_07/.velquist-copy-77")));
         QVERIFY(!QFileInfo::exists(data(QStringLiteral("2024_05_07/.velquist-copy-77"))));
+
+        // An update removes them on both sides before it walks either, so none is copied.
+        WriteFile(chosen + QStringLiteral("/Velquist_BAK/.velquist-copy-b1"), "half");
+        WriteFile(data(QStringLiteral("2024_05_08/.velquist-copy-d1")), "half");
+        const auto update = run(chosen + QStringLiteral("/Velquist_BAK"), 'B');
+        QCOMPARE(update->completed(), 1);
+        QCOMPARE(update->deletedFiles() + update->deletedFolders(), 0);
+        QVERIFY(!QFileInfo::exists(chosen + QStringLiteral("/Velquist_BAK/.velquist-copy-b1")));
+        QVERIFY(!QFileInfo::exists(data(QStringLiteral("2024_05_08/.velquist-copy-d1"))));
+        QVERIFY(!QFileInfo::exists(chosen +
+                                   QStringLiteral("/Velquist_BAK/2024_05_08/.velquist-copy-d1")));
     }
 
     void hotJournalIsRolledBackBeforeTheCopy()
