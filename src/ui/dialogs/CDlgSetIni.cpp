@@ -4,11 +4,10 @@
 #include "common/Choosers.h"
 #include "common/Clock.h"
 #include "common/DialogSettings.h"
-#include "common/LeadingNumber.h"
 #include "common/Messages.h"
 #include "common/PasswordVerifier.h"
+#include "common/ScheduleOn.h"
 #include "common/StartYear.h"
-#include "common/TextSplit.h"
 #include "res/Template135.h"
 #include "ui/DialogBuilder.h"
 #include "ui/QtColor.h"
@@ -165,10 +164,10 @@ void CDlgSetIni::loadSettings()
     m_loadedSize = profile.getString(fontSection, QStringLiteral("size"), QStringLiteral("11"));
     selectItemBeginningWith(m_sizes, m_loadedSize, 3);
 
-    const QStringList scheduleOn = SplitInto(
-        profile.getString(setupSection, QStringLiteral("schedule_on")), QLatin1Char('-'), 2);
-    m_loadedScheduleAtStart = LeadingNumber(scheduleOn[0]);
-    m_loadedScheduleAlways = LeadingNumber(scheduleOn[1]);
+    const ScheduleOn scheduleOn =
+        ParseScheduleOn(profile.getString(setupSection, QStringLiteral("schedule_on")));
+    m_loadedScheduleAtStart = scheduleOn.atStart;
+    m_loadedScheduleAlways = scheduleOn.always;
     m_scheduleAtStart->setChecked(m_loadedScheduleAtStart != 0);
     m_scheduleAlways->setChecked(m_loadedScheduleAlways != 0);
     m_scheduleWhenDue->setChecked(m_loadedScheduleAlways == 0);
