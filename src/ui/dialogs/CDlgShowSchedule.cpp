@@ -58,6 +58,9 @@ QString headingFor(int days)
 CDlgShowSchedule::CDlgShowSchedule(const QList<ScheduleRow>& rows, QWidget* parent)
     : QDialog(parent)
 {
+    // A sizing frame with a close box, and no minimise or maximise boxes.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     buildControls();
     setUpList();
     showHeading();
@@ -188,6 +191,16 @@ void CDlgShowSchedule::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     applySizeLimits();
+}
+
+// A window manager may frame the window without moving or resizing it; by the time it hands
+// the window the focus, the frame is known.
+bool CDlgShowSchedule::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        applySizeLimits();
+    return handled;
 }
 
 bool CDlgShowSchedule::eventFilter(QObject* watched, QEvent* event)

@@ -31,6 +31,7 @@ public:
     static constexpr int MinimumOuterHeight = 160;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
