@@ -1,6 +1,18 @@
 #include "ui/main/CVelquistDlgEX.h"
 
-CVelquistDlgEX::CVelquistDlgEX(QWidget* parent) : CVelquistDlgE(parent) {}
+#include "res/Template102.h"
+#include "ui/DialogBuilder.h"
+#include "ui/main/TreeWidgetResultList.h"
+
+#include <QPushButton>
+
+CVelquistDlgEX::CVelquistDlgEX(QWidget* parent) : CVelquistDlgE(parent)
+{
+    connect(FindControl<QPushButton>(this, MainId::ScheduleList), &QPushButton::clicked, this,
+            &CVelquistDlgEX::OnScheduleList);
+}
+
+CVelquistDlgEX::~CVelquistDlgEX() = default;
 
 void CVelquistDlgEX::showEvent(QShowEvent* event)
 {
