@@ -31,8 +31,8 @@ struct Figures
 
 // From the request the search dialog hands back to the list on screen: the plan, the run into
 // the list's model, and one paint of the list.
-int searchIntoList(const SearchRequest& request, const QString& database,
-                   const QString& dataFolder, ResultListView& view)
+int searchIntoList(const SearchRequest& request, const QString& database, const QString& dataFolder,
+                   ResultListView& view)
 {
     const SearchStatement statement = PlanSearch(request, dataFolder)->statement;
     const int hits = RunSearchQuery(database, dataFolder, request, statement, view.rows());
@@ -124,7 +124,7 @@ int main(int argc, char* argv[])
     out << "median of " << runs << " runs each\n";
     print(out, QStringLiteral("two words, limit above the hits"), twoWordFigures);
     print(out, QStringLiteral("one word, limit 50000"), fullStopFigures);
-    out << "ratio: " << QString::number(twoWordFigures.oursMs / twoWordFigures.shellStatementMs, 'f', 2)
-        << '\n';
+    out << "ratio: "
+        << QString::number(twoWordFigures.oursMs / twoWordFigures.shellStatementMs, 'f', 2) << '\n';
     return 0;
 }

@@ -38,8 +38,8 @@ private slots:
             << s(u"SELECT * FROM TBdiary WHERE DateID BETWEEN '2022' AND '2025' AND DateID  LIKE "
                  u"'%05/14'");
         QTest::newRow("全") << QDate(2025, 5, 14) << s(u"全")
-                           << s(u"SELECT * FROM TBdiary WHERE DateID BETWEEN '0' AND '2025' AND "
-                                u"DateID  LIKE '%05/14'");
+                            << s(u"SELECT * FROM TBdiary WHERE DateID BETWEEN '0' AND '2025' AND "
+                                 u"DateID  LIKE '%05/14'");
         QTest::newRow("leap day") << QDate(2024, 2, 29) << s(u"10")
                                   << s(u"SELECT * FROM TBdiary WHERE DateID BETWEEN '2014' AND "
                                        u"'2024' AND DateID  LIKE '%02/29'");

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 #include <memory>
@@ -117,14 +118,20 @@ private slots:
         QTreeView* view = ResultView(&window);
         QVERIFY(view->isHidden());
         QCOMPARE(view->model()->columnCount(), 7);
-        const QStringList headings = {QString(),  s(u"日付"), s(u"曜"),      s(u"天候"),
+        const QStringList headings = {QString(), s(u"日付"), s(u"曜"),      s(u"天候"),
                                       s(u"枠1"), s(u"枠2"),  s(u"タイトル")};
         const int widths[] = {38, 82, 28, 50, 60, 60};
         for (int i = 0; i < 7; ++i) {
             QCOMPARE(view->model()->headerData(i, Qt::Horizontal).toString(), headings[i]);
-            if (i < 6)
+            if (i < 6 && i != 1)
                 QCOMPARE(view->columnWidth(i), widths[i]);
         }
+        // The date column is 82 pixels unless the font needs more for a whole date.
+        const int textMargin =
+            view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        QVERIFY(view->columnWidth(1) >= 82);
+        QVERIFY(view->columnWidth(1) >=
+                view->fontMetrics().horizontalAdvance(s(u"2025/12/16")) + 2 * textMargin);
         QCOMPARE(view->columnWidth(6), window.width() - 340);
         QCOMPARE(view->selectionMode(), QAbstractItemView::ExtendedSelection);
         QCOMPARE(view->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -178,14 +185,14 @@ private slots:
         expectShown(206);
 
         // A height the user gave the area comes back; one under 80 pixels does not.
-        window.resize(window.width(), collapsed + 300 - (window.frameGeometry().height() -
-                                                         window.height()));
+        window.resize(window.width(),
+                      collapsed + 300 - (window.frameGeometry().height() - window.height()));
         toggle(&window);
         expectHidden();
         toggle(&window);
         expectShown(300);
-        window.resize(window.width(), collapsed + 50 - (window.frameGeometry().height() -
-                                                        window.height()));
+        window.resize(window.width(),
+                      collapsed + 50 - (window.frameGeometry().height() - window.height()));
         toggle(&window);
         toggle(&window);
         expectShown(206);
@@ -258,12 +265,10 @@ private slots:
         QTest::addColumn<QString>("count");
         QTest::addColumn<QStringList>("listed"); // top row first
         QTest::newRow("leap day, 10 years")
-            << QDate(2024, 2, 29) << s(u"10")
-            << QStringList{s(u"2020/02/29"), s(u"2016/02/29")};
+            << QDate(2024, 2, 29) << s(u"10") << QStringList{s(u"2020/02/29"), s(u"2016/02/29")};
         QTest::newRow("全 in 2025")
             << QDate(2025, 3, 1) << s(u"全")
-            << QStringList{s(u"2024/03/01"), s(u"2020/03/01"), s(u"2016/03/01"),
-                           s(u"1999/03/01")};
+            << QStringList{s(u"2024/03/01"), s(u"2020/03/01"), s(u"2016/03/01"), s(u"1999/03/01")};
         QTest::newRow("3 years") << QDate(2025, 3, 1) << s(u"3") << QStringList{s(u"2024/03/01")};
     }
     void yearsPastListsTheSameDayOfEarlierYears()
@@ -272,10 +277,9 @@ private slots:
         QFETCH(QString, count);
         QFETCH(QStringList, listed);
         MainWindowFixture fixture(today);
-        for (const char16_t* dateId :
-             {u"1999/03/01", u"2012/02/29", u"2016/02/29", u"2016/03/01", u"2020/02/29",
-              u"2020/03/01", u"2021/02/28", u"2024/02/29", u"2024/03/01", u"2025/03/01",
-              u"2026/03/01", u"2026/02/28"})
+        for (const char16_t* dateId : {u"1999/03/01", u"2012/02/29", u"2016/02/29", u"2016/03/01",
+                                       u"2020/02/29", u"2020/03/01", u"2021/02/28", u"2024/02/29",
+                                       u"2024/03/01", u"2025/03/01", u"2026/03/01", u"2026/02/28"})
             fixture.insert(QString::fromUtf16(dateId), s(u"題"));
         CVelquistDlgEX& window = fixture.open();
         pick(&window, day);

@@ -149,16 +149,16 @@ private slots:
                  Qt::AlignHCenter);
 
         // Tab order is template order, without the hit limit and the two order buttons.
-        const int tabOrder[] = {SearchId::Phrase,    SearchId::AllWords,
-                                SearchId::AnyWord,   SearchId::AllWordsWithFiles,
+        const int tabOrder[] = {SearchId::Phrase,           SearchId::AllWords,
+                                SearchId::AnyWord,          SearchId::AllWordsWithFiles,
                                 SearchId::AnyWordWithFiles, SearchId::TitleCheck,
-                                SearchId::TitleCheck + 1, SearchId::TitleCheck + 2,
-                                SearchId::TitleCheck + 3, SearchId::TitleCheck + 4,
-                                SearchId::WordYear,  SearchId::WordMonth,
-                                SearchId::WordSearch, SearchId::ByDate,
-                                SearchId::ByDateWithFiles, SearchId::DateYear,
-                                SearchId::DateMonth, SearchId::DateDay,
-                                SearchId::DateSearch, SearchId::Close};
+                                SearchId::TitleCheck + 1,   SearchId::TitleCheck + 2,
+                                SearchId::TitleCheck + 3,   SearchId::TitleCheck + 4,
+                                SearchId::WordYear,         SearchId::WordMonth,
+                                SearchId::WordSearch,       SearchId::ByDate,
+                                SearchId::ByDateWithFiles,  SearchId::DateYear,
+                                SearchId::DateMonth,        SearchId::DateDay,
+                                SearchId::DateSearch,       SearchId::Close};
         QStringList chain;
         QWidget* widget = FindControl<QWidget>(&dialog, SearchId::Phrase);
         for (int step = 0; step < 200 && chain.size() < static_cast<int>(std::size(tabOrder));
@@ -228,8 +228,8 @@ private slots:
                        SearchId::DateMonth, SearchId::DateDay})
             QCOMPARE(box(&dialog, id)->currentText(), s(u"全"));
         QCOMPARE(itemsOf(box(&dialog, SearchId::WordYear)),
-                 (QStringList{s(u"全"), s(u"2026"), s(u"2025"), s(u"2024"), s(u"2023"),
-                              s(u"2022"), s(u"2021"), s(u"2020")}));
+                 (QStringList{s(u"全"), s(u"2026"), s(u"2025"), s(u"2024"), s(u"2023"), s(u"2022"),
+                              s(u"2021"), s(u"2020")}));
         QCOMPARE(itemsOf(box(&dialog, SearchId::DateYear)),
                  itemsOf(box(&dialog, SearchId::WordYear)));
         const QStringList months = itemsOf(box(&dialog, SearchId::WordMonth));
@@ -380,6 +380,8 @@ private slots:
         QCOMPARE(box(&next, SearchId::WordYear)->currentText(), s(u"2024"));
         QCOMPARE(box(&next, SearchId::WordMonth)->currentText(), s(u"05"));
         QCOMPARE(box(&next, SearchId::Phrase)->currentText(), s(u"旅行\u3000温泉 旅行"));
+        next.show();
+        SaveScreenshotIfAsked(&next, QStringLiteral("search_dialog_restored"));
     }
 
     void historyKeepsTheNewestWithoutRepeats()
@@ -517,8 +519,8 @@ private slots:
         for (const MessageRequest& shown : m_messages->shown())
             QCOMPARE(shown.icon, MessageIcon::Exclamation);
         QVERIFY(m_messages->shown()[0].text.startsWith(s(u"検索の設定を保存できませんでした。")));
-        QVERIFY(m_messages->shown()[1].text.startsWith(
-            s(u"検索語句の履歴を保存できませんでした。")));
+        QVERIFY(
+            m_messages->shown()[1].text.startsWith(s(u"検索語句の履歴を保存できませんでした。")));
     }
 };
 

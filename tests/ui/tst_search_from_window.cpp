@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 #include "ResultListHelpers.h"
-#include "res/Template130.h"
 #include "common/DateId.h"
+#include "res/Template130.h"
 #include "store/SearchStateFile.h"
 #include "support/NextModalDialog.h"
 #include "support/Screenshot.h"

@@ -126,9 +126,9 @@ void CDlgSearch::buildControls()
     });
     setFixedSize(size());
     for (const QRect& frame : frameUnits)
-        m_frames.append(QRect(QPoint(builder.units().x(frame.left()), builder.units().y(frame.top())),
-                              QPoint(builder.units().x(frame.right()),
-                                     builder.units().y(frame.bottom()))));
+        m_frames.append(
+            QRect(QPoint(builder.units().x(frame.left()), builder.units().y(frame.top())),
+                  QPoint(builder.units().x(frame.right()), builder.units().y(frame.bottom()))));
 
     m_phrase = FindControl<QComboBox>(this, SearchId::Phrase);
     m_phrase->setInsertPolicy(QComboBox::NoInsert); // Enter closes the dialog, adding nothing
@@ -181,9 +181,9 @@ void CDlgSearch::applyColours()
 
 void CDlgSearch::fillPeriodBoxes()
 {
-    const QStringList years = SearchYearItems(
-        AppProfile().getString(QStringLiteral("SETUP"), QStringLiteral("year")),
-        CurrentDate().year());
+    const QStringList years =
+        SearchYearItems(AppProfile().getString(QStringLiteral("SETUP"), QStringLiteral("year")),
+                        CurrentDate().year());
     const QStringList items[] = {years, SearchMonthItems(), years, SearchMonthItems(),
                                  SearchDayItems()};
     for (std::size_t i = 0; i < m_periods.size(); ++i)
@@ -292,7 +292,8 @@ bool CDlgSearch::acceptDate(const SearchState& state)
     case 0:
         return ask(QStringLiteral("全ての記録データを抽出します、\nよろしいですか？"));
     case 1:
-        return ask(QStringLiteral("ファイルデータがある日記を、全て抽出します、\nよろしいですか？"));
+        return ask(
+            QStringLiteral("ファイルデータがある日記を、全て抽出します、\nよろしいですか？"));
     default:
         return true; // the search itself reports the missing mode
     }

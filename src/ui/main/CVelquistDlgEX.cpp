@@ -22,8 +22,8 @@ CVelquistDlgEX::CVelquistDlgEX(QWidget* parent) : CVelquistDlgE(parent)
             &CVelquistDlgEX::OnSearch);
     connect(FindControl<QPushButton>(this, MainId::ToggleResults), &QPushButton::clicked, this,
             &CVelquistDlgEX::ToggleResultArea);
-    connect(FindControl<QPushButton>(this, MainId::YearsPastButton), &QPushButton::clicked,
-            this, &CVelquistDlgEX::OnYearsPast);
+    connect(FindControl<QPushButton>(this, MainId::YearsPastButton), &QPushButton::clicked, this,
+            &CVelquistDlgEX::OnYearsPast);
 
     m_results->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_results, &QWidget::customContextMenuRequested, this,
@@ -48,7 +48,8 @@ void CVelquistDlgEX::OnSearch()
 {
     CDlgSearch dialog(this);
     const int result = dialog.exec();
-    if (result != static_cast<int>(SearchKind::Word) && result != static_cast<int>(SearchKind::Date))
+    if (result != static_cast<int>(SearchKind::Word) &&
+        result != static_cast<int>(SearchKind::Date))
         return;
     const SearchRequest& request = dialog.request();
     const std::optional<SearchPlan> plan = PlanSearch(request, AppDataFolder().path());
@@ -57,8 +58,8 @@ void CVelquistDlgEX::OnSearch()
                     MessageIcon::Information);
         return;
     }
-    const int hits = RunSearchQuery(AppDataFolder().databaseFile(), AppDataFolder().path(),
-                                    request, plan->statement, resultRows());
+    const int hits = RunSearchQuery(AppDataFolder().databaseFile(), AppDataFolder().path(), request,
+                                    plan->statement, resultRows());
     // A search without hits leaves the area as it was; otherwise it is up before the message.
     if (hits >= 1)
         ShowResultArea();
@@ -75,8 +76,8 @@ void CVelquistDlgEX::ToggleResultArea()
     const int free = workArea.height() - m_collapsedHeight;
     if (m_resultAreaShown) {
         m_results->hide();
-        SetOuterGeometry(QRect(window.left(), workArea.top() + free / 4, window.width(),
-                               m_collapsedHeight));
+        SetOuterGeometry(
+            QRect(window.left(), workArea.top() + free / 4, window.width(), m_collapsedHeight));
         m_resultAreaHeight = window.height() - m_collapsedHeight;
         if (m_resultAreaHeight < 80)
             m_resultAreaHeight = DefaultResultAreaHeight;

@@ -4,9 +4,9 @@
 #include "ui/main/DayFields.h"
 
 #include <QKeyEvent>
-#include <QWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 
 bool CVelquistDlg::eventFilter(QObject* watched, QEvent* event)
 {

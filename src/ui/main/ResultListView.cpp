@@ -5,9 +5,17 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 
 #include <algorithm>
 #include <climits>
+
+namespace {
+
+constexpr int columnWidths[] = {38, 82, 28, 50, 60, 60, 440};
+constexpr int DateColumn = 1;
+
+} // namespace
 
 ResultListView::ResultListView(QWidget* parent)
     : QTreeView(parent), m_rows(new ResultListModel(this))
@@ -21,12 +29,12 @@ ResultListView::ResultListView(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setItemDelegate(new GridRowDelegate(20, this));
 
-    constexpr int widths[] = {38, 82, 28, 50, 60, 60, 440};
     header()->setStretchLastSection(false); // the window sets the last column's width
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header()->setSectionsMovable(false);
-    for (int column = 0; column < static_cast<int>(std::size(widths)); ++column)
-        setColumnWidth(column, widths[column]);
+    for (int column = 0; column < static_cast<int>(std::size(columnWidths)); ++column)
+        setColumnWidth(column, columnWidths[column]);
+    fitDateColumn();
 
     // The selection looks the same whether the list has the focus or not.
     QPalette colours = palette();
@@ -53,4 +61,21 @@ void ResultListView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTreeView::keyPressEvent(event);
+}
+
+void ResultListView::changeEvent(QEvent* event)
+{
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitDateColumn();
+}
+
+// The widths were made for the Windows fonts; a Japanese font with wider digits must not cut a
+// date short, so the date column grows to a whole DateID with the cell's margins and grid line.
+void ResultListView::fitDateColumn()
+{
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int needed =
+        fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")) + 2 * margin + 1;
+    setColumnWidth(DateColumn, std::max(columnWidths[DateColumn], needed));
 }

@@ -30,7 +30,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void fitDateColumn();
+
     ResultListModel* m_rows;
 };
