@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -101,6 +102,15 @@ int main(int argc, char* argv[])
     ResultListView view;
     view.resize(940, 190);
     view.show();
+    // A window paints only once the platform has exposed it.
+    QElapsedTimer waited;
+    waited.start();
+    while (!view.windowHandle()->isExposed() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!view.windowHandle()->isExposed()) {
+        out << "the list was never shown\n";
+        return 1;
+    }
 
     const SearchRequest twoWords = BenchTwoWordSearch();
     const Figures twoWordFigures =
