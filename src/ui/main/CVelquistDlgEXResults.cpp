@@ -35,6 +35,7 @@ void CVelquistDlgEX::OnOpenResult()
 
 void CVelquistDlgEX::OnYearsPast()
 {
+    resultRows().clearRows();
     const QString count = FindControl<QComboBox>(this, MainId::YearsPastBox)->currentText();
     if (!AppProfile().writeString(QStringLiteral("BODY"), QStringLiteral("year_count"), count)) {
         ShowMessage(QStringLiteral("年数の選択を設定ファイルに保存できません。\n%1")
