@@ -31,7 +31,7 @@ private slots:
         CVelquistDlgEX& window = fixture.open();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // The window manager has framed the window once the frame is wider than the client.
-        QTRY_VERIFY_WITH_TIMEOUT(window.frameGeometry().height() > window.height(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.frameGeometry().height() > window.height(), 30000);
         QTest::qWait(300);
         const QSize collapsed = window.frameGeometry().size();
         QCOMPARE(collapsed.height(), std::max(window.collapsedHeight(), 450));

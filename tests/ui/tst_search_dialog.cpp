@@ -476,8 +476,10 @@ private slots:
             typePhrase(dialog, s(u"旅行"));
             QWidget* target = FindControl<QWidget>(dialog, focus);
             target->setFocus();
+            if (auto* box = qobject_cast<QComboBox*>(target); box && box->lineEdit())
+                target = box->lineEdit(); // where the phrase box takes its keys
             if (key > 0)
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+                QTest::keyClick(target, Qt::Key(key));
             else if (key == 0)
                 click(dialog, focus);
             else
@@ -497,8 +499,7 @@ private slots:
     {
         OnNextModalDialog([](QWidget* dialog) {
             typePhrase(dialog, s(u"旅行"));
-            FindControl<QWidget>(dialog, SearchId::WordSearch)->setFocus();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(FindControl<QWidget>(dialog, SearchId::WordSearch), Qt::Key_Return);
             if (dialog->isVisible())
                 static_cast<QDialog*>(dialog)->done(999);
         });
