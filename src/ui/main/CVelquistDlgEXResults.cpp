@@ -7,9 +7,9 @@
 #include "ui/DialogBuilder.h"
 #include "ui/PopupMenu.h"
 #include "ui/main/CVelquistDlgEX.h"
+#include "ui/main/DiaryCalendar.h"
 #include "ui/main/ResultListView.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QCursor>
 #include <QMenu>
