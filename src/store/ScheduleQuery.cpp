@@ -53,7 +53,7 @@ QList<ScheduleRow> CollectScheduleRows(const QString& databasePath, QDate today,
                                        const QString& statement)
 {
     QList<ScheduleRow> rows;
-    const SqliteConnection db(databasePath);
+    const SqliteConnection db(databasePath, SqliteConnection::ReadOnly);
     if (db.openResult() != SQLITE_OK)
         return rows;
     SqliteStatement select(db, statement);
@@ -76,7 +76,7 @@ QList<ScheduleRow> CollectScheduleRows(const QString& databasePath, QDate today,
 int FillResultListFromQuery(const QString& databasePath, const QString& statement, ResultList& list)
 {
     list.clearRows();
-    const SqliteConnection db(databasePath);
+    const SqliteConnection db(databasePath, SqliteConnection::ReadOnly);
     if (db.openResult() != SQLITE_OK)
         return 0;
     SqliteStatement select(db, statement);

@@ -191,15 +191,25 @@ private slots:
         QCOMPARE(described(notice.rows), QStringList{row});
     }
 
-    void unreadableDiaryCollectsNothing()
+    // Reading never creates the database: a missing one stays missing.
+    void missingDiaryCollectsNothing()
     {
         setSetting(s(u"schedule_on"), s(u"1-1"));
         QVERIFY(QFile::remove(m_folder.databaseFile()));
-        QVERIFY(QDir().mkpath(m_folder.databaseFile())); // a folder where the file should be
         const ScheduleNotice notice =
             CheckSchedule(m_folder.databaseFile(), *m_settings, QDateTime(today, QTime(9, 0)));
         QVERIFY(notice.open);
         QVERIFY(notice.rows.isEmpty());
+        RecordedList list;
+        QCOMPARE(
+            FillResultListFromQuery(m_folder.databaseFile(), ScheduleListStatement(today), list),
+            0);
+        QVERIFY(!QFile::exists(m_folder.databaseFile()));
+    }
+
+    void refusedStatementCollectsNothing()
+    {
+        addDiary();
         QCOMPARE(CollectScheduleRows(m_folder.databaseFile(), today, s(u"SELECT nonsense")),
                  QList<ScheduleRow>());
     }

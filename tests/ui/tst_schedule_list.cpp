@@ -1,13 +1,13 @@
 #include "MainWindowFixture.h"
+#include "ResultListHelpers.h"
 #include "common/DateId.h"
 #include "res/Template102.h"
 #include "support/Screenshot.h"
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
 
-#include <QAbstractItemView>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QStandardItemModel>
 
 namespace {
 
@@ -18,22 +18,16 @@ QString s(const char16_t* text)
     return QString::fromUtf16(text);
 }
 
-QAbstractItemView* resultList(const QWidget* window)
-{
-    return FindControl<QAbstractItemView>(window, MainId::ResultList);
-}
-
 // Number, day, weekday and title of each row, top row first.
 QStringList listed(const QWidget* window)
 {
-    const QAbstractItemModel* model = resultList(window)->model();
+    const QStringList numbers = ResultColumn(window, 0);
+    const QStringList days = ResultColumn(window, 1);
+    const QStringList weekdays = ResultColumn(window, 2);
+    const QStringList titles = ResultColumn(window, 6);
     QStringList rows;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        QStringList cells;
-        for (const int column : {0, 1, 2, 6})
-            cells.append(model->index(row, column).data().toString());
-        rows.append(cells.join(u'|'));
-    }
+    for (int row = 0; row < numbers.size(); ++row)
+        rows.append(QStringList{numbers[row], days[row], weekdays[row], titles[row]}.join(u'|'));
     return rows;
 }
 
@@ -61,13 +55,13 @@ private slots:
         fixture.insert(s(u"2027/12/16"), s(u"一年後"));
         CVelquistDlgEX& window = fixture.open();
         const int collapsed = window.frameGeometry().height();
-        QVERIFY(!resultList(&window)->isVisible());
+        QVERIFY(!ResultView(&window)->isVisible());
 
         pressScheduleList(&window);
         QCOMPARE(listed(&window),
                  (QStringList{s(u"2|2026/12/17|木|歯医者"), s(u"1|2027/12/16|木|一年後")}));
         QVERIFY(window.resultAreaShown());
-        QVERIFY(resultList(&window)->isVisible());
+        QVERIFY(ResultView(&window)->isVisible());
         QCOMPARE(window.frameGeometry().height(), collapsed + 206);
         QVERIFY(fixture.messages.shown().isEmpty());
         SaveScreenshotIfAsked(&window, s(u"main_schedule_list"));
@@ -90,7 +84,7 @@ private slots:
         pressScheduleList(&window);
         QCOMPARE(listed(&window), QStringList());
         QVERIFY(window.resultAreaShown());
-        QVERIFY(resultList(&window)->isVisible());
+        QVERIFY(ResultView(&window)->isVisible());
         QVERIFY(fixture.messages.shown().isEmpty());
     }
 
@@ -99,9 +93,12 @@ private slots:
         MainWindowFixture fixture(today);
         fixture.insert(s(u"2026/12/17"), s(u"歯医者"));
         CVelquistDlgEX& window = fixture.open();
-        auto* list = FindControl<QTreeWidget>(&window, MainId::ResultList);
-        list->setColumnCount(6);
-        list->addTopLevelItem(new QTreeWidgetItem({s(u"1"), s(u"2020/01/01")}));
+        pressScheduleList(&window);
+        QTreeView* view = ResultView(&window);
+        QAbstractItemModel* rows = view->model();
+        QStandardItemModel sixColumns(1, 6);
+        view->setModel(&sixColumns);
+        fixture.insert(s(u"2026/12/18"), s(u"会議"));
 
         pressScheduleList(&window);
         QCOMPARE(fixture.messages.shown().size(), 1);
@@ -110,9 +107,9 @@ private slots:
         QCOMPARE(shown.title, s(u"Velquist"));
         QCOMPARE(shown.icon, MessageIcon::Exclamation);
         QCOMPARE(shown.buttons, MessageButtons::Ok);
-        QCOMPARE(list->topLevelItemCount(), 1);
-        QCOMPARE(list->topLevelItem(0)->text(1), s(u"2020/01/01"));
-        QVERIFY(!window.resultAreaShown());
+        QCOMPARE(sixColumns.rowCount(), 1);
+        view->setModel(rows);
+        QCOMPARE(listed(&window), QStringList{s(u"1|2026/12/17|木|歯医者")});
     }
 };
 

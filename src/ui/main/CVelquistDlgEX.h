@@ -2,20 +2,28 @@
 
 #include "ui/main/CVelquistDlgE.h"
 
-#include <memory>
-
 class ResultList;
-class TreeWidgetResultList;
 
-// The main window as start-up runs it; the search, schedule and result-list commands belong
-// to this level.
+// The main window as start-up runs it, with the search, the schedule and the result list:
+// searching the diary into the list, showing and hiding the result area, opening a listed day,
+// the same day of earlier years, the schedule notice at start-up and the list of coming
+// entries.
 class CVelquistDlgEX : public CVelquistDlgE
 {
     Q_OBJECT
 public:
     explicit CVelquistDlgEX(QWidget* parent = nullptr);
-    ~CVelquistDlgEX() override;
 
+    // Button 2018 "検索": the search dialog, the run into the result list, and the message
+    // that tells what was searched and how many days were found.
+    void OnSearch();
+    // Button 2002 "↑↓": shows the result area by growing the window, or hides it by bringing
+    // the window back to its collapsed height. A height the user gave the area by resizing is
+    // used again at the next showing unless it is under 80 pixels.
+    void ToggleResultArea();
+    // Button 2068 with box 2058: the entries on the selected calendar day's month and day in
+    // the chosen number of earlier years; the choice is written to BODY/year_count at once.
+    void OnYearsPast();
     // The schedule notice of start-up: when the settings ask for it, the entries of the next
     // days in the notice, and the day picked there in the day view.
     void OnScheduleCheck();
@@ -35,6 +43,10 @@ protected:
     void ShowResultArea();
 
 private:
+    // The list's context menu: "開く(&O)", greyed on the row of the day already shown.
+    void OnResultRightClick();
+    // Double click, Enter and "開く(&O)": the first selected row's day in the day view.
+    void OnOpenResult();
+
     bool m_scheduleCheckPosted = false;
-    std::unique_ptr<TreeWidgetResultList> m_resultRows;
 };
