@@ -109,10 +109,11 @@ bool SingleInstance::askRunningCopyToShow() const
     sockaddr_un address;
     if (!socketAddress(m_socketPath, &address))
         return false;
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (socket < 0)
         return false;
-    // A local connection is made at once by the kernel, or refused.
+    // The kernel makes a local connection at once or refuses it; never blocking means a copy
+    // that hangs cannot hang this one too.
     const bool answered =
         ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::close(socket);
