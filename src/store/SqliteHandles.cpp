@@ -1,10 +1,19 @@
 #include "store/SqliteHandles.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
 
-SqliteConnection::SqliteConnection(const QString& path)
+SqliteConnection::SqliteConnection(const QString& path, Mode mode)
 {
-    m_result = sqlite3_open16(path.utf16(), &m_db);
+    if (mode == ReadWrite) {
+        m_result = sqlite3_open16(path.utf16(), &m_db);
+        return;
+    }
+    // The UTF-8 interface is the only one that takes flags; the file name goes to the file
+    // system as bytes, so it is encoded as the file system names files.
+    m_result =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
 }
 
 SqliteConnection::~SqliteConnection()
