@@ -1,10 +1,18 @@
 #include "store/SqliteHandles.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
 
-SqliteConnection::SqliteConnection(const QString& path)
+SqliteConnection::SqliteConnection(const QString& path, Mode mode)
 {
-    m_result = sqlite3_open16(path.utf16(), &m_db);
+    if (mode == Mode::Create)
+        m_result = sqlite3_open16(path.utf16(), &m_db);
+    else
+        m_result = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE, nullptr);
+    if (m_result == SQLITE_OK)
+        sqlite3_busy_timeout(m_db, BusyTimeoutMs);
 }
 
 SqliteConnection::~SqliteConnection()
