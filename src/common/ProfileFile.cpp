@@ -138,7 +138,9 @@ bool ProfileFile::writeString(const QString& section, const QString& key, const 
 
     QSaveFile file(m_path);
     const QByteArray bytes = (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // commit() alone misses a write that the disk cut short while flushing: flush is checked.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
         m_error = file.errorString();
         return false;
     }
