@@ -51,7 +51,8 @@ public:
         if (QTest::qWaitForWindowExposed(&window))
             shownAfterMs = msSinceProcessStart();
     }
-    void showMainWindow() override {}
+    void bringForward() override {}
+    void endSession() override {}
 };
 
 } // namespace

@@ -27,17 +27,20 @@ QString lockPath(const QString& name)
 } // namespace
 
 SingleInstance::SingleInstance(const QString& name)
-    : m_serverName(perUserName(name)), m_lock(lockPath(name))
+    : m_serverName(perUserName(name)), m_lockPath(lockPath(name)), m_lock(m_lockPath)
 {
     m_lock.setStaleLockTime(0); // a lock is stale only when its process is gone
 }
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::acquire()
+SingleInstance::Acquired SingleInstance::acquire()
 {
-    if (!m_lock.tryLock(0))
-        return false;
+    if (!m_lock.tryLock(0)) {
+        // Only a lock that another live process holds means another copy runs.
+        return m_lock.error() == QLockFile::LockFailedError ? Acquired::HeldByAnotherCopy
+                                                            : Acquired::LockFailed;
+    }
     QLocalServer::removeServer(m_serverName); // left behind by a copy that crashed
     m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -48,7 +51,7 @@ bool SingleInstance::acquire()
         }
     });
     m_server->listen(m_serverName); // without it the copy still runs; only raising is lost
-    return true;
+    return Acquired::Yes;
 }
 
 bool SingleInstance::askRunningCopyToShow() const

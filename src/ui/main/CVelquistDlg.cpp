@@ -48,7 +48,7 @@ CVelquistDlg::CVelquistDlg(QWidget* parent) : QDialog(parent)
     FillLauncherList(m_launcher);
     m_yearsPastButton->setPicture(Bitmap2069Image(), 11, 12);
     fillYearsPastBox();
-    create(); // a window of the platform's own, so that its frame is known where it can be
+    create(); // a window of the platform's own, whose first exposure tells its frame
     applyMinimumSize();
     m_layout.measure(this);
     placeWindow();
@@ -59,7 +59,18 @@ CVelquistDlg::CVelquistDlg(QWidget* parent) : QDialog(parent)
         m_calendar->setSelectedDate(CurrentDate());
     }
     ShowDay();
-    qApp->installEventFilter(this); // F12, Enter and the arrows wherever the focus is
+    // F12, Enter and the arrows wherever the focus is, and the window's first exposure.
+    qApp->installEventFilter(this);
+
+    m_recoveryTimer.setSingleShot(true);
+    m_recoveryTimer.setInterval(RecoveryDelayMs);
+    connect(&m_recoveryTimer, &QTimer::timeout, this, &CVelquistDlg::KeepUnsavedText);
+    for (auto* field : findChildren<CMyEditDiary*>())
+        connect(field, &QLineEdit::textEdited, &m_recoveryTimer, qOverload<>(&QTimer::start));
+    connect(m_fields->body(), &QPlainTextEdit::textChanged, &m_recoveryTimer,
+            qOverload<>(&QTimer::start));
+    // Once the window runs, so that the question comes up over it.
+    QMetaObject::invokeMethod(this, &CVelquistDlg::offerRecoveredDay, Qt::QueuedConnection);
 }
 
 CVelquistDlg::~CVelquistDlg()
@@ -95,7 +106,15 @@ void CVelquistDlg::buildControls()
     m_openFiles = FindControl<QPushButton>(this, MainId::OpenFiles);
     m_fields = std::make_unique<DayFields>(this, m_colours);
 
-    connect(m_editRadio, &QAbstractButton::pressed, this, [this] { setEditMode(Editable); });
+    connect(m_editRadio, &QAbstractButton::pressed, this, [this] {
+        if (dayWasRead())
+            setEditMode(Editable);
+    });
+    // A day that could not be read is read again before it may be edited.
+    connect(m_editRadio, &QAbstractButton::clicked, this, [this] {
+        if (!dayWasRead())
+            retryReadingDay();
+    });
     connect(m_readOnlyRadio, &QAbstractButton::pressed, this, [this] { setEditMode(ReadOnly); });
     connect(FindControl<QPushButton>(this, MainId::Minimise), &QPushButton::clicked, this,
             &QWidget::showMinimized);
@@ -143,36 +162,37 @@ void CVelquistDlg::fillYearsPastBox()
 }
 
 // The outer size is what the settings and the rules speak of, while Qt sizes the client area;
-// and the frame's size is known only once the window manager has framed the window. When it
-// changes, the client area gives way so that the outer size stays as placed.
+// and the frame's size is known only once the window manager has framed the window. The window
+// is placed as if it had no frame, and placed again, once, when its frame is known: from then
+// on the frame is never measured again, so that neither a restart nor a minimise and restore
+// can move or resize the window by the frame's width or height.
 void CVelquistDlg::applyMinimumSize()
 {
     const QSize frame = frameGeometry().size() - size();
     setMinimumSize(MinimumOuterSize - frame);
 }
 
-void CVelquistDlg::keepOuterSize()
-{
-    const QSize frame = frameGeometry().size() - size();
-    if (frame == m_frame)
-        return;
-    const QSize grown = frame - m_frame;
-    m_frame = frame;
-    applyMinimumSize();
-    resize(size() - grown);
-}
-
 void CVelquistDlg::placeWindow()
 {
-    const QSize frame = frameGeometry().size() - size();
-    m_frame = frame;
-    const QRect place = MainWindowPlacement(
-        size() + frame,
+    m_placed = MainWindowPlacement(
+        frameGeometry().size(),
         AppProfile().getInt(QStringLiteral("BODY"), QStringLiteral("body_width"), 300),
         m_resultAreaHeight, QGuiApplication::primaryScreen()->availableGeometry());
-    m_collapsedHeight = place.height();
-    move(place.topLeft());
-    resize(place.size() - frame);
+    m_collapsedHeight = m_placed.height();
+    move(m_placed.topLeft());
+    resize(m_placed.size() - (frameGeometry().size() - size()));
+}
+
+// The first exposure: the window manager has framed the window by now.
+void CVelquistDlg::settleFrame()
+{
+    if (m_frameKnown)
+        return;
+    m_frameKnown = true;
+    const QSize frame = frameGeometry().size() - size();
+    applyMinimumSize();
+    resize(m_placed.size() - frame);
+    move(m_placed.topLeft());
 }
 
 void CVelquistDlg::paintEvent(QPaintEvent*)
@@ -186,17 +206,4 @@ void CVelquistDlg::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     m_layout.apply(this, event->size());
-    keepOuterSize();
-}
-
-void CVelquistDlg::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    keepOuterSize();
-}
-
-void CVelquistDlg::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    keepOuterSize();
 }

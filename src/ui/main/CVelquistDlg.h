@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -53,6 +54,12 @@ public:
     // disk, so a failed save is offered again.
     bool SaveShownDay();
 
+    // Keeps the shown day's unsaved texts in the recovery copy at once. Runs a moment after the
+    // last keystroke, and when the session ends.
+    void KeepUnsavedText();
+    // How long typing must pause before the recovery copy is written.
+    static constexpr int RecoveryDelayMs = 2000;
+
     // The attachment folder of the day selected on the calendar.
     QString GetDayFolderPath() const;
     // Counts the selected day's attachments, removes its folder when it holds nothing, and
@@ -85,8 +92,6 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     QCalendarWidget* m_calendar = nullptr;
@@ -106,14 +111,24 @@ private:
     void fillYearsPastBox();
     void placeWindow();
     void applyMinimumSize();
-    void keepOuterSize();
+    void settleFrame();
     void setEditMode(EditMode mode);
     bool handleKey(QWidget* target, int key);
+
+    // Reads the calendar's day into the fields; when that fails, says so and keeps the fields
+    // read-only, since a save over a day that could not be read would replace its entry.
+    void readShownDay();
+    // Whether the shown day's row was read (or found missing), so that it may be edited.
+    bool dayWasRead() const;
+    void retryReadingDay();
+    void offerRecoveredDay();
+    void dropRecoveryCopy();
 
     MainColours m_colours;
     MainFonts m_fonts;
     MainLayout m_layout;
-    QSize m_frame; // outer minus client size, as last seen
+    QRect m_placed;            // the outer rectangle the window opens in
+    bool m_frameKnown = false; // the window manager's frame has been measured
     HeaderBand m_header;
     std::unique_ptr<DayFields> m_fields;
     QRadioButton* m_editRadio = nullptr;
@@ -123,4 +138,7 @@ private:
     DiaryEntry m_entry;
     EditMode m_editMode = Editable;
     bool m_changed = false;
+
+    QTimer m_recoveryTimer;
+    bool m_recoveryFailureShown = false; // told once until a write succeeds again
 };
