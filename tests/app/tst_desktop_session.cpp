@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -34,6 +35,7 @@ private:
     QTemporaryDir m_desktopHome;
     QProcessEnvironment m_desktop;
     std::unique_ptr<QTemporaryDir> m_home;
+    QSize m_unframedClient; // the main window's client size on the display without a manager
 
     DataFolder dataFolder() const
     {
@@ -51,14 +53,16 @@ private:
         return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     }
 
-    // The visible windows titled exactly "Velquist", once there are `count` of them.
-    QStringList waitForWindows(int count)
+    // The visible windows of `program` titled exactly "Velquist", once there are `count`.
+    QStringList waitForWindows(const QProcess& program, int count)
     {
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < 20000) {
             const QString found = tool(QStringLiteral("xdotool"),
-                                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                       {QStringLiteral("search"), QStringLiteral("--all"),
+                                        QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                        QString::number(program.processId()),
                                         QStringLiteral("--name"), QStringLiteral("^Velquist$")});
             const QStringList ids = found.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             if (ids.size() >= count)
@@ -90,13 +94,16 @@ private:
                                parts[3].toInt());
     }
 
-    int clientWidth(const QString& id)
+    QSize clientSize(const QString& id)
     {
         const QString info = tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
-        return QRegularExpression(QStringLiteral("Width:\\s*(\\d+)"))
-            .match(info)
-            .captured(1)
-            .toInt();
+        const auto number = [&info](const char* label) {
+            return QRegularExpression(QLatin1String(label) + QStringLiteral(":\\s*(\\d+)"))
+                .match(info)
+                .captured(1)
+                .toInt();
+        };
+        return QSize(number("Width"), number("Height"));
     }
 
     void startProgram(QProcess& program)
@@ -157,27 +164,52 @@ private slots:
                 QSKIP(qPrintable(program + QStringLiteral(" is missing: scripts/install-deps.sh "
                                                           "installs the desktop tools")));
         }
-        // Xvfb picks a free display itself and names it on its output.
-        m_xvfb.start(QStringLiteral("Xvfb"),
-                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                      QStringLiteral("0"), QStringLiteral("1600x1000x24"),
-                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        QVERIFY(m_xvfb.waitForStarted());
-        QElapsedTimer waited;
-        waited.start();
-        while (!m_xvfb.canReadLine() && waited.elapsed() < 20000)
-            m_xvfb.waitForReadyRead(200);
-        const QString display = QString::fromLatin1(m_xvfb.readLine()).trimmed();
-        QVERIFY2(!display.isEmpty(), "Xvfb named no display");
+        // A display number well away from the ones people and other tests use, so that no
+        // stray client shows up on it.
+        QString display;
+        for (int attempt = 0; attempt < 20 && display.isEmpty(); ++attempt) {
+            const QString number = QString::number(QRandomGenerator::global()->bounded(300, 900));
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X") + number) ||
+                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+                continue;
+            m_xvfb.start(QStringLiteral("Xvfb"),
+                         {QLatin1Char(':') + number, QStringLiteral("-displayfd"),
+                          QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                          QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                          QStringLiteral("tcp"), QStringLiteral("-noreset")});
+            QVERIFY(m_xvfb.waitForStarted());
+            QElapsedTimer waited;
+            waited.start();
+            while (!m_xvfb.canReadLine() && m_xvfb.state() == QProcess::Running &&
+                   waited.elapsed() < 20000)
+                m_xvfb.waitForReadyRead(200);
+            display = QString::fromLatin1(m_xvfb.readLine()).trimmed();
+            if (display.isEmpty())
+                m_xvfb.kill();
+        }
+        QVERIFY2(!display.isEmpty(), "Xvfb did not start");
 
         m_desktop = QProcessEnvironment::systemEnvironment();
         m_desktop.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + display);
         m_desktop.insert(QStringLiteral("HOME"), m_desktopHome.path());
         m_desktop.remove(QStringLiteral("SESSION_MANAGER"));
+
+        // Without a window manager there is no frame: the client size the program opens with
+        // here is the one a frame must not eat into later.
+        init();
+        QProcess unframed;
+        startProgram(unframed);
+        const QStringList windows = waitForWindows(unframed, 1);
+        QVERIFY(!windows.isEmpty());
+        m_unframedClient = clientSize(windows.first());
+        unframed.terminate();
+        QVERIFY(unframed.waitForFinished(15000));
+
         m_windowManager.setProcessEnvironment(m_desktop);
         m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         QVERIFY(m_windowManager.waitForStarted());
-        waited.restart();
+        QElapsedTimer waited;
+        waited.start();
         while (!tool(QStringLiteral("xprop"),
                      {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                     .contains(QStringLiteral("window id")) &&
@@ -213,7 +245,7 @@ private slots:
         for (int start = 1; start <= 3; ++start) {
             QProcess program;
             startProgram(program);
-            const QStringList windows = waitForWindows(1);
+            const QStringList windows = waitForWindows(program, 1);
             QVERIFY(!windows.isEmpty());
             QTest::qWait(500); // let any late adjustment happen, as none should
             const QRect outer = outerGeometry(windows.first());
@@ -221,6 +253,7 @@ private slots:
             if (start == 1)
                 first = outer;
             QCOMPARE(outer, first);
+            QCOMPARE(clientSize(windows.first()), m_unframedClient);
             closeWithEscape(program, windows.first());
             QCOMPARE(storedWidth(), first.width());
         }
@@ -230,7 +263,7 @@ private slots:
     {
         QProcess program;
         startProgram(program);
-        const QStringList windows = waitForWindows(1);
+        const QStringList windows = waitForWindows(program, 1);
         QVERIFY(!windows.isEmpty());
         const QString id = windows.first();
         QTest::qWait(500);
@@ -256,7 +289,7 @@ private slots:
         {
             QProcess program;
             startProgram(program);
-            const QStringList windows = waitForWindows(1);
+            const QStringList windows = waitForWindows(program, 1);
             QVERIFY(!windows.isEmpty());
             tool(QStringLiteral("xdotool"),
                  {QStringLiteral("windowactivate"), QStringLiteral("--sync"), windows.first(),
@@ -275,21 +308,21 @@ private slots:
 
         QProcess program;
         startProgram(program);
-        QStringList windows = waitForWindows(2); // the main window and the question
+        QStringList windows = waitForWindows(program, 2); // the main window and the question
         QCOMPARE(windows.size(), 2);
         screenshot(QStringLiteral("desktop_recovery_question"));
         const auto widest = [this](const QStringList& ids) {
-            return clientWidth(ids[0]) >= clientWidth(ids[1]) ? 0 : 1;
+            return clientSize(ids[0]).width() >= clientSize(ids[1]).width() ? 0 : 1;
         };
         const QString main = windows[widest(windows)];
         const QString question = windows[1 - widest(windows)];
         press(question, QStringLiteral("Return")); // "はい"
-        QTRY_COMPARE_WITH_TIMEOUT(waitForWindows(1).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(waitForWindows(program, 1).size(), 1, 10000);
         press(main, QStringLiteral("F12"));
-        windows = waitForWindows(2); // "新規登録しました。"
+        windows = waitForWindows(program, 2); // "新規登録しました。"
         QCOMPARE(windows.size(), 2);
         press(windows[1 - widest(windows)], QStringLiteral("Return"));
-        QTRY_COMPARE_WITH_TIMEOUT(waitForWindows(1).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(waitForWindows(program, 1).size(), 1, 10000);
         closeWithEscape(program, main);
 
         DiaryEntry saved;

@@ -25,11 +25,15 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace {
 
 // The smallest outer size the window can be dragged to.
 constexpr QSize MinimumOuterSize(860, 450);
+// How long the window waits for the window manager to tell its frame: 50 times 20 ms.
+constexpr int FrameWaitSteps = 50;
+constexpr int FrameWaitStepMs = 20;
 
 } // namespace
 
@@ -49,7 +53,7 @@ CVelquistDlg::CVelquistDlg(QWidget* parent) : QDialog(parent)
     m_yearsPastButton->setPicture(Bitmap2069Image(), 11, 12);
     fillYearsPastBox();
     create(); // a window of the platform's own, whose first exposure tells its frame
-    applyMinimumSize();
+    m_designedClient = size();
     m_layout.measure(this);
     placeWindow();
 
@@ -163,36 +167,63 @@ void CVelquistDlg::fillYearsPastBox()
 
 // The outer size is what the settings and the rules speak of, while Qt sizes the client area;
 // and the frame's size is known only once the window manager has framed the window. The window
-// is placed as if it had no frame, and placed again, once, when its frame is known: from then
-// on the frame is never measured again, so that neither a restart nor a minimise and restore
-// can move or resize the window by the frame's width or height.
+// is placed as if it had no frame, and placed again, once, when its frame is known, from its
+// designed client size and that frame. The frame is never measured again afterwards (after a
+// minimise and restore Qt may report none for a while), so that neither a restart nor a
+// minimise and restore moves or resizes the window by the frame.
 void CVelquistDlg::applyMinimumSize()
 {
-    const QSize frame = frameGeometry().size() - size();
-    setMinimumSize(MinimumOuterSize - frame);
+    setMinimumSize(MinimumOuterSize - m_frame);
 }
 
 void CVelquistDlg::placeWindow()
 {
-    m_placed = MainWindowPlacement(
-        frameGeometry().size(),
+    const QMargins margins = toldFrame().value_or(QMargins());
+    m_frame = QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QRect place = MainWindowPlacement(
+        m_designedClient + m_frame,
         AppProfile().getInt(QStringLiteral("BODY"), QStringLiteral("body_width"), 300),
         m_resultAreaHeight, QGuiApplication::primaryScreen()->availableGeometry());
-    m_collapsedHeight = m_placed.height();
-    move(m_placed.topLeft());
-    resize(m_placed.size() - (frameGeometry().size() - size()));
+    m_collapsedHeight = place.height();
+    applyMinimumSize();
+    resize(place.size() - m_frame);
+    // The frame's corner, whatever the widget believes the frame to be at this moment.
+    windowHandle()->setFramePosition(place.topLeft());
 }
 
-// The first exposure: the window manager has framed the window by now.
+int CVelquistDlg::outerWidth() const
+{
+    return width() + m_frame.width();
+}
+
+// The frame as the platform tells it, nullopt while it tells none. The widget's own frame
+// geometry is not used: it lags behind. While a window manager is still framing the window,
+// Qt may work the margins out from a frame that is not yet sized, which gives negative ones.
+std::optional<QMargins> CVelquistDlg::toldFrame() const
+{
+    const QMargins margins = windowHandle()->frameMargins();
+    if (margins.isNull() || margins.left() < 0 || margins.top() < 0 || margins.right() < 0 ||
+        margins.bottom() < 0)
+        return std::nullopt;
+    return margins;
+}
+
+// From the first exposure on. A window manager may tell the frame a moment after it shows the
+// window, so a window without one waits for it a little, except where no frame can come (the
+// offscreen platform); a display without a window manager never tells one.
 void CVelquistDlg::settleFrame()
 {
     if (m_frameKnown)
         return;
+    const bool waitForFrame =
+        !toldFrame() && QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (waitForFrame && m_frameWaits < FrameWaitSteps) {
+        ++m_frameWaits;
+        QTimer::singleShot(FrameWaitStepMs, this, &CVelquistDlg::settleFrame);
+        return;
+    }
     m_frameKnown = true;
-    const QSize frame = frameGeometry().size() - size();
-    applyMinimumSize();
-    resize(m_placed.size() - frame);
-    move(m_placed.topLeft());
+    placeWindow();
 }
 
 void CVelquistDlg::paintEvent(QPaintEvent*)

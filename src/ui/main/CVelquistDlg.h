@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QMargins>
 #include <QTimer>
 
 #include <memory>
@@ -71,6 +72,8 @@ public:
     EditMode editMode() const { return m_editMode; }
     const DiaryEntry& entry() const { return m_entry; }
     int collapsedHeight() const { return m_collapsedHeight; }
+    // The outer width, frame included, by the frame measured when the window was placed.
+    int outerWidth() const;
 
 protected:
     // Controls to entry (texts and edit mode) and entry to controls.
@@ -112,6 +115,7 @@ private:
     void placeWindow();
     void applyMinimumSize();
     void settleFrame();
+    std::optional<QMargins> toldFrame() const;
     void setEditMode(EditMode mode);
     bool handleKey(QWidget* target, int key);
 
@@ -127,8 +131,10 @@ private:
     MainColours m_colours;
     MainFonts m_fonts;
     MainLayout m_layout;
-    QRect m_placed;            // the outer rectangle the window opens in
+    QSize m_designedClient;    // the template's size, before any placing
+    QSize m_frame;             // outer minus client size, as measured when placing
     bool m_frameKnown = false; // the window manager's frame has been measured
+    int m_frameWaits = 0;      // checks made so far for a frame not yet told
     HeaderBand m_header;
     std::unique_ptr<DayFields> m_fields;
     QRadioButton* m_editRadio = nullptr;

@@ -59,7 +59,7 @@ bool CVelquistDlgE::settleBeforeClosing()
     if (!SettleUnsavedChanges())
         return false;
     if (!AppProfile().writeInt(QStringLiteral("BODY"), QStringLiteral("body_width"),
-                               frameGeometry().width())) {
+                               outerWidth())) {
         ShowMessage(QStringLiteral("ウィンドウの幅を設定ファイルに保存できません。\n%1")
                         .arg(AppProfile().errorString()),
                     ApplicationName(), MessageIcon::Exclamation);

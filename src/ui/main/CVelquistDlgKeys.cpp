@@ -10,7 +10,8 @@
 
 bool CVelquistDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Expose && watched == windowHandle() && !m_frameKnown)
+    if (event->type() == QEvent::Expose && watched == windowHandle() && !m_frameKnown &&
+        m_frameWaits == 0)
         settleFrame();
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
