@@ -558,6 +558,13 @@ private slots:
         fixture.messages.answerNext(MessageAnswer::No);
         pick(&window, today.addDays(1));
         QCOMPARE(GetPathKind(copy), 0);
+
+        // Closing settles every change, however the day was saved (a backup saves it too): no
+        // copy outlives a window that closed as asked.
+        QVERIFY(SaveRecoveryCopy(copy, window.entry(), nullptr));
+        QTest::mouseClick(FindControl<QPushButton>(&window, MainId::Close), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(GetPathKind(copy), 0);
     }
 
     void keptTextIsOfferedAtTheNextStart_data()

@@ -85,6 +85,8 @@ protected:
     // Asks about unsaved changes before the shown day is left; false when the user cancels or
     // the save failed, so the day must stay.
     bool SettleUnsavedChanges();
+    // The day was saved or its changes discarded: the recovery copy is no longer wanted.
+    void dropRecoveryCopy();
 
     // The attachment folder of the day selected on the calendar, read afresh at every call.
     DayAttachments SelectedDayAttachments() const;
@@ -126,7 +128,6 @@ private:
     bool dayWasRead() const;
     void retryReadingDay();
     void offerRecoveredDay();
-    void dropRecoveryCopy();
 
     MainColours m_colours;
     MainFonts m_fonts;

@@ -156,7 +156,6 @@ void CVelquistDlg::KeepUnsavedText()
                 ApplicationName(), MessageIcon::Exclamation);
 }
 
-// The day was saved or its changes discarded: what the copy kept is no longer wanted.
 void CVelquistDlg::dropRecoveryCopy()
 {
     m_recoveryTimer.stop();

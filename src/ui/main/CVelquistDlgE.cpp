@@ -58,6 +58,7 @@ bool CVelquistDlgE::settleBeforeClosing()
 {
     if (!SettleUnsavedChanges())
         return false;
+    dropRecoveryCopy(); // whatever was unsaved is saved or let go by now
     if (!AppProfile().writeInt(QStringLiteral("BODY"), QStringLiteral("body_width"),
                                outerWidth())) {
         ShowMessage(QStringLiteral("ウィンドウの幅を設定ファイルに保存できません。\n%1")
