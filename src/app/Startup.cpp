@@ -113,8 +113,8 @@ StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolde
         return StartupEnd::AnotherCopyRunning;
     case SingleInstance::Acquired::LockFailed:
         ShowMessage(QStringLiteral("Velquist を起動できません。\n二重起動を防ぐためのロックファイル"
-                                   "を作れませんでした。一時フォルダの空きと書き込みの権限を確か"
-                                   "めて下さい。\n%1")
+                                   "を作れませんでした。\n一時フォルダの空きと書き込みの権限を確"
+                                   "かめて下さい。\n%1")
                         .arg(instance.lockFilePath()),
                     QStringLiteral("Error"), MessageIcon::Error);
         return StartupEnd::LockFailed;

@@ -455,7 +455,7 @@ private slots:
         QCOMPARE(fixture.messages.shown().size(), 1);
         QCOMPARE(fixture.messages.shown().first().text,
                  QStringLiteral("2026年 12月17日 (木) のデータを読み込めませんでした。\n"
-                                "上書きしないよう、この日は編集できないようにしています。"
+                                "上書きしないよう、この日は編集できないようにしています。\n"
                                 "「編集」を押すと、もう一度読み込みます。\nエラー番号： 14"));
         for (int id : fieldIds)
             QVERIFY(isReadOnly(&window, id));

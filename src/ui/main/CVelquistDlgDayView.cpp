@@ -65,7 +65,7 @@ void CVelquistDlg::readShownDay()
     PushDay();
     m_fields->setReadOnly(true);
     ShowMessage(QStringLiteral("%1年 %2月%3日 (%4) のデータを読み込めませんでした。\n"
-                               "上書きしないよう、この日は編集できないようにしています。"
+                               "上書きしないよう、この日は編集できないようにしています。\n"
                                "「編集」を押すと、もう一度読み込みます。\nエラー番号： %5")
                     .arg(shown.year())
                     .arg(shown.month())
