@@ -9,6 +9,7 @@ packages=(
     clang libclang-rt-14-dev sqlite3 rsync xvfb xauth attr
     openbox xdotool x11-utils
     locales
+    librsvg2-bin desktop-file-utils appstream dpkg-dev file xdotool x11-utils imagemagick
 )
 
 missing=()

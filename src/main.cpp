@@ -1,3 +1,4 @@
+#include "app/ApplicationIdentity.h"
 #include "app/ProgramSteps.h"
 #include "app/Startup.h"
 #include "common/Choosers.h"
@@ -14,7 +15,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(ApplicationName());
+    SetApplicationIdentity();
     RegisterJapaneseFontSubstitutions();
     // Qt's own dialogs (file chooser, colour chooser) speak Japanese like the rest of the program.
     QTranslator qtTexts;
