@@ -18,7 +18,7 @@
 
 class CSXButton;
 class DayFields;
-class QCalendarWidget;
+class DiaryCalendar;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
@@ -99,7 +99,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    QCalendarWidget* m_calendar = nullptr;
+    DiaryCalendar* m_calendar = nullptr;
     QPushButton* m_save = nullptr;
     QComboBox* m_launcher = nullptr;
     QPushButton* m_openFiles = nullptr; // "ファイル表示"
