@@ -38,7 +38,7 @@ int execute(const SqliteConnection& db, const QString& statement)
 
 int CreateDiaryDatabase(const QString& databasePath)
 {
-    const SqliteConnection db(databasePath, SqliteConnection::Mode::Create);
+    const SqliteConnection db(databasePath, SqliteConnection::Create);
     if (db.openResult() != SQLITE_OK)
         return db.openResult();
     int result = execute(db, QStringLiteral("BEGIN"));

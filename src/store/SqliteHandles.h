@@ -8,20 +8,22 @@ struct sqlite3_stmt;
 
 // One connection for one operation, closed on every path. It opens only a database that is
 // there: a missing file stays missing (an empty file made here would pass for a diary without
-// its table). Creating one is the first run's job alone. A database that another process holds
-// is waited for a few seconds before a statement gives up with SQLITE_BUSY.
+// its table); creating one is the first run's job alone. Opened for reading, the file is not
+// changed either. A database that another process holds is waited for a few seconds before a
+// statement gives up with SQLITE_BUSY.
 class SqliteConnection
 {
 public:
-    enum class Mode
+    enum Mode
     {
-        Existing,
+        ReadWrite,
+        ReadOnly,
         // Creates the file when it is missing, with UTF-16 text as the diary's format has it.
         Create,
     };
     static constexpr int BusyTimeoutMs = 5000;
 
-    explicit SqliteConnection(const QString& path, Mode mode = Mode::Existing);
+    explicit SqliteConnection(const QString& path, Mode mode = ReadWrite);
     ~SqliteConnection();
     Q_DISABLE_COPY_MOVE(SqliteConnection)
 

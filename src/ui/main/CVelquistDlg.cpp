@@ -14,7 +14,7 @@
 #include "ui/main/DiaryCalendar.h"
 #include "ui/main/Launcher.h"
 #include "ui/main/MainPlacement.h"
-#include "ui/main/ResultList.h"
+#include "ui/main/ResultListView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,7 +25,6 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QTreeWidget>
 #include <QWindow>
 
 namespace {
@@ -100,6 +99,8 @@ void CVelquistDlg::buildControls()
             return new CSXButton(parent);
         case MainId::Calendar:
             return new DiaryCalendar(parent);
+        case MainId::ResultList:
+            return new ResultListView(parent);
         default:
             return nullptr;
         }
@@ -111,6 +112,7 @@ void CVelquistDlg::buildControls()
     m_yearsPastButton = FindControl<CSXButton>(this, MainId::YearsPastButton);
     m_launcher = FindControl<QComboBox>(this, MainId::Launcher);
     m_openFiles = FindControl<QPushButton>(this, MainId::OpenFiles);
+    m_results = FindControl<ResultListView>(this, MainId::ResultList);
     m_fields = std::make_unique<DayFields>(this, m_colours);
     new BodyCharacterCount(m_fields->body(), FindControl<QLabel>(this, MainId::CharacterCount),
                            this);
@@ -144,7 +146,7 @@ void CVelquistDlg::applyLook()
     m_fields->body()->setFont(m_fonts.body);
     FindControl<QWidget>(this, MainId::Title)->setFont(m_fonts.field);
     m_fields->weather()->setFont(m_fonts.field);
-    SetUpResultList(FindControl<QTreeWidget>(this, MainId::ResultList), m_fonts.list);
+    m_results->setFont(m_fonts.list);
 }
 
 void CVelquistDlg::ApplyColours(const MainColours& colours)
@@ -180,27 +182,40 @@ void CVelquistDlg::fillYearsPastBox()
 // minimise and restore moves or resizes the window by the frame.
 void CVelquistDlg::applyMinimumSize()
 {
-    setMinimumSize(MinimumOuterSize - m_frame);
+    setMinimumSize(MinimumOuterSize - frameSize());
 }
 
 void CVelquistDlg::placeWindow()
 {
-    const QMargins margins = toldFrame().value_or(QMargins());
-    m_frame = QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    m_frame = toldFrame().value_or(QMargins());
     const QRect place = MainWindowPlacement(
-        m_designedClient + m_frame,
+        m_designedClient + frameSize(),
         AppProfile().getInt(QStringLiteral("BODY"), QStringLiteral("body_width"), 300),
         m_resultAreaHeight, QGuiApplication::primaryScreen()->availableGeometry());
     m_collapsedHeight = place.height();
     applyMinimumSize();
-    resize(place.size() - m_frame);
-    // The frame's corner, whatever the widget believes the frame to be at this moment.
-    windowHandle()->setFramePosition(place.topLeft());
+    SetOuterGeometry(place);
+}
+
+// The client rectangle inside it, whatever Qt believes the frame to be at this moment.
+void CVelquistDlg::SetOuterGeometry(const QRect& outer)
+{
+    setGeometry(outer.marginsRemoved(m_frame));
+}
+
+QRect CVelquistDlg::OuterGeometry() const
+{
+    return geometry().marginsAdded(m_frame);
+}
+
+QSize CVelquistDlg::frameSize() const
+{
+    return QSize(m_frame.left() + m_frame.right(), m_frame.top() + m_frame.bottom());
 }
 
 int CVelquistDlg::outerWidth() const
 {
-    return width() + m_frame.width();
+    return width() + frameSize().width();
 }
 
 // The frame as the platform tells it, nullopt while it tells none. The widget's own frame

@@ -22,6 +22,7 @@ class DiaryCalendar;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
+class ResultListView;
 
 // The main window: its controls, its look and the day view. One day is shown at a time with
 // its header band; past days open read-only, and every change of day asks first when the
@@ -103,10 +104,17 @@ protected:
     QPushButton* m_save = nullptr;
     QComboBox* m_launcher = nullptr;
     QPushButton* m_openFiles = nullptr; // "ファイル表示"
+    ResultListView* m_results = nullptr;
+
+    // Moves and sizes the window by its outer rectangle, frame included, and tells where it is;
+    // both go by the frame measured when the window was placed.
+    void SetOuterGeometry(const QRect& outer);
+    QRect OuterGeometry() const;
 
     // Result area: how much the window grows when the result list is shown, the window height
     // with it hidden, and whether it is shown.
-    int m_resultAreaHeight = 206;
+    static constexpr int DefaultResultAreaHeight = 206;
+    int m_resultAreaHeight = DefaultResultAreaHeight;
     int m_collapsedHeight = 0;
     bool m_resultAreaShown = false;
 
@@ -118,6 +126,7 @@ private:
     void applyMinimumSize();
     void settleFrame();
     std::optional<QMargins> toldFrame() const;
+    QSize frameSize() const;
     void setEditMode(EditMode mode);
     bool handleKey(QWidget* target, int key);
 
@@ -133,7 +142,7 @@ private:
     MainFonts m_fonts;
     MainLayout m_layout;
     QSize m_designedClient;    // the template's size, before any placing
-    QSize m_frame;             // outer minus client size, as measured when placing
+    QMargins m_frame;          // the frame round the client area, as measured when placing
     bool m_frameKnown = false; // the window manager's frame has been measured
     int m_frameWaits = 0;      // checks made so far for a frame not yet told
     HeaderBand m_header;
