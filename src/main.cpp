@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
     Choosers::install(&choosers);
 
     ProgramSteps steps;
-    RunStartup(ApplicationName(),
-               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), steps);
-    return 0;
+    return ExitCodeOf(
+        RunStartup(ApplicationName(),
+                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), steps));
 }

@@ -46,7 +46,8 @@ bool socketAddress(const QString& path, sockaddr_un* address)
 SingleInstance::SingleInstance(const QString& name)
     : m_socketPath(runtimeFolder() + QLatin1Char('/') + perUserName(name) +
                    QStringLiteral(".socket")),
-      m_lock(runtimeFolder() + QLatin1Char('/') + perUserName(name) + QStringLiteral(".lock"))
+      m_lockPath(runtimeFolder() + QLatin1Char('/') + perUserName(name) + QStringLiteral(".lock")),
+      m_lock(m_lockPath)
 {
     m_lock.setStaleLockTime(0); // a lock is stale only when its process is gone
 }
@@ -60,12 +61,15 @@ SingleInstance::~SingleInstance()
     ::unlink(QFile::encodeName(m_socketPath).constData());
 }
 
-bool SingleInstance::acquire()
+SingleInstance::Acquired SingleInstance::acquire()
 {
-    if (!m_lock.tryLock(0))
-        return false;
+    if (!m_lock.tryLock(0)) {
+        // Only a lock that another live process holds means another copy runs.
+        return m_lock.error() == QLockFile::LockFailedError ? Acquired::HeldByAnotherCopy
+                                                            : Acquired::LockFailed;
+    }
     listen(); // without it the copy still runs; only raising is lost
-    return true;
+    return Acquired::Yes;
 }
 
 void SingleInstance::listen()

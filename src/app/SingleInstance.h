@@ -20,8 +20,16 @@ public:
     ~SingleInstance() override;
     Q_DISABLE_COPY_MOVE(SingleInstance)
 
-    // True when this process now holds the lock; a stale lock left by a crash is taken over.
-    bool acquire();
+    enum class Acquired
+    {
+        Yes,
+        HeldByAnotherCopy,
+        LockFailed, // the lock file could not be made (a full or unwritable folder)
+    };
+    // Takes the lock; a stale lock left by a crash is taken over.
+    Acquired acquire();
+    // Where the lock file is, for telling the user when it cannot be made.
+    QString lockFilePath() const { return m_lockPath; }
     // From a second copy: asks the copy holding the lock to show itself. False when no copy
     // answered.
     bool askRunningCopyToShow() const;
@@ -36,6 +44,7 @@ private:
     void answerCallers();
 
     QString m_socketPath;
+    QString m_lockPath;
     QLockFile m_lock;
     int m_listener = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;

@@ -7,12 +7,18 @@ class StartupSteps;
 enum class StartupEnd
 {
     AnotherCopyRunning,
+    LockFailed,
     NoDocumentsFolder,
     DataFolderFailed,
     SettingsCancelled,
+    DatabaseUnusable,
     LoginRefused,
     MainWindowClosed,
 };
+
+// The process's exit status for an end: 0 when the program ended as the user or another copy
+// asked, 1 when it could not run.
+int ExitCodeOf(StartupEnd end);
 
 // The whole life of the program: single instance, data folder, settings file, starting year,
 // database, login and the main window, in that order. `documentsFolder` is the user's

@@ -15,6 +15,8 @@ public:
     QString databaseFile() const { return item(QStringLiteral("Velquist.db3")); }
     QString searchCheckFile() const { return item(QStringLiteral("searchCheck.sr")); }
     QString comboFile() const { return item(QStringLiteral("arCombo1.sr")); }
+    // The day view's unsaved texts while they are unsaved.
+    QString recoveryFile() const { return item(QStringLiteral("Velquist.unsaved")); }
     QString item(const QString& name) const { return m_path + QLatin1Char('/') + name; }
 
 private:

@@ -6,14 +6,17 @@
 
 SqliteConnection::SqliteConnection(const QString& path, Mode mode)
 {
-    if (mode == ReadWrite) {
+    if (mode == Create) {
         m_result = sqlite3_open16(path.utf16(), &m_db);
-        return;
+    } else {
+        // The UTF-8 interface is the only one that takes flags; the file name goes to the file
+        // system as bytes, so it is encoded as the file system names files.
+        m_result = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+                                   mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
+                                   nullptr);
     }
-    // The UTF-8 interface is the only one that takes flags; the file name goes to the file
-    // system as bytes, so it is encoded as the file system names files.
-    m_result =
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+    if (m_result == SQLITE_OK)
+        sqlite3_busy_timeout(m_db, BusyTimeoutMs);
 }
 
 SqliteConnection::~SqliteConnection()

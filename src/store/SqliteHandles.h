@@ -6,9 +6,11 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One connection for one operation, closed on every path. Opened for writing through the UTF-16
-// interface, which creates a missing file; opened for reading, it neither creates nor changes
-// the file, and a missing file fails to open.
+// One connection for one operation, closed on every path. It opens only a database that is
+// there: a missing file stays missing (an empty file made here would pass for a diary without
+// its table); creating one is the first run's job alone. Opened for reading, the file is not
+// changed either. A database that another process holds is waited for a few seconds before a
+// statement gives up with SQLITE_BUSY.
 class SqliteConnection
 {
 public:
@@ -16,7 +18,10 @@ public:
     {
         ReadWrite,
         ReadOnly,
+        // Creates the file when it is missing, with UTF-16 text as the diary's format has it.
+        Create,
     };
+    static constexpr int BusyTimeoutMs = 5000;
 
     explicit SqliteConnection(const QString& path, Mode mode = ReadWrite);
     ~SqliteConnection();

@@ -101,6 +101,16 @@ void CDlgSetIni::buildControls()
     m_year = FindControl<QLineEdit>(this, 2027);
     m_password = FindControl<QLineEdit>(this, 2026);
     m_passwordRepeat = FindControl<QLineEdit>(this, 2030);
+    // The first edit of a box that shows the placeholder replaces all of it: typing after it,
+    // or deleting one of its characters, must leave only what the user typed, never a password
+    // made of the placeholder and the new text, which nobody could type at the login.
+    for (QLineEdit* box : {m_password, m_passwordRepeat}) {
+        connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+            const QChar placeholder = storedPasswordPlaceholder().front();
+            if (text.contains(placeholder))
+                box->setText(QString(text).remove(placeholder));
+        });
+    }
     for (int i = 0; i < LauncherCount; ++i) {
         m_launchers[i] = FindControl<QLineEdit>(this, launcherIds[i]);
         connect(FindControl<QPushButton>(this, pickerIds[i]), &QPushButton::clicked, this,

@@ -82,7 +82,7 @@ void CVelquistDlgEX::OnSearch()
 // the screen's work area.
 void CVelquistDlgEX::ToggleResultArea()
 {
-    const QRect window = frameGeometry();
+    const QRect window = OuterGeometry();
     const QRect workArea = screen()->availableGeometry();
     const int free = workArea.height() - m_collapsedHeight;
     if (m_resultAreaShown) {
