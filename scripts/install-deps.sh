@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libqt6network6 libsqlite3-dev libicu-dev libsodium-dev
     fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n xdg-utils
     clang libclang-rt-14-dev sqlite3 rsync xvfb xauth attr
-    locales
+    locales poppler-utils
 )
 
 missing=()

@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/ProgramSteps.h"
 #include "app/Startup.h"
 #include "common/Choosers.h"
@@ -13,6 +14,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (IsCommandLineRun(argc, argv))
+        return RunCommandLine(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(ApplicationName());
     RegisterJapaneseFontSubstitutions();

@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 
-SqliteConnection::SqliteConnection(const QString& path)
+SqliteConnection::SqliteConnection(const QString& path, SqliteOpen mode)
 {
-    m_result = sqlite3_open16(path.utf16(), &m_db);
+    if (mode == SqliteOpen::ReadWrite)
+        m_result = sqlite3_open16(path.utf16(), &m_db);
+    else // the UTF-16 open has no flags; it hands SQLite the path as UTF-8 too
+        m_result = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
 }
 
 SqliteConnection::~SqliteConnection()
@@ -35,6 +38,11 @@ int SqliteStatement::bindText(int index, const QString& value)
 int SqliteStatement::step()
 {
     return sqlite3_step(m_stmt);
+}
+
+int SqliteStatement::reset()
+{
+    return sqlite3_reset(m_stmt);
 }
 
 QString SqliteStatement::columnText(int column) const

@@ -6,11 +6,17 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One connection for one operation: opened with the UTF-16 interface, closed on every path.
+enum class SqliteOpen
+{
+    ReadWrite, // creates the file when it is missing
+    ReadOnly,  // never creates or changes anything
+};
+
+// One connection for one operation: closed on every path.
 class SqliteConnection
 {
 public:
-    explicit SqliteConnection(const QString& path);
+    explicit SqliteConnection(const QString& path, SqliteOpen mode = SqliteOpen::ReadWrite);
     ~SqliteConnection();
     Q_DISABLE_COPY_MOVE(SqliteConnection)
 
@@ -38,6 +44,8 @@ public:
     // Parameters count from 1, as SQLite numbers them.
     int bindText(int index, const QString& value);
     int step();
+    // Makes the statement ready to run again; the bound values stay.
+    int reset();
     // Columns count from 0; a NULL column reads as empty text.
     QString columnText(int column) const;
 

@@ -1,0 +1,71 @@
+#include "export/ExportText.h"
+
+#include "common/DateId.h"
+#include "common/EraText.h"
+#include "common/Weekday.h"
+#include "store/SearchRequest.h"
+
+QStringList TextLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    lines.append(text.mid(start));
+    return lines;
+}
+
+QString DayHeading(const QString& dateId)
+{
+    const QDate date = ParseDateId(dateId);
+    if (!date.isValid() || MakeDateId(date) != dateId)
+        return dateId;
+    QString heading = dateId + QLatin1Char('(') + WeekdayNameOf(date) + QLatin1Char(')');
+    const QString era = EraYearText(date.year());
+    if (!era.isEmpty())
+        heading += QLatin1Char(' ') + era;
+    return heading;
+}
+
+QString DayFieldsText(const DiaryEntry& day)
+{
+    const auto& fields = SearchFields();
+    const struct
+    {
+        const QString& label;
+        const QString& value;
+    } shown[] = {
+        {fields[2].label, day.weather}, {fields[3].label, day.free}, {fields[4].label, day.feel}};
+    QStringList parts;
+    for (const auto& field : shown) {
+        if (!field.value.isEmpty())
+            parts.append(field.label + QStringLiteral("：") + field.value);
+    }
+    return parts.join(QStringLiteral("　"));
+}
+
+qint64 BodyCharacterCount(const QString& body)
+{
+    qint64 count = 0;
+    for (const QChar c : body) {
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n') && !c.isLowSurrogate())
+            ++count;
+    }
+    return count;
+}
+
+ExportTotals CountExport(const QList<DiaryEntry>& days)
+{
+    ExportTotals totals;
+    totals.days = days.size();
+    for (const DiaryEntry& day : days)
+        totals.characters += BodyCharacterCount(day.diary);
+    return totals;
+}
