@@ -5,6 +5,8 @@
 #include "common/Weekday.h"
 #include "store/SearchRequest.h"
 
+#include <QHash>
+
 QStringList TextLines(const QString& text)
 {
     QStringList lines;
@@ -28,9 +30,14 @@ QString DayHeading(const QString& dateId)
     if (!date.isValid() || MakeDateId(date) != dateId)
         return dateId;
     QString heading = dateId + QLatin1Char('(') + WeekdayNameOf(date) + QLatin1Char(')');
-    const QString era = EraYearText(date.year());
-    if (!era.isEmpty())
-        heading += QLatin1Char(' ') + era;
+    // ICU builds a calendar and a formatter for every era text, and an export has many days
+    // of few years.
+    thread_local QHash<int, QString> eraTexts;
+    auto era = eraTexts.find(date.year());
+    if (era == eraTexts.end())
+        era = eraTexts.insert(date.year(), EraYearText(date.year()));
+    if (!era->isEmpty())
+        heading += QLatin1Char(' ') + *era;
     return heading;
 }
 
