@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -158,6 +160,33 @@ private slots:
         sqlite3_exec(db, "CREATE TABLE other(x)", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         QCOMPARE(ReadDaysInRange(foreign, QString(), QString(), days), SQLITE_ERROR);
+    }
+
+    // A crash in the middle of a write leaves uncommitted rows in the file and the journal that
+    // undoes them beside it; a read-only reader must not export those rows as the diary.
+    void hotJournalIsReportedNotRead()
+    {
+        const QString crashed = m_dir.filePath(QStringLiteral("crashed.db3"));
+        QVERIFY(ExportFixture::WriteDatabase(crashed));
+        const pid_t child = fork();
+        if (child == 0) {
+            sqlite3* db = nullptr;
+            sqlite3_open(crashed.toUtf8().constData(), &db);
+            sqlite3_exec(db,
+                         "PRAGMA cache_size=2; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                         "SELECT i+1 FROM n WHERE i<2000) INSERT INTO TBdiary(DateID,Diary) "
+                         "SELECT printf('1900/%05d', i), zeroblob(500) FROM n;",
+                         nullptr, nullptr, nullptr);
+            _exit(0); // no commit, no rollback
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        QVERIFY(QFile::exists(crashed + QStringLiteral("-journal")));
+        const QByteArray before = fileBytes(crashed);
+        QList<DiaryEntry> days;
+        QCOMPARE(ReadDaysInRange(crashed, QString(), QString(), days), SQLITE_READONLY);
+        QVERIFY(days.isEmpty());
+        QCOMPARE(fileBytes(crashed), before);
     }
 
     void csvHasEveryColumnQuotedWhereNeeded()
