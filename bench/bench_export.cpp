@@ -5,7 +5,7 @@
 #include "common/LookSettings.h"
 #include "export/DiaryExport.h"
 #include "export/ExportText.h"
-#include "store/DiaryDays.h"
+#include "store/DiaryRows.h"
 #include "ui/JapaneseFonts.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "common/ProfileFile.h"
 #include "export/DiaryExport.h"
 #include "export/ExportText.h"
-#include "store/DiaryDays.h"
+#include "store/DiaryRows.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "export/ExportText.h"
 #include "export/HtmlExport.h"
 #include "export/MarkdownExport.h"
-#include "store/DiaryDays.h"
+#include "store/DiaryRows.h"
 
 #include <QBuffer>
 #include <QDir>

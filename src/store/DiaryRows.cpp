@@ -1,4 +1,4 @@
-#include "store/DiaryDays.h"
+#include "store/DiaryRows.h"
 
 #include "store/SqliteHandles.h"
 
