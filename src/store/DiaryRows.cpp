@@ -26,7 +26,7 @@ DiaryEntry dayOf(const SqliteStatement& select)
 int ReadDaysInRange(const QString& databasePath, const QString& from, const QString& to,
                     QList<DiaryEntry>& days)
 {
-    const SqliteConnection db(databasePath, SqliteOpen::ReadOnly);
+    const SqliteConnection db(databasePath, SqliteConnection::ReadOnly);
     if (db.openResult() != SQLITE_OK)
         return db.openResult();
     QStringList conditions;
@@ -61,7 +61,7 @@ int ReadDaysByDateId(const QString& databasePath, QStringList dateIds, QList<Dia
 {
     std::sort(dateIds.begin(), dateIds.end());
     dateIds.erase(std::unique(dateIds.begin(), dateIds.end()), dateIds.end());
-    const SqliteConnection db(databasePath, SqliteOpen::ReadOnly);
+    const SqliteConnection db(databasePath, SqliteConnection::ReadOnly);
     if (db.openResult() != SQLITE_OK)
         return db.openResult();
     // One statement run once per day: a list of any length, and each day found by its key.

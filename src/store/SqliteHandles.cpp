@@ -1,13 +1,19 @@
 #include "store/SqliteHandles.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
 
-SqliteConnection::SqliteConnection(const QString& path, SqliteOpen mode)
+SqliteConnection::SqliteConnection(const QString& path, Mode mode)
 {
-    if (mode == SqliteOpen::ReadWrite)
+    if (mode == ReadWrite) {
         m_result = sqlite3_open16(path.utf16(), &m_db);
-    else // the UTF-16 open has no flags; it hands SQLite the path as UTF-8 too
-        m_result = sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+        return;
+    }
+    // The UTF-8 interface is the only one that takes flags; the file name goes to the file
+    // system as bytes, so it is encoded as the file system names files.
+    m_result = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READONLY,
+                               nullptr);
 }
 
 SqliteConnection::~SqliteConnection()

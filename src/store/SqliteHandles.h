@@ -6,17 +6,19 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-enum class SqliteOpen
-{
-    ReadWrite, // creates the file when it is missing
-    ReadOnly,  // never creates or changes anything
-};
-
-// One connection for one operation: closed on every path.
+// One connection for one operation, closed on every path. Opened for writing through the UTF-16
+// interface, which creates a missing file; opened for reading, it neither creates nor changes
+// the file, and a missing file fails to open.
 class SqliteConnection
 {
 public:
-    explicit SqliteConnection(const QString& path, SqliteOpen mode = SqliteOpen::ReadWrite);
+    enum Mode
+    {
+        ReadWrite,
+        ReadOnly,
+    };
+
+    explicit SqliteConnection(const QString& path, Mode mode = ReadWrite);
     ~SqliteConnection();
     Q_DISABLE_COPY_MOVE(SqliteConnection)
 
