@@ -79,9 +79,9 @@ CommandArguments ParseCommandArguments(const QStringList& arguments)
     return result;
 }
 
-QString CommandUsage()
+QString CommandUsage(const QString& program)
 {
-    return QStringLiteral(
+    const QString usage = QStringLiteral(
         "使い方：\n"
         "  Velquist                     日記の画面を開きます\n"
         "  Velquist --export 形式 --output ファイル [--from 年/月/日] [--to 年/月/日]\n"
@@ -102,4 +102,6 @@ QString CommandUsage()
         "\n"
         "終了コード：0 完了、1 引数の誤り、2 データフォルダかデータベースが使えない、\n"
         "            3 パスワードが違う、4 ファイルを書き出せない\n");
+    // The lines name the program as it was started, so they can be typed as shown.
+    return QString(usage).replace(QStringLiteral("  Velquist"), QStringLiteral("  ") + program);
 }

@@ -32,5 +32,6 @@ struct CommandArguments
 // `arguments` as QCoreApplication::arguments() gives them, the program's name first.
 CommandArguments ParseCommandArguments(const QStringList& arguments);
 
-// The usage text --help prints and a wrong command line ends with.
-QString CommandUsage();
+// The usage text --help prints and a wrong command line ends with, for the program started as
+// `program` (its file name: the build makes Velquist, the package installs velquist).
+QString CommandUsage(const QString& program);

@@ -6,6 +6,7 @@
 #include "common/Messages.h"
 #include "ui/JapaneseFonts.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -45,15 +46,17 @@ int RunCommandLine(int argc, char* argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     const CommandArguments arguments = ParseCommandArguments(QGuiApplication::arguments());
+    const QString usage =
+        CommandUsage(QFileInfo(QGuiApplication::arguments().constFirst()).fileName());
     switch (arguments.kind) {
     case CommandArguments::Kind::Help:
-        out << CommandUsage();
+        out << usage;
         return ExitDone;
     case CommandArguments::Kind::Version:
         out << ApplicationName() << ' ' << QGuiApplication::applicationVersion() << '\n';
         return ExitDone;
     case CommandArguments::Kind::Invalid:
-        err << arguments.error << "\n\n" << CommandUsage();
+        err << arguments.error << "\n\n" << usage;
         return ExitBadArguments;
     case CommandArguments::Kind::Export:
         break;

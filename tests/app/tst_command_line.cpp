@@ -304,11 +304,12 @@ private slots:
     void programAnswersHelpVersionAndBadArguments()
     {
         QCOMPARE(runProgram({QStringLiteral("--help")}), 0);
-        QCOMPARE(m_out, CommandUsage());
+        QCOMPARE(m_out, CommandUsage(QStringLiteral("Velquist")));
         QCOMPARE(runProgram({QStringLiteral("--version")}), 0);
         QCOMPARE(m_out, QStringLiteral("Velquist %1\n").arg(QStringLiteral(VELQUIST_VERSION)));
         QCOMPARE(runProgram({QStringLiteral("--export"), QStringLiteral("pdf")}), 1);
-        QCOMPARE(m_err, s(u"--output で書き出すファイルを指定してください。\n\n") + CommandUsage());
+        QCOMPARE(m_err, s(u"--output で書き出すファイルを指定してください。\n\n") +
+                            CommandUsage(QStringLiteral("Velquist")));
         QCOMPARE(m_out, QString());
     }
 
