@@ -8,6 +8,7 @@ packages=(
     fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n xdg-utils
     clang libclang-rt-14-dev sqlite3 rsync xvfb xauth attr
     locales poppler-utils
+    librsvg2-bin desktop-file-utils appstream dpkg-dev file xdotool x11-utils imagemagick
 )
 
 missing=()

@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build/release --target Velquist
-exec build/release/src/Velquist
+cmake --build build/release --target velquist
+exec build/release/src/velquist

@@ -11,7 +11,7 @@ mkdir -p "$home/Documents/Velquist"
 printf '[SETUP]\nyear=2020\n' > "$home/Documents/Velquist/Velquist.ini"
 
 status=0
-HOME="$home" XDG_RUNTIME_DIR= timeout 8 xvfb-run -a "$build/src/Velquist" || status=$?
+HOME="$home" XDG_RUNTIME_DIR= timeout 8 xvfb-run -a "$build/src/velquist" || status=$?
 if [ "$status" -ne 124 ]; then
     echo "smoke: Velquist ended by itself with status $status" >&2
     exit 1

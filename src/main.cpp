@@ -1,3 +1,4 @@
+#include "app/ApplicationIdentity.h"
 #include "app/CommandLine.h"
 #include "app/ProgramSteps.h"
 #include "app/Startup.h"
@@ -17,7 +18,7 @@ int main(int argc, char* argv[])
     if (IsCommandLineRun(argc, argv))
         return RunCommandLine(argc, argv);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(ApplicationName());
+    SetApplicationIdentity();
     RegisterJapaneseFontSubstitutions();
     // Qt's own dialogs (file chooser, colour chooser) speak Japanese like the rest of the program.
     QTranslator qtTexts;

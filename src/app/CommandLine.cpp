@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/ApplicationIdentity.h"
 #include "app/CommandArguments.h"
 #include "app/ExportCommand.h"
 #include "app/PasswordPrompt.h"
@@ -39,7 +40,7 @@ int RunCommandLine(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(keepOnlyFailures);
     QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(ApplicationName());
+    SetApplicationIdentity();
     QGuiApplication::setApplicationVersion(QStringLiteral(VELQUIST_VERSION));
     RegisterJapaneseFontSubstitutions();
 

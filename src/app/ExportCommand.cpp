@@ -1,6 +1,7 @@
 #include "app/ExportCommand.h"
 
 #include "app/PasswordPrompt.h"
+#include "app/Startup.h"
 #include "common/DataFolder.h"
 #include "common/LookSettings.h"
 #include "common/PasswordVerifier.h"
@@ -59,6 +60,10 @@ int RunExportCommand(const ExportRequest& request, const QString& documents, Pas
 
     const ProfileFile settings(folder.settingsFile());
     const QString verifier = settings.getString(QStringLiteral("SETUP"), QStringLiteral("word"));
+    if (!verifier.isEmpty() && !IsPasswordVerifier(verifier)) {
+        err << OldFormPasswordText(folder.settingsFile()) << '\n';
+        return ExitWrongPassword;
+    }
     if (!verifier.isEmpty()) {
         err.flush();
         const std::optional<QString> typed = prompt.askPassword();

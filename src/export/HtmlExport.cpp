@@ -1,13 +1,12 @@
 #include "export/HtmlExport.h"
 
 #include "common/AttachmentFolder.h"
+#include "common/WindowsText.h"
 #include "export/ExportText.h"
 #include "files/FolderListing.h"
-#include "files/PathParts.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -139,24 +138,26 @@ QString HtmlExport::attachmentLinks(const QString& dateId) const
 {
     if (m_dataFolder.isEmpty())
         return QString();
-    FolderListing listing(m_dataFolder + QLatin1Char('/') + AttachmentFolderName(dateId));
-    QStringList paths;
+    const QString folder = m_dataFolder + QLatin1Char('/') + AttachmentFolderName(dateId);
+    FolderListing listing(QFile::encodeName(folder));
+    QList<QByteArray> names;
     while (listing.next()) {
-        if (!FileNameOf(listing.path()).startsWith(QLatin1Char('.')))
-            paths.append(listing.path());
+        if (!listing.name().startsWith('.'))
+            names.append(listing.name());
     }
-    if (paths.isEmpty())
+    if (names.isEmpty())
         return QString();
-    std::sort(paths.begin(), paths.end()); // the file system's order is no order at all
-    const QDir from(m_outputFolder);
+    std::sort(names.begin(), names.end()); // the file system's order is no order at all
+    // The folder's part of the path is the program's own text; the names are the file
+    // system's bytes, percent-encoded as they are, so that a CP932 name from the Windows
+    // version still leads to its file.
+    const QByteArray relativeFolder =
+        QFile::encodeName(QDir(m_outputFolder).relativeFilePath(folder));
     QString out = QStringLiteral("<ul class=\"files\">\n");
-    for (const QString& path : paths) {
-        // The name's own bytes, percent-encoded, so that a name from the Windows version that
-        // is not UTF-8 still leads to its file.
-        const QByteArray href =
-            QFile::encodeName(from.relativeFilePath(path)).toPercentEncoding("/");
+    for (const QByteArray& name : names) {
+        const QByteArray href = (relativeFolder + '/' + name).toPercentEncoding("/");
         out += QStringLiteral("<li><a href=\"") + QString::fromLatin1(href) +
-               QStringLiteral("\">") + HtmlEscaped(FileNameOf(path)) +
+               QStringLiteral("\">") + HtmlEscaped(ReadableFileName(name)) +
                QStringLiteral("</a></li>\n");
     }
     return out + QStringLiteral("</ul>\n");

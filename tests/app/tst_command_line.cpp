@@ -2,6 +2,7 @@
 #include "app/ExportCommand.h"
 #include "app/PasswordPrompt.h"
 #include "app/SingleInstance.h"
+#include "app/Startup.h"
 #include "common/DataFolder.h"
 #include "common/PasswordVerifier.h"
 #include "common/ProfileFile.h"
@@ -11,6 +12,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -281,6 +283,15 @@ private slots:
         QCOMPARE(run(request, prompt), int(ExitDone));
         QCOMPARE(prompt.asked, 4);
         QVERIFY(QFile::exists(request.output));
+
+        // The Windows version's encoded password cannot be checked: the user is told how to
+        // set a new one instead of being asked for one that can never match.
+        ProfileFile settings(m_folder.settingsFile());
+        QVERIFY(settings.writeString(QStringLiteral("SETUP"), QStringLiteral("word"),
+                                     QStringLiteral("qZ7#")));
+        QCOMPARE(run(csvTo(QStringLiteral("windows.csv")), prompt), int(ExitWrongPassword));
+        QCOMPARE(prompt.asked, 4);
+        QCOMPARE(m_err, OldFormPasswordText(m_folder.settingsFile()) + u'\n');
     }
 
     void outputProblems()
@@ -304,12 +315,12 @@ private slots:
     void programAnswersHelpVersionAndBadArguments()
     {
         QCOMPARE(runProgram({QStringLiteral("--help")}), 0);
-        QCOMPARE(m_out, CommandUsage(QStringLiteral("Velquist")));
+        QCOMPARE(m_out, CommandUsage(QFileInfo(QStringLiteral(VELQUIST_BINARY)).fileName()));
         QCOMPARE(runProgram({QStringLiteral("--version")}), 0);
         QCOMPARE(m_out, QStringLiteral("Velquist %1\n").arg(QStringLiteral(VELQUIST_VERSION)));
         QCOMPARE(runProgram({QStringLiteral("--export"), QStringLiteral("pdf")}), 1);
         QCOMPARE(m_err, s(u"--output で書き出すファイルを指定してください。\n\n") +
-                            CommandUsage(QStringLiteral("Velquist")));
+                            CommandUsage(QFileInfo(QStringLiteral(VELQUIST_BINARY)).fileName()));
         QCOMPARE(m_out, QString());
     }
 

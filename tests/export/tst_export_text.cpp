@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -269,6 +270,12 @@ private slots:
         touch(data + s(u"/2024_05_05/写真 1.jpg"));
         touch(data + QStringLiteral("/2024_05_05/a&b.txt"));
         touch(data + QStringLiteral("/2024_05_05/.hidden"));
+        // テスト.txt as the Windows version's archives name it, in CP932.
+        const QByteArray cp932 =
+            QFile::encodeName(data) + "/2024_05_05/\x83\x65\x83\x58\x83\x67.txt";
+        const int created = open(cp932.constData(), O_CREAT | O_WRONLY, 0644);
+        QVERIFY(created >= 0);
+        close(created);
         LookSettings look;
         look.face = s(u"ＭＳ Ｐ明朝");
         look.points = 12;
@@ -290,6 +297,7 @@ private slots:
               u"夜, 雨。<br></div>\n"
               u"<ul class=\"files\">\n"
               u"<li><a href=\"../data/2024_05_05/a%26b.txt\">a&amp;b.txt</a></li>\n"
+              u"<li><a href=\"../data/2024_05_05/%83e%83X%83g.txt\">テスト.txt</a></li>\n"
               u"<li><a href=\"../data/2024_05_05/%E5%86%99%E7%9C%9F%201.jpg\">写真 1.jpg</a>"
               u"</li>\n</ul>\n</section>\n") +
             s(u"<section>\n<h2>2024/05/06(月) 令和6年</h2>\n</section>\n") +

@@ -2,6 +2,8 @@
 // folder, "ファイル表示" opens that folder in the file manager.
 #include "common/Choosers.h"
 #include "common/Messages.h"
+#include "common/WindowsText.h"
+#include "files/NativePath.h"
 #include "files/PathParts.h"
 #include "ui/main/CVelquistDlgE.h"
 
@@ -31,9 +33,15 @@ void CVelquistDlgE::SaveFilesToDay()
     if (files.isEmpty())
         return; // cancelled; the dialog cannot be confirmed without a file
 
+    QList<QByteArray> paths;
     QString names;
-    for (const QString& file : files)
-        names += QStringLiteral("\"%1\"  ").arg(FileNameOf(file));
+    for (const QString& file : files) {
+        paths.append(NativePathOf(file));
+        // A name from a Windows archive is CP932; shown as Qt shows it, it would be all "?".
+        const QString name =
+            paths.last().isEmpty() ? FileNameOf(file) : ReadableFileName(FileNameOf(paths.last()));
+        names += QStringLiteral("\"%1\"  ").arg(name);
+    }
     if (ShowMessage(names + QStringLiteral("\n選択したファイルを保存しますか？"),
                     QStringLiteral("Velquist"), MessageIcon::Information,
                     MessageButtons::YesNo) != MessageAnswer::Yes)
@@ -45,7 +53,7 @@ void CVelquistDlgE::SaveFilesToDay()
                     QStringLiteral("Error"), MessageIcon::Warning);
         return;
     }
-    if (attachments.copyIn(files) < files.size()) {
+    if (attachments.copyIn(paths) < paths.size()) {
         // What was copied before the failure stays; the rest is not tried.
         ShowMessage(QStringLiteral("コピーが失敗しました。"), QStringLiteral("Error"),
                     MessageIcon::Warning);
