@@ -1,7 +1,9 @@
 #include "export/ExportText.h"
 
+#include "common/CharacterCount.h"
 #include "common/DateId.h"
 #include "common/EraText.h"
+#include "common/HolidayName.h"
 #include "common/Weekday.h"
 #include "store/SearchRequest.h"
 
@@ -38,6 +40,9 @@ QString DayHeading(const QString& dateId)
         era = eraTexts.insert(date.year(), EraYearText(date.year()));
     if (!era->isEmpty())
         heading += QLatin1Char(' ') + *era;
+    const QString holiday = HolidayName(date);
+    if (!holiday.isEmpty())
+        heading += QLatin1Char(' ') + holiday;
     return heading;
 }
 
@@ -58,21 +63,11 @@ QString DayFieldsText(const DiaryEntry& day)
     return parts.join(QStringLiteral("　"));
 }
 
-qint64 BodyCharacterCount(const QString& body)
-{
-    qint64 count = 0;
-    for (const QChar c : body) {
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n') && !c.isLowSurrogate())
-            ++count;
-    }
-    return count;
-}
-
 ExportTotals CountExport(const QList<DiaryEntry>& days)
 {
     ExportTotals totals;
     totals.days = days.size();
     for (const DiaryEntry& day : days)
-        totals.characters += BodyCharacterCount(day.diary);
+        totals.characters += CountCharacters(day.diary);
     return totals;
 }

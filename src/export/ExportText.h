@@ -13,18 +13,16 @@
 // last line, so nothing is dropped. The empty text is one empty line.
 QStringList TextLines(const QString& text);
 
-// "2024/05/07(火) 令和6年" for a day's DateID; a DateID that is not a date stays as it is.
+// "2024/05/05(日) 令和6年 こどもの日" for a day's DateID: date, weekday, era year and the
+// holiday's name on a holiday. A DateID that is not a date stays as it is.
 QString DayHeading(const QString& dateId);
 
 // The non-empty short fields of a day in the order 天候, 枠1, 枠2, each as "label：value",
 // joined by an ideographic space; empty when all three are empty.
 QString DayFieldsText(const DiaryEntry& day);
 
-// The 文字数 of a body: its characters, a pair of surrogates counting once, line breaks not
-// counted.
-qint64 BodyCharacterCount(const QString& body);
-
-// How much an export holds: its days and the 文字数 of all their bodies.
+// How much an export holds: its days and the 文字数 of all their bodies, counted as the day
+// view counts them.
 struct ExportTotals
 {
     qsizetype days = 0;

@@ -15,16 +15,32 @@ DayAttachments::DayAttachments(const QString& dataFolder, QDate day)
 {
 }
 
-int DayAttachments::countAndTidy() const
+namespace {
+
+int countVisible(FolderListing& listing)
 {
-    FolderListing listing(QFile::encodeName(m_folder));
-    if (!listing.isOpen())
-        return 0; // no folder: nothing attached, and nothing to remove
     int count = 0;
     while (listing.next()) {
         if (!listing.name().startsWith('.'))
             ++count;
     }
+    return count;
+}
+
+} // namespace
+
+int DayAttachments::count() const
+{
+    FolderListing listing(QFile::encodeName(m_folder));
+    return countVisible(listing);
+}
+
+int DayAttachments::countAndTidy() const
+{
+    FolderListing listing(QFile::encodeName(m_folder));
+    if (!listing.isOpen())
+        return 0; // no folder: nothing attached, and nothing to remove
+    const int count = countVisible(listing);
     if (count == 0)
         QDir().rmdir(m_folder); // refused while hidden entries remain, which is what we want
     return count;

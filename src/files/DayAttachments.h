@@ -16,8 +16,10 @@ public:
     const QString& folder() const { return m_folder; }
 
     // The number of entries directly inside the folder, files and sub-folders alike, leaving
-    // out hidden ones (names starting with "."); 0 when the folder cannot be listed. A folder
-    // found holding nothing at all is removed; one holding only hidden entries stays.
+    // out hidden ones (names starting with "."); 0 when the folder cannot be listed.
+    int count() const;
+    // count(), and a folder found holding nothing at all is removed; one holding only hidden
+    // entries stays.
     int countAndTidy() const;
 
     // Creates the folder unless it is there already; false when it cannot be made.

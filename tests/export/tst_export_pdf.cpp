@@ -104,10 +104,10 @@ private slots:
         QCOMPARE(withoutBlanks(text), withoutBlanks(expected));
         const QStringList lines = text.split(u'\n');
         for (const QString& line :
-             {s(u"2024/05/05(日) 令和6年"), s(u"こどもの日「旅行」"), s(u"天候：晴れ, 時々曇り"),
-              s(u"朝は\"晴れ\"、<b>&amp;</b>"), s(u"夜, 雨。"), s(u"2024/05/06(月) 令和6年"),
-              s(u"- 箇条書きではない"), s(u"1. これも"), s(u"a*b*_c_`d`|e|~f~[g](h)\\ & <i>"),
-              s(u"=====")})
+             {s(u"2024/05/05(日) 令和6年 こどもの日"), s(u"こどもの日「旅行」"),
+              s(u"天候：晴れ, 時々曇り"), s(u"朝は\"晴れ\"、<b>&amp;</b>"), s(u"夜, 雨。"),
+              s(u"2024/05/06(月) 令和6年 振替休日"), s(u"- 箇条書きではない"), s(u"1. これも"),
+              s(u"a*b*_c_`d`|e|~f~[g](h)\\ & <i>"), s(u"=====")})
             QVERIFY2(lines.contains(line), qPrintable(line));
     }
 

@@ -88,12 +88,11 @@ private slots:
     void headingAndCount()
     {
         QCOMPARE(DayHeading(s(u"2024/05/07")), s(u"2024/05/07(火) 令和6年"));
-        QCOMPARE(DayHeading(s(u"1989/01/01")), s(u"1989/01/01(日) 昭和64年"));
+        QCOMPARE(DayHeading(s(u"1989/01/01")), s(u"1989/01/01(日) 昭和64年 元日"));
+        QCOMPARE(DayHeading(s(u"2024/05/06")), s(u"2024/05/06(月) 令和6年 振替休日"));
         // A key edited by hand elsewhere is shown as it is, not as some guessed day.
         QCOMPARE(DayHeading(s(u"2024/5/7")), s(u"2024/5/7"));
         QCOMPARE(DayHeading(s(u"2024/02/30")), s(u"2024/02/30"));
-        // A character outside the basic plane counts once; line breaks not at all.
-        QCOMPARE(BodyCharacterCount(s(u"日記\r\n𠮷,\n")), 4);
         const ExportTotals totals = CountExport(ExportFixture::Days());
         QCOMPARE(totals.days, 4);
         QCOMPARE(totals.characters, 24 + 100000 + 55);
@@ -242,9 +241,10 @@ private slots:
     {
         const QString expected =
             s(u"# Velquist 日記\n\n") +
-            s(u"## 2024/05/05(日) 令和6年\n\n### こどもの日「旅行」\n\n天候：晴れ, 時々曇り\n\n"
+            s(u"## 2024/05/05(日) 令和6年 こどもの日\n\n### こどもの日「旅行」\n\n天候：晴れ, "
+              u"時々曇り\n\n"
               u"朝は\"晴れ\"、\\<b\\>\\&amp;\\</b\\>\n\n夜, 雨。\n\n\n") +
-            s(u"## 2024/05/06(月) 令和6年\n\n") +
+            s(u"## 2024/05/06(月) 令和6年 振替休日\n\n") +
             s(u"## 2024/05/07(火) 令和6年\n\n### 長い日\n\n天候：曇り\n\n") + longBody +
             s(u"\n\n") +
             s(u"## 2024/05/08(水) 令和6年\n\n### \\# 見出しではない\n\n"
@@ -291,7 +291,8 @@ private slots:
               u"h3 { font-size: 1.1em; }\n"
               u".fields, .body, h3 { white-space: pre-wrap; }\n"
               u"</style>\n</head>\n<body>\n<h1>Velquist 日記</h1>\n") +
-            s(u"<section>\n<h2>2024/05/05(日) 令和6年</h2>\n<h3>こどもの日「旅行」</h3>\n"
+            s(u"<section>\n<h2>2024/05/05(日) 令和6年 "
+              u"こどもの日</h2>\n<h3>こどもの日「旅行」</h3>\n"
               u"<p class=\"fields\">天候：晴れ, 時々曇り</p>\n"
               u"<div class=\"body\">朝は&quot;晴れ&quot;、&lt;b&gt;&amp;amp;&lt;/b&gt;<br><br>"
               u"夜, 雨。<br></div>\n"
@@ -300,7 +301,7 @@ private slots:
               u"<li><a href=\"../data/2024_05_05/%83e%83X%83g.txt\">テスト.txt</a></li>\n"
               u"<li><a href=\"../data/2024_05_05/%E5%86%99%E7%9C%9F%201.jpg\">写真 1.jpg</a>"
               u"</li>\n</ul>\n</section>\n") +
-            s(u"<section>\n<h2>2024/05/06(月) 令和6年</h2>\n</section>\n") +
+            s(u"<section>\n<h2>2024/05/06(月) 令和6年 振替休日</h2>\n</section>\n") +
             s(u"<section>\n<h2>2024/05/07(火) 令和6年</h2>\n<h3>長い日</h3>\n"
               u"<p class=\"fields\">天候：曇り</p>\n<div class=\"body\">") +
             longBody + s(u"</div>\n</section>\n") +

@@ -1,5 +1,6 @@
 #include "TreeFixture.h"
 #include "common/WindowsText.h"
+#include "files/AttachedDays.h"
 #include "files/DayAttachments.h"
 #include "files/NativePath.h"
 #include "files/PathParts.h"
@@ -202,6 +203,37 @@ private slots:
         const QFileInfo copy(dayFolder() + QStringLiteral("/link.txt"));
         QVERIFY(!copy.isSymLink());
         QCOMPARE(ReadFile(copy.filePath()), QByteArray("content"));
+    }
+
+    void attachedDaysOfARange()
+    {
+        const auto file = [this](const QString& relative) {
+            WriteFile(m_data + QLatin1Char('/') + relative, "x");
+        };
+        file(QStringLiteral("2024_03_01/first.jpg"));                   // first day of the range
+        file(QStringLiteral("2024_03_05/sub/deep.jpg"));                // a sub-folder counts
+        file(QStringLiteral("2024_04_13/last.jpg"));                    // last day of the range
+        file(QStringLiteral("2024_02_29/before.jpg"));                  // before the range
+        file(QStringLiteral("2024_04_14/after.jpg"));                   // after the range
+        file(QStringLiteral("2024_03_10/.hidden"));                     // only hidden entries
+        QVERIFY(QDir().mkpath(m_data + QStringLiteral("/2024_03_11"))); // empty
+        file(QStringLiteral("2024_3_12_x/odd.jpg"));                    // not the day's own name
+        file(QStringLiteral("2024-03-13/odd.jpg"));
+        file(QStringLiteral("2024_03_32/odd.jpg")); // no such day
+        file(QStringLiteral("2024_03_14"));         // a file, not a folder
+        file(QStringLiteral("Velquist.db3"));
+
+        const QSet<QDate> days = ListAttachedDays(m_data, QDate(2024, 3, 1), QDate(2024, 4, 13));
+        QCOMPARE(days, (QSet<QDate>{QDate(2024, 3, 1), QDate(2024, 3, 5), QDate(2024, 4, 13)}));
+        // Looking is not tidying: the empty folder is still there.
+        QVERIFY(QFileInfo(m_data + QStringLiteral("/2024_03_11")).isDir());
+    }
+
+    void attachedDaysOfAMissingFolderAreNone()
+    {
+        QVERIFY(ListAttachedDays(m_data + QStringLiteral("/missing"), QDate(2024, 3, 1),
+                                 QDate(2024, 4, 13))
+                    .isEmpty());
     }
 };
 

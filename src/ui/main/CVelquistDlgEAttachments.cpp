@@ -6,6 +6,7 @@
 #include "files/NativePath.h"
 #include "files/PathParts.h"
 #include "ui/main/CVelquistDlgE.h"
+#include "ui/main/DiaryCalendar.h"
 
 namespace {
 
@@ -54,7 +55,9 @@ void CVelquistDlgE::SaveFilesToDay()
         return;
     }
     if (attachments.copyIn(paths) < paths.size()) {
-        // What was copied before the failure stays; the rest is not tried.
+        // What was copied before the failure stays, and the rest is not tried. The button keeps
+        // its caption until the next refresh; the calendar shows at once what arrived.
+        m_calendar->setAttached(m_calendar->selectedDate(), attachments.count() > 0);
         ShowMessage(QStringLiteral("コピーが失敗しました。"), QStringLiteral("Error"),
                     MessageIcon::Warning);
         return;
