@@ -5,7 +5,10 @@
 #include "store/SqliteHandles.h"
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QStringList>
+#include <QTextStream>
 
 #include <sqlite3.h>
 
@@ -153,4 +156,31 @@ bool WriteBenchDiary(const QString& path, int days, QString* error)
         return false;
     }
     return true;
+}
+
+bool EnsureBenchDiary(const QString& path, QTextStream& out)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    QElapsedTimer made;
+    made.start();
+    QString error;
+    if (!WriteBenchDiary(path, 100000, &error)) {
+        out << "cannot write the diary: " << error << '\n';
+        return false;
+    }
+    out << "diary of 100000 days written in " << made.elapsed() << " ms ("
+        << QFileInfo(path).size() / (1024 * 1024) << " MB)\n";
+    return true;
+}
+
+SearchRequest BenchTwoWordSearch()
+{
+    SearchRequest request;
+    request.words = {BenchWordA(), BenchWordB()};
+    request.wordYear = AllChoiceText();
+    request.wordMonth = AllChoiceText();
+    request.fieldChecks = {1, 1, 0, 0, 0};
+    request.hitLimit = QStringLiteral("1000000"); // above the number of matches
+    return request;
 }

@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libqt6network6 libsqlite3-dev libicu-dev libsodium-dev
     fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n xdg-utils
-    clang libclang-rt-14-dev sqlite3 rsync xvfb xauth attr
+    clang libclang-rt-14-dev sqlite3 rsync xvfb xauth openbox x11-utils attr
     locales poppler-utils
     librsvg2-bin desktop-file-utils appstream dpkg-dev file xdotool x11-utils imagemagick
 )

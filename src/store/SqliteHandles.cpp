@@ -12,8 +12,8 @@ SqliteConnection::SqliteConnection(const QString& path, Mode mode)
     }
     // The UTF-8 interface is the only one that takes flags; the file name goes to the file
     // system as bytes, so it is encoded as the file system names files.
-    m_result = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READONLY,
-                               nullptr);
+    m_result =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
 }
 
 SqliteConnection::~SqliteConnection()

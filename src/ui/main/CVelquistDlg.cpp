@@ -14,7 +14,7 @@
 #include "ui/main/DiaryCalendar.h"
 #include "ui/main/Launcher.h"
 #include "ui/main/MainPlacement.h"
-#include "ui/main/ResultList.h"
+#include "ui/main/ResultListView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,7 +25,6 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QTreeWidget>
 
 namespace {
 
@@ -85,6 +84,8 @@ void CVelquistDlg::buildControls()
             return new CSXButton(parent);
         case MainId::Calendar:
             return new DiaryCalendar(parent);
+        case MainId::ResultList:
+            return new ResultListView(parent);
         default:
             return nullptr;
         }
@@ -96,6 +97,7 @@ void CVelquistDlg::buildControls()
     m_yearsPastButton = FindControl<CSXButton>(this, MainId::YearsPastButton);
     m_launcher = FindControl<QComboBox>(this, MainId::Launcher);
     m_openFiles = FindControl<QPushButton>(this, MainId::OpenFiles);
+    m_results = FindControl<ResultListView>(this, MainId::ResultList);
     m_fields = std::make_unique<DayFields>(this, m_colours);
     new BodyCharacterCount(m_fields->body(), FindControl<QLabel>(this, MainId::CharacterCount),
                            this);
@@ -121,7 +123,7 @@ void CVelquistDlg::applyLook()
     m_fields->body()->setFont(m_fonts.body);
     FindControl<QWidget>(this, MainId::Title)->setFont(m_fonts.field);
     m_fields->weather()->setFont(m_fonts.field);
-    SetUpResultList(FindControl<QTreeWidget>(this, MainId::ResultList), m_fonts.list);
+    m_results->setFont(m_fonts.list);
 }
 
 void CVelquistDlg::ApplyColours(const MainColours& colours)
@@ -171,15 +173,19 @@ void CVelquistDlg::keepOuterSize()
 
 void CVelquistDlg::placeWindow()
 {
-    const QSize frame = frameGeometry().size() - size();
-    m_frame = frame;
+    m_frame = frameGeometry().size() - size();
     const QRect place = MainWindowPlacement(
-        size() + frame,
+        size() + m_frame,
         AppProfile().getInt(QStringLiteral("BODY"), QStringLiteral("body_width"), 300),
         m_resultAreaHeight, QGuiApplication::primaryScreen()->availableGeometry());
     m_collapsedHeight = place.height();
-    move(place.topLeft());
-    resize(place.size() - frame);
+    SetOuterGeometry(place);
+}
+
+void CVelquistDlg::SetOuterGeometry(const QRect& outer)
+{
+    move(outer.topLeft()); // a window's position is its frame's
+    resize(outer.size() - m_frame);
 }
 
 void CVelquistDlg::paintEvent(QPaintEvent*)

@@ -20,6 +20,7 @@ class DiaryCalendar;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
+class ResultListView;
 
 // The main window: its controls, its look and the day view. One day is shown at a time with
 // its header band; past days open read-only, and every change of day asks first when the
@@ -93,10 +94,15 @@ protected:
     QPushButton* m_save = nullptr;
     QComboBox* m_launcher = nullptr;
     QPushButton* m_openFiles = nullptr; // "ファイル表示"
+    ResultListView* m_results = nullptr;
+
+    // Moves and sizes the window by its outer rectangle, frame included.
+    void SetOuterGeometry(const QRect& outer);
 
     // Result area: how much the window grows when the result list is shown, the window height
     // with it hidden, and whether it is shown.
-    int m_resultAreaHeight = 206;
+    static constexpr int DefaultResultAreaHeight = 206;
+    int m_resultAreaHeight = DefaultResultAreaHeight;
     int m_collapsedHeight = 0;
     bool m_resultAreaShown = false;
 

@@ -1,13 +1,21 @@
-// The main window's keyboard rules, applied before the focused control sees the key.
+// The main window's keyboard rules, applied before the focused control sees the key, and the
+// frame check when the window is exposed.
 #include "ui/main/CVelquistDlg.h"
 #include "ui/main/DayFields.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 
 bool CVelquistDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    // A window manager may frame the window after it was shown, without moving or resizing it;
+    // the window is exposed again then, and its outer size is put back once the frame is known.
+    if (event->type() == QEvent::Expose && watched == static_cast<QObject*>(windowHandle())) {
+        QMetaObject::invokeMethod(this, &CVelquistDlg::keepOuterSize, Qt::QueuedConnection);
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* target = qobject_cast<QWidget*>(watched);
