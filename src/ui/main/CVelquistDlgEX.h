@@ -37,4 +37,7 @@ private:
     void OnResultRightClick();
     // Double click, Enter and "開く(&O)": the first selected row's day in the day view.
     void OnOpenResult();
+    // "書き出し…": the listed days, or the selected ones when several are selected, written
+    // to a file and format chosen in the save chooser, behind a progress dialog.
+    void OnExportResults();
 };
