@@ -120,7 +120,7 @@ QString BenchWordB()
     return s(u"温泉");
 }
 
-bool WriteBenchDiary(const QString& path, int days, QString* error)
+bool WriteBenchDiary(const QString& path, int days, QString* error, QDate first)
 {
     CreateDiaryDatabase(path);
     const SqliteConnection db(path);
@@ -133,7 +133,6 @@ bool WriteBenchDiary(const QString& path, int days, QString* error)
     {
         SqliteStatement insert(db, QStringLiteral("INSERT INTO TBdiary VALUES(?,?,?,?,?,?)"));
         Draw draw;
-        const QDate first(1750, 1, 1);
         for (int i = 0; i < days && insert.prepareResult() == SQLITE_OK; ++i) {
             const DiaryEntry entry = makeDay(draw, first.addDays(i));
             const QStringList values{entry.dateId,  entry.title, entry.diary,

@@ -278,6 +278,24 @@ private slots:
         QVERIFY(messages.shown().isEmpty());
     }
 
+    void socketLeftByACrashIsReplacedAndRemovedAtTheEnd()
+    {
+        QString socketPath;
+        {
+            SingleInstance first(m_instance);
+            socketPath = first.socketFilePath();
+            QFile leftOver(socketPath);
+            QVERIFY(leftOver.open(QIODevice::WriteOnly));
+            leftOver.close();
+            QVERIFY(first.acquire());
+            QSignalSpy raised(&first, &SingleInstance::showRequested);
+            QVERIFY(SingleInstance(m_instance).askRunningCopyToShow());
+            QVERIFY(raised.wait(2000));
+        }
+        QVERIFY(!QFile::exists(socketPath));
+        QVERIFY(!SingleInstance(m_instance).askRunningCopyToShow());
+    }
+
     void lockIsFreeAgainAfterTheRun()
     {
         FixedClock clock(QDate(2026, 12, 16));
