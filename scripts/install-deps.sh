@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libsqlite3-dev libicu-dev libsodium-dev libxcb-damage0-dev
     fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n xdg-utils
     clang libclang-rt-14-dev sqlite3 rsync xvfb xauth openbox x11-utils attr
-    locales
+    locales poppler-utils
     librsvg2-bin desktop-file-utils appstream dpkg-dev file xdotool x11-utils imagemagick
     tzdata
 )

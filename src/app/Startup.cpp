@@ -104,6 +104,15 @@ int ExitCodeOf(StartupEnd end)
     }
 }
 
+QString OldFormPasswordText(const QString& settingsFile)
+{
+    return QStringLiteral("保存されているログインパスワードは古い形式のため、確認出来ません。\n"
+                          "新しいパスワードを設定するには、設定ファイル\n%1\nの [SETUP] "
+                          "にある「word=」の行を削除してから起動し、設定画面でパスワード"
+                          "を設定して下さい。")
+        .arg(settingsFile);
+}
+
 StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolder,
                       StartupSteps& steps)
 {
@@ -149,13 +158,8 @@ StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolde
     const QString word = AppProfile().getString(QStringLiteral("SETUP"), QStringLiteral("word"));
     if (!word.isEmpty() && !IsPasswordVerifier(word)) {
         // Asking for a password that cannot be checked would only end the program silently.
-        ShowMessage(
-            QStringLiteral("保存されているログインパスワードは古い形式のため、確認出来ません。\n"
-                           "新しいパスワードを設定するには、設定ファイル\n%1\nの [SETUP] "
-                           "にある「word=」の行を削除してから起動し、設定画面でパスワード"
-                           "を設定して下さい。")
-                .arg(folder.settingsFile()),
-            QStringLiteral("Velquist"), MessageIcon::Warning);
+        ShowMessage(OldFormPasswordText(folder.settingsFile()), QStringLiteral("Velquist"),
+                    MessageIcon::Warning);
         return StartupEnd::LoginRefused;
     }
     if (!word.isEmpty() && !steps.runLogin(word))

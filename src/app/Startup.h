@@ -25,3 +25,7 @@ int ExitCodeOf(StartupEnd end);
 // Documents folder (empty when there is none); `instanceName` names the single-instance lock.
 StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolder,
                       StartupSteps& steps);
+
+// What the user is told when SETUP word holds a password in the Windows version's form, which
+// cannot be checked: how to set a new one in the settings file at `settingsFile`.
+QString OldFormPasswordText(const QString& settingsFile);

@@ -9,6 +9,8 @@ public:
     DataFolder() = default;
     // `documents` is the user's Documents folder; the data folder is "Velquist" inside it.
     explicit DataFolder(const QString& documents);
+    // A data folder named directly, wherever it is.
+    static DataFolder at(const QString& folder);
 
     const QString& path() const { return m_path; }
     QString settingsFile() const { return item(QStringLiteral("Velquist.ini")); }

@@ -4,6 +4,7 @@ namespace {
 
 const MenuCommandTemplate commands[] = {
     {MenuId::OpenResult, u"開く(&O)"},
+    {MenuId::ExportResults, u"書き出し…"},
 };
 
 } // namespace

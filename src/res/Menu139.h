@@ -15,12 +15,13 @@ struct MenuTemplate
     std::span<const MenuCommandTemplate> commands;
 };
 
-// The result list's context menu: "開く(&O)".
+// The result list's context menu: "開く(&O)", then "書き出し…".
 extern const MenuTemplate Menu139;
 
 namespace MenuId {
 enum : int
 {
     OpenResult = 32777,
+    ExportResults = 32778,
 };
 }

@@ -49,6 +49,11 @@ int SqliteStatement::step()
     return sqlite3_step(m_stmt);
 }
 
+int SqliteStatement::reset()
+{
+    return sqlite3_reset(m_stmt);
+}
+
 QString SqliteStatement::columnText(int column) const
 {
     const void* text = sqlite3_column_text16(m_stmt, column);

@@ -51,6 +51,8 @@ public:
     // Parameters count from 1, as SQLite numbers them.
     int bindText(int index, const QString& value);
     int step();
+    // Makes the statement ready to run again; the bound values stay.
+    int reset();
     // Columns count from 0; a NULL column reads as empty text.
     QString columnText(int column) const;
 

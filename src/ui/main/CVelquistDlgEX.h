@@ -49,4 +49,7 @@ private:
     void OnOpenResult();
 
     bool m_scheduleCheckPosted = false;
+    // "書き出し…": the listed days, or the selected ones when several are selected, written
+    // to a file and format chosen in the save chooser, behind a progress dialog.
+    void OnExportResults();
 };

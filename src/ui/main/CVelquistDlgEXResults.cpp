@@ -23,6 +23,8 @@ void CVelquistDlgEX::OnResultRightClick()
     QAction* open = MenuCommand(menu, MenuId::OpenResult);
     open->setEnabled(*day != entry().dateId);
     connect(open, &QAction::triggered, this, &CVelquistDlgEX::OnOpenResult);
+    connect(MenuCommand(menu, MenuId::ExportResults), &QAction::triggered, this,
+            &CVelquistDlgEX::OnExportResults);
     menu->exec(QCursor::pos());
     delete menu;
 }

@@ -54,6 +54,26 @@ std::optional<QString> ResultListView::firstSelectedDay() const
     return m_rows->rowAt(first).dateId;
 }
 
+QStringList ResultListView::selectedDays() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    QStringList days;
+    for (const int row : rows)
+        days.append(m_rows->rowAt(row).dateId);
+    return days;
+}
+
+QStringList ResultListView::listedDays() const
+{
+    QStringList days;
+    for (int row = 0; row < m_rows->rowCount(); ++row)
+        days.append(m_rows->rowAt(row).dateId);
+    return days;
+}
+
 void ResultListView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

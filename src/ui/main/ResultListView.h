@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QTreeView>
 
 #include <optional>
@@ -23,6 +24,9 @@ public:
     // The day (column "日付") of the first selected row in list order, not necessarily the
     // one clicked; nullopt when no row is selected.
     std::optional<QString> firstSelectedDay() const;
+    // The days of the selected rows, and of all rows, from the top down.
+    QStringList selectedDays() const;
+    QStringList listedDays() const;
 
 signals:
     // Enter or Return on the list.
