@@ -30,7 +30,9 @@ public:
     virtual std::optional<SaveChoice> chooseFileToSave(const QString& title,
                                                        const QString& startPath,
                                                        const QStringList& filters) = 0;
-    // Empty when the user cancelled.
+    // The folder picker: `caption` titles it (empty: the picker's own), `prompt` stands above
+    // the folders, `startFolder` is selected when it exists. The chosen folder comes back
+    // without a trailing "/"; empty when the user cancelled.
     virtual QString chooseFolder(const QString& caption, const QString& prompt,
                                  const QString& startFolder) = 0;
     // nullopt when the user cancelled.

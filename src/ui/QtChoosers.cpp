@@ -1,12 +1,11 @@
 #include "ui/QtChoosers.h"
 
-#include "common/PathKind.h"
 #include "ui/QtColor.h"
+#include "ui/dialogs/CBrowseFolderDialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileDialog>
 #include <QUrl>
 
@@ -40,13 +39,8 @@ std::optional<SaveChoice> QtChoosers::chooseFileToSave(const QString& title,
 QString QtChoosers::chooseFolder(const QString& caption, const QString& prompt,
                                  const QString& startFolder)
 {
-    // Qt's folder dialog has one title line; the prompt says what the folder is for.
-    const QString title = prompt.isEmpty() ? caption : caption + QStringLiteral(" - ") + prompt;
-    // A remembered folder that is gone, or one the Windows version stored ("D:\\日記"), is no
-    // place to start: the chooser then starts at home, with nothing selected.
-    const bool usable = QDir::isAbsolutePath(startFolder) && GetPathKind(startFolder) == 2;
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title,
-                                             usable ? startFolder : QDir::homePath());
+    CBrowseFolderDialog picker(caption, prompt, startFolder, QApplication::activeWindow());
+    return picker.exec() == QDialog::Accepted ? picker.path() : QString();
 }
 
 std::optional<ColorRef> QtChoosers::chooseColor(ColorRef initial)

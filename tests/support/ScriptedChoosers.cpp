@@ -30,10 +30,11 @@ std::optional<SaveChoice> ScriptedChoosers::chooseFileToSave(const QString& titl
     return nextSaves.takeFirst();
 }
 
-QString ScriptedChoosers::chooseFolder(const QString& caption, const QString&,
+QString ScriptedChoosers::chooseFolder(const QString& caption, const QString& prompt,
                                        const QString& startFolder)
 {
     folderCaptions.append(caption);
+    folderPrompts.append(prompt);
     folderStarts.append(startFolder);
     return nextFolders.isEmpty() ? QString() : nextFolders.takeFirst();
 }

@@ -25,6 +25,7 @@ public:
     QStringList saveDialogStarts;
     QList<QStringList> saveDialogFilters;
     QStringList folderCaptions;
+    QStringList folderPrompts;
     QStringList folderStarts;
 
     QStringList chooseFilesToOpen(const QString& title, const QString& startFolder,

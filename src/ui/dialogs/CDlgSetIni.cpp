@@ -139,6 +139,8 @@ void CDlgSetIni::buildControls()
             &CDlgSetIni::chooseBodyColor);
     connect(FindControl<QPushButton>(this, 2055), &QPushButton::clicked, this,
             &CDlgSetIni::resetBodyColor);
+    connect(FindControl<QPushButton>(this, 2038), &QPushButton::clicked, this,
+            &CDlgSetIni::OnRestore);
 }
 
 void CDlgSetIni::loadSettings()

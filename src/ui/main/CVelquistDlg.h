@@ -51,6 +51,8 @@ public:
     void ClearModified();
     // "... のデータは変更されてます、保存しますか？" for the shown day: Yes, No or Cancel.
     MessageAnswer AskToSave();
+    // The text of that question.
+    QString UnsavedChangesText() const;
 
     // Writes the shown day; the fields stay marked as changed unless the entry reached the
     // disk, so a failed save is offered again.

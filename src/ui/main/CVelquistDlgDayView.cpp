@@ -111,16 +111,19 @@ void CVelquistDlg::ClearModified()
     m_changed = false;
 }
 
-MessageAnswer CVelquistDlg::AskToSave()
+QString CVelquistDlg::UnsavedChangesText() const
 {
     const QDate shown = ParseDateId(m_entry.dateId);
-    const QString text =
-        QStringLiteral("%1年 %2月%3日 (%4) のデータは変更されてます、\n保存しますか？")
-            .arg(shown.year())
-            .arg(shown.month())
-            .arg(shown.day(), 2, 10, QLatin1Char('0'))
-            .arg(WeekdayNameOf(shown));
-    return ShowMessage(text, QStringLiteral("Velquist"), MessageIcon::Question,
+    return QStringLiteral("%1年 %2月%3日 (%4) のデータは変更されてます、\n保存しますか？")
+        .arg(shown.year())
+        .arg(shown.month())
+        .arg(shown.day(), 2, 10, QLatin1Char('0'))
+        .arg(WeekdayNameOf(shown));
+}
+
+MessageAnswer CVelquistDlg::AskToSave()
+{
+    return ShowMessage(UnsavedChangesText(), QStringLiteral("Velquist"), MessageIcon::Question,
                        MessageButtons::YesNoCancel);
 }
 

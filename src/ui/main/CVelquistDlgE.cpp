@@ -26,6 +26,8 @@ CVelquistDlgE::CVelquistDlgE(QWidget* parent) : CVelquistDlg(parent)
             &CVelquistDlgE::onSettings);
     connect(FindControl<QPushButton>(this, MainId::Help), &QPushButton::clicked, this,
             &CVelquistDlgE::onHelp);
+    connect(FindControl<QPushButton>(this, MainId::BackUp), &QPushButton::clicked, this,
+            &CVelquistDlgE::OnBackUp);
 }
 
 void CVelquistDlgE::onCalendarChanged()
