@@ -9,6 +9,7 @@
 #include "ui/main/MainFonts.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,7 +17,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -152,16 +155,39 @@ void CDlgShowSchedule::recordMargins()
     m_headingPlace = anchored(m_heading);
 }
 
-// The limits are outer sizes, while Qt sizes the client area; the frame is known only once the
-// window manager has framed the window, so they follow it whenever it changes.
+// The frame as the platform tells it, empty while it tells none. The widget's own frame
+// geometry lags behind; and while a window manager is still framing the window, Qt may work the
+// margins out from a frame that is not sized yet, which gives negative ones.
+QSize CDlgShowSchedule::toldFrame() const
+{
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+        return QSize(0, 0);
+    return QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+// The limits are outer sizes, while Qt sizes the client area; they follow the frame whenever
+// it changes.
 void CDlgShowSchedule::applySizeLimits()
 {
-    const QSize frame = frameGeometry().size() - size();
+    const QSize frame = toldFrame();
     if (frame == m_frame)
         return;
     m_frame = frame;
     setMinimumSize(MinimumOuterWidth - frame.width(), MinimumOuterHeight - frame.height());
     setMaximumSize(MaximumOuterWidth - frame.width(), QWIDGETSIZE_MAX);
+}
+
+// A window manager may tell the frame a moment after it shows the window, without moving or
+// resizing it, so the dialog looks again for a little while. No frame comes offscreen, nor on a
+// display without a window manager; the looking then ends by itself.
+void CDlgShowSchedule::waitForFrame()
+{
+    applySizeLimits();
+    if (!m_frame.isEmpty() || QGuiApplication::platformName() == QLatin1String("offscreen") ||
+        ++m_frameWaits > FrameWaitSteps)
+        return;
+    QTimer::singleShot(FrameWaitStepMs, this, &CDlgShowSchedule::waitForFrame);
 }
 
 void CDlgShowSchedule::paintEvent(QPaintEvent*)
@@ -190,17 +216,8 @@ void CDlgShowSchedule::moveEvent(QMoveEvent* event)
 void CDlgShowSchedule::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    applySizeLimits();
-}
-
-// A window manager may frame the window without moving or resizing it; by the time it hands
-// the window the focus, the frame is known.
-bool CDlgShowSchedule::event(QEvent* event)
-{
-    const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::WindowActivate)
-        applySizeLimits();
-    return handled;
+    m_frameWaits = 0;
+    waitForFrame();
 }
 
 bool CDlgShowSchedule::eventFilter(QObject* watched, QEvent* event)

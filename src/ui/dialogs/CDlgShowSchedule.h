@@ -31,7 +31,6 @@ public:
     static constexpr int MinimumOuterHeight = 160;
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -44,7 +43,9 @@ private:
     void fillList(const QList<ScheduleRow>& rows);
     void showHeading();
     void recordMargins();
+    QSize toldFrame() const;
     void applySizeLimits();
+    void waitForFrame();
     bool hasSelection() const;
     void chooseSelectedRow();
     void showRowMenu();
@@ -68,5 +69,8 @@ private:
     QMargins m_listMargins;
     Anchored m_okPlace;
     Anchored m_headingPlace;
-    QSize m_frame; // outer minus client size, as last seen
+    QSize m_frame; // outer minus client size, as last told
+    int m_frameWaits = 0;
+    static constexpr int FrameWaitSteps = 40;
+    static constexpr int FrameWaitStepMs = 50;
 };
