@@ -17,11 +17,12 @@
 
 #include <algorithm>
 
-// The worker's side of the dialog. Each report that changes what the dialog shows is handed
-// to the dialog's thread and waits there until it is on the screen, so the screen follows the
-// job in order. A report that would change nothing visible (the same percentage and the bar
-// moving by less than a pixel) is held back and goes with the next one: behind a walk of ten
-// thousand entries, a hand-over per entry would make the dialog the job's bottleneck.
+// The worker's side of the dialog. Each report that changes the status line is handed to the
+// dialog's thread, with the bar's position, and waits there until both are on the screen, so
+// the screen follows the job in order and the bar moves in step with the percentage. A report
+// that leaves the percentage as it was only moves the bar by less than a percent; its position
+// is held back and goes with the next hand-over. Behind a walk of ten thousand entries a
+// hand-over per entry would make the dialog the job's bottleneck.
 class ProgressRelay final : public JobProgress
 {
 public:
@@ -37,17 +38,15 @@ public:
             // A range of 0 to 0 would make the bar an endless busy indicator.
             m_bar->setRange(0, std::max(total, 1));
             m_bar->setValue(0);
-            m_barWidth = std::max(m_bar->width(), 1);
         });
-        m_total = total;
         m_shownPosition = 0;
         m_position = 0;
     }
     void setPosition(int position) override { m_position = position; }
     void setStatusText(const QString& text) override
     {
-        if (text == m_shownText && !barMoves())
-            return; // nothing on the screen would change
+        if (text == m_shownText)
+            return; // the bar moves by less than a percent
         m_shownText = text;
         m_shownPosition = m_position;
         onDialogThread([this, text, position = m_position] {
@@ -70,7 +69,6 @@ public:
     }
 
 private:
-    bool barMoves() const { return qint64(m_position - m_shownPosition) * m_barWidth >= m_total; }
     void showPosition(int position)
     {
         // A tree that grew after it was counted must not stop the bar short of its end.
@@ -86,12 +84,9 @@ private:
     QLabel* m_status;
     QPushButton* m_abort;
     // Worker side: what the job reported and what the screen shows.
-    int m_total = 0;
     int m_position = 0;
     int m_shownPosition = 0;
     QString m_shownText;
-    // Written on the dialog's thread inside a hand-over, read by the worker after it.
-    int m_barWidth = 1;
 };
 
 CDlgProgressBackUp::CDlgProgressBackUp(QWidget* parent, const QString& dataFolder,
