@@ -331,7 +331,7 @@ private slots:
         qputenv("TMPDIR", m_home.path().toLocal8Bit());
         qunsetenv("XDG_RUNTIME_DIR");
         SingleInstance running(QStringLiteral("Velquist"));
-        QVERIFY(running.acquire());
+        QCOMPARE(running.acquire(), SingleInstance::Acquired::Yes);
         setPassword(password);
         const QByteArray database = fileBytes(m_folder.databaseFile());
         const QString pdf = m_home.filePath(QStringLiteral("diary.pdf"));
