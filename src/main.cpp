@@ -1,4 +1,5 @@
 #include "app/ApplicationIdentity.h"
+#include "app/CommandLine.h"
 #include "app/ProgramSteps.h"
 #include "app/Startup.h"
 #include "common/Choosers.h"
@@ -14,6 +15,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (IsCommandLineRun(argc, argv))
+        return RunCommandLine(argc, argv);
     QApplication app(argc, argv);
     SetApplicationIdentity();
     RegisterJapaneseFontSubstitutions();
@@ -29,7 +32,7 @@ int main(int argc, char* argv[])
     Choosers::install(&choosers);
 
     ProgramSteps steps;
-    RunStartup(ApplicationName(),
-               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), steps);
-    return 0;
+    return ExitCodeOf(
+        RunStartup(ApplicationName(),
+                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), steps));
 }

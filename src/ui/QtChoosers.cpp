@@ -9,6 +9,8 @@
 #include <QFileDialog>
 #include <QUrl>
 
+#include <algorithm>
+
 QStringList QtChoosers::chooseFilesToOpen(const QString& title, const QString& startFolder,
                                           const QStringList& filters, bool multiple)
 {
@@ -19,6 +21,19 @@ QStringList QtChoosers::chooseFilesToOpen(const QString& title, const QString& s
     const QString one =
         QFileDialog::getOpenFileName(QApplication::activeWindow(), title, startFolder, filter);
     return one.isEmpty() ? QStringList() : QStringList{one};
+}
+
+std::optional<SaveChoice> QtChoosers::chooseFileToSave(const QString& title,
+                                                       const QString& startPath,
+                                                       const QStringList& filters)
+{
+    QString selected = filters.value(0);
+    const QString path =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), title, startPath,
+                                     filters.join(QStringLiteral(";;")), &selected);
+    if (path.isEmpty())
+        return std::nullopt;
+    return SaveChoice{path, static_cast<int>(std::max<qsizetype>(0, filters.indexOf(selected)))};
 }
 
 QString QtChoosers::chooseFolder(const QString& caption, const QString& prompt,

@@ -18,6 +18,18 @@ QStringList ScriptedChoosers::chooseFilesToOpen(const QString& title, const QStr
     return nextFiles.isEmpty() ? QStringList() : nextFiles.takeFirst();
 }
 
+std::optional<SaveChoice> ScriptedChoosers::chooseFileToSave(const QString& title,
+                                                             const QString& startPath,
+                                                             const QStringList& filters)
+{
+    saveDialogTitles.append(title);
+    saveDialogStarts.append(startPath);
+    saveDialogFilters.append(filters);
+    if (nextSaves.isEmpty())
+        return std::nullopt;
+    return nextSaves.takeFirst();
+}
+
 QString ScriptedChoosers::chooseFolder(const QString& caption, const QString& prompt,
                                        const QString& startFolder)
 {

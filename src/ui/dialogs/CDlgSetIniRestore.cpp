@@ -68,7 +68,7 @@ void CDlgSetIni::OnRestore()
         ShowStop(BackupJob::OverlapText(QLatin1Char('R'), chosen, data.path()));
         return;
     }
-    const DataFolder backup = DataFolder::At(chosen);
+    const DataFolder backup = DataFolder::at(chosen);
     if (GetPathKind(backup.databaseFile()) == 0) {
         ShowMessage(QStringLiteral("バックアップデータが指定されていません！\n%1\n").arg(chosen),
                     QStringLiteral("Velquist"), MessageIcon::Question);
