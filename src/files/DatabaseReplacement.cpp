@@ -24,8 +24,8 @@ const QString kJournalSuffix = QStringLiteral("-journal");
 bool IsSoundDiary(const QString& path)
 {
     if (GetPathKind(path) != 1)
-        return false; // opening would create an empty database
-    const SqliteConnection connection(path);
+        return false;
+    const SqliteConnection connection(path, SqliteConnection::ReadOnly);
     if (connection.openResult() != SQLITE_OK)
         return false;
     SqliteStatement check(connection, QStringLiteral("PRAGMA quick_check"));

@@ -121,6 +121,7 @@ private slots:
             QTest::keyClick(FindControl<QPushButton>(&dialog, ProgressId::Abort), Qt::Key_Enter);
             QVERIFY(!dialog.close());
             dialog.reject();
+            dialog.accept();
             QVERIFY(dialog.isVisible());
             QVERIFY(FindControl<QLabel>(&dialog, ProgressId::Status)
                         ->text()
@@ -178,7 +179,8 @@ private slots:
     {
         // Made to fail for real: the child may own only the one process it is.
         QProcess child;
-        child.start(QStringLiteral(PROGRESS_THREAD_CHILD), {m_data, m_backup});
+        child.start(QStringLiteral(PROGRESS_DIALOG_CHILD),
+                    {QStringLiteral("nothread"), m_data, m_backup});
         QVERIFY(child.waitForFinished(60000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
@@ -186,6 +188,26 @@ private slots:
         QCOMPARE(output, QStringLiteral("0 0\n処理を開始出来ませんでした。\n"
                                         "（作業用のスレッドを作れません）\n"
                                         "他のソフトを閉じてから、もう一度お試し下さい。"));
+    }
+
+    void aSessionEndingMidJobStopsItWithoutHanging()
+    {
+        // A logout ends every event loop while the worker waits for its report to be shown;
+        // the report is served, the job stops at the next entry and the dialog returns.
+        const QString backup = m_dir.filePath(QStringLiteral("session/Velquist_BAK"));
+        {
+            FixedClock clock(QDate(2024, 6, 1));
+            CDlgProgressBackUp create(nullptr, m_data, backup, QLatin1Char('D'));
+            QCOMPARE(create.exec(), 0);
+        }
+        QProcess child;
+        child.start(QStringLiteral(PROGRESS_DIALOG_CHILD),
+                    {QStringLiteral("sessionend"), m_data, backup});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        const QString output = QString::fromUtf8(child.readAllStandardOutput());
+        QVERIFY2(output.startsWith(QStringLiteral("0 0\n コピー: フォルダ 0  \u3000ファイル 0\n")),
+                 qPrintable(output));
     }
 
     void pickerShowsPromptAndSelectsTheInitialFolder()

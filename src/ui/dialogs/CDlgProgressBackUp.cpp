@@ -150,7 +150,7 @@ void CDlgProgressBackUp::onJobFinished()
     m_running = false;
     m_strResult = m_job.result();
     m_bCompleted = m_job.completed();
-    done(0);
+    QDialog::done(0);
 }
 
 void CDlgProgressBackUp::finishWorker()
@@ -167,10 +167,10 @@ void CDlgProgressBackUp::finishWorker()
     }
 }
 
-void CDlgProgressBackUp::reject()
+void CDlgProgressBackUp::done(int result)
 {
     if (!m_running)
-        QDialog::reject();
+        QDialog::done(result);
 }
 
 void CDlgProgressBackUp::closeEvent(QCloseEvent* event)

@@ -28,7 +28,8 @@ public:
     ~CDlgProgressBackUp() override;
 
     int exec() override;
-    void reject() override;
+    // Esc, accept() and reject() alike end the dialog only once the job is over.
+    void done(int result) override;
 
     // The job's result text and completion flag (1 ran to its end, 0 stopped or failed); read
     // after exec().

@@ -1,0 +1,46 @@
+// Runs the progress dialog where a test cannot: in a process of its own.
+//   progress_dialog_child nothread <data folder> <backup folder>
+//       as a user allowed no more processes than it has, so no thread can be made ('D');
+//   progress_dialog_child sessionend <data folder> <backup folder>
+//       ending every event loop, as a logout does, while an update runs ('B').
+// Prints "<exec result> <completed>" and the result text.
+#include "res/Template143.h"
+#include "ui/DialogBuilder.h"
+#include "ui/dialogs/CDlgProgressBackUp.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProgressBar>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    if (argc != 4)
+        return 2;
+    QApplication app(argc, argv);
+    const bool noThread = std::strcmp(argv[1], "nothread") == 0;
+    if (noThread) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            return 3;
+        const rlimit one{1, 1};
+        if (setrlimit(RLIMIT_NPROC, &one) != 0)
+            return 4;
+    }
+    CDlgProgressBackUp dialog(nullptr, QFile::decodeName(argv[2]), QFile::decodeName(argv[3]),
+                              QLatin1Char(noThread ? 'D' : 'B'));
+    if (!noThread) {
+        auto* bar = FindControl<QProgressBar>(&dialog, ProgressId::Bar);
+        QObject::connect(bar, &QProgressBar::valueChanged, [](int value) {
+            if (value > 0)
+                QCoreApplication::exit(0);
+        });
+    }
+    const int result = dialog.exec();
+    std::printf("%d %d\n%s", result, dialog.completed(), dialog.result().toUtf8().constData());
+    return 0;
+}
