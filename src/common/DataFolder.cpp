@@ -3,3 +3,10 @@
 DataFolder::DataFolder(const QString& documents) : m_path(documents + QStringLiteral("/Velquist"))
 {
 }
+
+DataFolder DataFolder::At(const QString& folder)
+{
+    DataFolder result;
+    result.m_path = folder;
+    return result;
+}

@@ -9,6 +9,8 @@ public:
     DataFolder() = default;
     // `documents` is the user's Documents folder; the data folder is "Velquist" inside it.
     explicit DataFolder(const QString& documents);
+    // A folder laid out like the data folder (a backup) at `folder` itself.
+    static DataFolder At(const QString& folder);
 
     const QString& path() const { return m_path; }
     QString settingsFile() const { return item(QStringLiteral("Velquist.ini")); }

@@ -2,9 +2,27 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+// Up to five seconds in steps of one millisecond: long enough for any other connection to
+// finish what it holds the file for, short enough to notice it released the lock at once.
+int WaitForLock(void*, int attempts)
+{
+    if (attempts >= 5000)
+        return 0;
+    sqlite3_sleep(1);
+    return 1;
+}
+
+} // namespace
+
 SqliteConnection::SqliteConnection(const QString& path)
 {
     m_result = sqlite3_open16(path.utf16(), &m_db);
+    // The safety copy reads the file from another thread; a save that meets its brief lock
+    // waits for it instead of failing.
+    if (m_result == SQLITE_OK)
+        sqlite3_busy_handler(m_db, WaitForLock, nullptr);
 }
 
 SqliteConnection::~SqliteConnection()
