@@ -58,15 +58,16 @@ SafetyCopyOutcome Build(const DataFolder& data, const QString& staging,
     if (copied == SQLITE_INTERRUPT)
         return {SafetyCopyOutcome::Result::Stopped, {}};
     if (copied != SQLITE_OK)
-        return Failed(QStringLiteral("データベースをコピー出来ませんでした。\nエラー番号： %1")
-                          .arg(copied));
-    if (!PassesQuickCheck(copy.databaseFile(), &stop)) {
-        if (stop.load())
-            return {SafetyCopyOutcome::Result::Stopped, {}};
+        return Failed(
+            QStringLiteral("データベースをコピー出来ませんでした。\nエラー番号： %1").arg(copied));
+    const bool sound = PassesQuickCheck(copy.databaseFile(), &stop);
+    // The program is closing: it does not wait for the rest.
+    if (stop.load())
+        return {SafetyCopyOutcome::Result::Stopped, {}};
+    if (!sound)
         return Failed(QStringLiteral("コピーしたデータベースが検査を通りませんでした。\n"
                                      "日記のデータベースが壊れているおそれがあります。\n%1")
                           .arg(data.databaseFile()));
-    }
     for (const QString& name : kSideFiles) {
         if (GetPathKind(data.item(name)) == 0)
             continue;

@@ -34,7 +34,8 @@ int RotateSafetyCopies(const QString& root, QDate verified, const std::atomic<bo
         return 0;
 
     const auto sound = [&](QDate day) {
-        return day == verified || PassesQuickCheck(DataFolder::At(copies[day]).databaseFile(), &stop);
+        return day == verified ||
+               PassesQuickCheck(DataFolder::At(copies[day]).databaseFile(), &stop);
     };
     QList<QDate> dropped;
     bool keptOneSound = false;

@@ -236,6 +236,176 @@ private slots:
         QCOMPARE(differing.step(), SQLITE_ROW);
         QCOMPARE(differing.columnText(0), QStringLiteral("0"));
     }
+
+    void rotationKeepsItsPromisesThroughAYear()
+    {
+        FixedClock clock(QDate(2023, 12, 20));
+        ScriptedMessages messages;
+        SafetyCopies copies(m_data, m_root);
+        QSignalSpy ended(&copies, &SafetyCopies::finished);
+        QList<QDate> taken;
+        for (int day = 0; day < 430; ++day, clock.advanceDays(1)) {
+            // Days without writing, and a long break in the spring.
+            if (day % 7 == 3 || (day >= 100 && day < 150))
+                continue;
+            const QDate today = clock.now().date();
+            copies.afterSave();
+            QVERIFY(copies.running());
+            copies.afterSave(); // later saves of the day start nothing
+            QVERIFY(ended.wait(10000));
+            QCOMPARE(ended.takeFirst().at(0).toBool(), true);
+            taken.append(today);
+            copies.afterSave();
+            QVERIFY(!copies.running());
+
+            const QList<QDate> kept = copyDays();
+            // The newest fourteen copies are all there.
+            for (int i = qMax(0, taken.size() - kDailySafetyCopies); i < taken.size(); ++i)
+                QVERIFY2(kept.contains(taken[i]), qPrintable(taken[i].toString()));
+            // Each of the twelve latest months with a copy keeps its newest one.
+            QList<int> months;
+            for (auto it = taken.crbegin(); it != taken.crend() && months.size() < 12; ++it) {
+                const int month = it->year() * 12 + it->month();
+                if (months.contains(month))
+                    continue;
+                months.append(month);
+                QVERIFY2(kept.contains(*it), qPrintable(it->toString()));
+            }
+            // And nothing more: outside the newest fourteen, one copy a month.
+            QVERIFY(kept.size() <= kDailySafetyCopies + kMonthlySafetyCopies);
+            QCOMPARE(kept.size(), SafetyCopyDaysToKeep(taken).size());
+        }
+        QCOMPARE(messages.shown().size(), 0);
+        // The oldest copy left is the newest of February 2024: twelve months with copies back,
+        // April, lost in the break, not counting.
+        QCOMPARE(copyDays().first(), QDate(2024, 2, 29));
+    }
+
+    void damagedCopiesNeverCostTheLastGoodOne_data()
+    {
+        QTest::addColumn<QString>("sound"); // one letter per day, oldest first: g good, d damaged
+        QTest::addColumn<QString>("left");  // what remains, in the same form; - for deleted
+        // Forty consecutive days in one month: the newest fourteen are kept.
+        QTest::newRow("newest good")
+            << QStringLiteral("g").repeated(40)
+            << QStringLiteral("-").repeated(26) + QStringLiteral("g").repeated(14);
+        QTest::newRow("all kept damaged, one good before them")
+            << QStringLiteral("g") + QStringLiteral("d").repeated(39)
+            << QStringLiteral("g") + QStringLiteral("-").repeated(25) +
+                   QStringLiteral("d").repeated(14);
+        QTest::newRow("the newest good one of those dropped stays")
+            << QStringLiteral("ggggg") + QStringLiteral("d").repeated(35)
+            << QStringLiteral("----g") + QStringLiteral("-").repeated(21) +
+                   QStringLiteral("d").repeated(14);
+        QTest::newRow("one good among the kept")
+            << QStringLiteral("g").repeated(27) + QStringLiteral("d").repeated(13)
+            << QStringLiteral("-").repeated(26) + QStringLiteral("g") +
+                   QStringLiteral("d").repeated(13);
+        QTest::newRow("none good at all")
+            << QStringLiteral("d").repeated(40)
+            << QStringLiteral("-").repeated(26) + QStringLiteral("d").repeated(14);
+    }
+    void damagedCopiesNeverCostTheLastGoodOne()
+    {
+        QFETCH(QString, sound);
+        QFETCH(QString, left);
+        const QDate first(2024, 3, 1);
+        for (int i = 0; i < sound.size(); ++i)
+            plantCopy(first.addDays(i), sound[i] == QLatin1Char('g'));
+        RotateSafetyCopies(m_root, QDate(), m_noStop);
+        QString remains;
+        const QList<QDate> kept = copyDays();
+        for (int i = 0; i < sound.size(); ++i)
+            remains += kept.contains(first.addDays(i)) ? sound[i] : QLatin1Char('-');
+        QCOMPARE(remains, left);
+    }
+
+    void stoppedRotationDeletesNothing()
+    {
+        const QDate first(2024, 3, 1);
+        for (int i = 0; i < 20; ++i)
+            plantCopy(first.addDays(i), i == 0);
+        const std::atomic<bool> stop{true};
+        QCOMPARE(RotateSafetyCopies(m_root, QDate(), stop), 0);
+        QCOMPARE(copyDays().size(), 20);
+    }
+
+    void failureIsToldOnceAndTheDiaryStaysAsItWas()
+    {
+        FixedClock clock(QDate(2024, 5, 7));
+        ScriptedMessages messages;
+        const auto before = Snapshot(m_data.path());
+        // Where the safety folder should go, a file stands in the way.
+        WriteFile(m_root, "in the way");
+        SafetyCopies copies(m_data, m_root);
+        QSignalSpy ended(&copies, &SafetyCopies::finished);
+        for (int day = 0; day < 2; ++day, clock.advanceDays(1)) {
+            copies.afterSave();
+            QVERIFY(ended.wait(10000));
+            QCOMPARE(ended.takeFirst().at(0).toBool(), false);
+            copies.afterSave(); // tried once a day, not at every save
+            QVERIFY(!copies.running());
+        }
+        QCOMPARE(messages.shown().size(), 1);
+        const MessageRequest told = messages.shown().first();
+        QCOMPARE(told.title, QStringLiteral("Velquist"));
+        QCOMPARE(told.icon, MessageIcon::Warning);
+        QVERIFY(told.text.startsWith(QStringLiteral("本日の安全コピーを取れませんでした。\n"
+                                                    "日記のデータには手を加えていません。\n\n"
+                                                    "保存先のフォルダを作れませんでした。\n")));
+        QVERIFY(told.text.endsWith(QStringLiteral("安全コピーの保存先：\n") + m_root));
+        QCOMPARE(Snapshot(m_data.path()), before);
+
+        // Once a copy succeeded, a new failure is told again.
+        QVERIFY(QFile::remove(m_root));
+        clock.advanceDays(1);
+        copies.afterSave();
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(ended.takeFirst().at(0).toBool(), true);
+        Damage(m_data.databaseFile());
+        clock.advanceDays(1);
+        copies.afterSave();
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(messages.shown().size(), 2);
+        QVERIFY(messages.shown().last().text.contains(QStringLiteral("検査を通りませんでした")));
+        QCOMPARE(copyDays(), QList<QDate>{QDate(2024, 5, 10)});
+    }
+
+    void closingDuringACopyLeavesNoHalfCopy()
+    {
+        QCOMPARE(Exec(m_data.databaseFile(), InsertRows(41, 500)), SQLITE_OK);
+        FixedClock clock(QDate(2024, 5, 7));
+        ScriptedMessages messages;
+        // A save in progress holds the database, so the copy is caught in its first step.
+        std::atomic<bool> locked{false};
+        std::atomic<bool> closing{false};
+        std::thread saver([&] {
+            const SqliteConnection db(m_data.databaseFile());
+            sqlite3_exec(db.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+            locked.store(true);
+            while (!closing.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            sqlite3_exec(db.handle(), "COMMIT", nullptr, nullptr, nullptr);
+        });
+        while (!locked.load())
+            std::this_thread::yield();
+        {
+            SafetyCopies copies(m_data, m_root);
+            copies.afterSave();
+            QTRY_VERIFY(!Names(m_root).isEmpty()); // under way in its hidden folder
+            closing.store(true);
+        }
+        saver.join();
+        QCOMPARE(Names(m_root), QStringList());
+        QCOMPARE(messages.shown().size(), 0);
+        // The next save of the day takes the copy after all.
+        SafetyCopies copies(m_data, m_root);
+        QSignalSpy ended(&copies, &SafetyCopies::finished);
+        copies.afterSave();
+        QVERIFY(ended.wait(10000));
+        QCOMPARE(Names(m_root), QStringList{QStringLiteral("2024-05-07")});
+    }
 };
 
 QTEST_GUILESS_MAIN(SafetyCopiesTest)
