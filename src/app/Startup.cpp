@@ -5,6 +5,7 @@
 #include "common/AppFiles.h"
 #include "common/Clock.h"
 #include "common/Messages.h"
+#include "common/PasswordVerifier.h"
 #include "common/PathKind.h"
 #include "common/StartYear.h"
 #include "store/DiaryTable.h"
@@ -71,6 +72,17 @@ StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolde
         CreateDiaryDatabase(folder.databaseFile());
 
     const QString word = AppProfile().getString(QStringLiteral("SETUP"), QStringLiteral("word"));
+    if (!word.isEmpty() && !IsPasswordVerifier(word)) {
+        // Asking for a password that cannot be checked would only end the program silently.
+        ShowMessage(
+            QStringLiteral("保存されているログインパスワードは古い形式のため、確認出来ません。\n"
+                           "新しいパスワードを設定するには、設定ファイル\n%1\nの [SETUP] "
+                           "にある「word=」の行を削除してから起動し、設定画面でパスワード"
+                           "を設定して下さい。")
+                .arg(folder.settingsFile()),
+            QStringLiteral("Velquist"), MessageIcon::Warning);
+        return StartupEnd::LoginRefused;
+    }
     if (!word.isEmpty() && !steps.runLogin(word))
         return StartupEnd::LoginRefused;
 

@@ -13,6 +13,12 @@ bool WriteDialogSettings(ProfileFile& profile, const DialogSettings& values)
 {
     const QString setup = QStringLiteral("SETUP");
     const QString font = QStringLiteral("FONT");
+    // Checked before the first write, so a refused value leaves the file as it was.
+    for (const QString& text :
+         QStringList{values.year, values.word, values.face, values.size} + values.launchers) {
+        if (!profile.acceptsValue(text))
+            return false;
+    }
     if (!profile.writeString(setup, QStringLiteral("year"), values.year) ||
         !profile.writeString(setup, QStringLiteral("word"), values.word))
         return false;

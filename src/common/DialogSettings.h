@@ -29,6 +29,7 @@ constexpr int LauncherCount = 5;
 int ScheduleDaysFromText(const QString& text);
 
 // Writes every key in the order the file has always had them (year, word, app1-5, face, size,
-// fontcolor, color, schedule_on, schedule_day). Stops at the first write that fails and
-// returns false; the profile's errorString() then says why.
+// fontcolor, color, schedule_on, schedule_day). Writes nothing when a value cannot be stored,
+// stops at the first write that fails, and then returns false; the profile's errorString()
+// says why.
 bool WriteDialogSettings(ProfileFile& profile, const DialogSettings& values);

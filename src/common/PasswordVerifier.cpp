@@ -40,6 +40,11 @@ std::optional<QString> MakePasswordVerifier(const QString& password)
     return QString::fromLatin1(verifier);
 }
 
+bool IsPasswordVerifier(const QString& word)
+{
+    return word.startsWith(QLatin1String(crypto_pwhash_STRPREFIX));
+}
+
 bool PasswordMatches(const QString& verifier, const QString& typed)
 {
     if (!sodiumReady())

@@ -15,6 +15,10 @@ constexpr qsizetype MaxPasswordLength = 254;
 // could not get the memory the hash needs.
 std::optional<QString> MakePasswordVerifier(const QString& password);
 
+// True when `word` has the form of the verifiers made here. Any other non-empty `word` comes
+// from the Windows version, whose reversible encoding cannot be checked.
+bool IsPasswordVerifier(const QString& word);
+
 // True only when `verifier` is a well-formed verifier made from exactly `typed`, code unit by
 // code unit: letter case and blanks count. A damaged or foreign verifier matches nothing.
 bool PasswordMatches(const QString& verifier, const QString& typed);

@@ -1,13 +1,20 @@
 #include "common/PathKind.h"
 
-#include <QFileInfo>
+#include <QFile>
+
+#include <sys/stat.h>
 
 int GetPathKind(const QString& path)
 {
-    if (path.isEmpty() || path.endsWith(QLatin1Char('/')))
+    return GetPathKind(QFile::encodeName(path));
+}
+
+int GetPathKind(const QByteArray& path)
+{
+    if (path.isEmpty() || path.endsWith('/'))
         return 0;
-    const QFileInfo info(path);
-    if (!info.exists())
+    struct stat status;
+    if (stat(path.constData(), &status) != 0)
         return 0;
-    return info.isDir() ? 2 : 1;
+    return S_ISDIR(status.st_mode) ? 2 : 1;
 }

@@ -1,7 +1,6 @@
 #include "files/ArchiveMark.h"
 
 #include <QByteArray>
-#include <QFile>
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -24,25 +23,23 @@ bool CurrentStamp(const QByteArray& name, QByteArray& stamp)
 
 } // namespace
 
-bool HasArchiveAttribute(const QString& path)
+bool HasArchiveAttribute(const QByteArray& path)
 {
-    const QByteArray name = QFile::encodeName(path);
     QByteArray stamp;
-    if (!CurrentStamp(name, stamp))
+    if (!CurrentStamp(path, stamp))
         return false;
     char stored[64];
-    const ssize_t size = lgetxattr(name.constData(), kMarkName, stored, sizeof stored);
+    const ssize_t size = lgetxattr(path.constData(), kMarkName, stored, sizeof stored);
     if (size < 0)
         return true; // never backed up, or no attributes on this file system
     return QByteArray(stored, static_cast<qsizetype>(size)) != stamp;
 }
 
-bool ClearArchiveAttribute(const QString& path)
+bool ClearArchiveAttribute(const QByteArray& path)
 {
-    const QByteArray name = QFile::encodeName(path);
     QByteArray stamp;
-    if (!CurrentStamp(name, stamp))
+    if (!CurrentStamp(path, stamp))
         return false;
-    return lsetxattr(name.constData(), kMarkName, stamp.constData(),
+    return lsetxattr(path.constData(), kMarkName, stamp.constData(),
                      static_cast<size_t>(stamp.size()), 0) == 0;
 }

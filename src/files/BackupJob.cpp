@@ -49,7 +49,7 @@ bool RenameWithoutReplacing(const QString& from, const QString& to)
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     // The file system cannot rename atomically without replacing; check first instead.
-    return GetEntryKind(to) == 0 && rename(source.constData(), target.constData()) == 0;
+    return GetEntryKind(target) == 0 && rename(source.constData(), target.constData()) == 0;
 }
 
 } // namespace
@@ -89,9 +89,10 @@ void BackupJob::createBackup(JobProgress& progress)
     // complete: the data folder itself is never renamed, even when its own folder was chosen
     // as the place for the backup, and no half-made backup ever carries the target's name.
     const QString staging = MakeStagingFolder(m_strBackupFolder);
-    if (staging.isEmpty() || !ShellCopyFolder(m_strDataFolder, staging)) {
+    if (staging.isEmpty() ||
+        !ShellCopyFolder(QFile::encodeName(m_strDataFolder), QFile::encodeName(staging))) {
         if (!staging.isEmpty())
-            DeleteTree(staging);
+            DeleteTree(QFile::encodeName(staging));
         m_strResult = QStringLiteral("コピー失敗\nデータ保存に失敗しました！　　");
         m_bCompleted = 0;
         return;
@@ -102,7 +103,7 @@ void BackupJob::createBackup(JobProgress& progress)
         m_strResult = QStringLiteral("新規生成いたしました。");
         m_bCompleted = 1;
     } else {
-        DeleteTree(staging);
+        DeleteTree(QFile::encodeName(staging));
         m_strResult = QStringLiteral("リネーム失敗\nデータ保存に失敗しました！　　");
         m_bCompleted = 0;
     }
@@ -110,20 +111,21 @@ void BackupJob::createBackup(JobProgress& progress)
 
 void BackupJob::updateBackup(JobProgress& progress)
 {
-    const int backupTotal = CountEntries(m_strBackupFolder);
+    const QByteArray data = QFile::encodeName(m_strDataFolder);
+    const QByteArray backup = QFile::encodeName(m_strBackupFolder);
+    const int backupTotal = CountEntries(backup);
     progress.setRange(backupTotal);
     WalkProgress pruning(progress, m_bAbort, backupTotal);
-    PruneTree(m_strBackupFolder.size(), m_strBackupFolder, m_strDataFolder, m_nDeletedFolders,
-              m_nDeletedFiles, pruning);
+    PruneTree(backup.size(), backup, data, m_nDeletedFolders, m_nDeletedFiles, pruning);
     m_bCompleted = doneUnlessStopped();
     Clock::current().pause(500);
 
-    const int dataTotal = CountEntries(m_strDataFolder);
+    const int dataTotal = CountEntries(data);
     progress.setRange(dataTotal);
     progress.setStatusText(QString());
     WalkProgress copying(progress, m_bAbort, dataTotal);
-    MirrorCopyTree(QLatin1Char('B'), m_strDataFolder.size(), m_strDataFolder, m_strBackupFolder,
-                   m_nCopiedFolders, m_nCopiedFiles, copying);
+    MirrorCopyTree(QLatin1Char('B'), data.size(), data, backup, m_nCopiedFolders, m_nCopiedFiles,
+                   copying);
     m_bCompleted = doneUnlessStopped();
     Clock::current().pause(1000);
 
@@ -139,11 +141,13 @@ void BackupJob::updateBackup(JobProgress& progress)
 
 void BackupJob::restore(JobProgress& progress)
 {
-    const int total = CountEntries(m_strBackupFolder);
+    const QByteArray data = QFile::encodeName(m_strDataFolder);
+    const QByteArray backup = QFile::encodeName(m_strBackupFolder);
+    const int total = CountEntries(backup);
     progress.setRange(total);
     WalkProgress copying(progress, m_bAbort, total);
-    MirrorCopyTree(QLatin1Char('R'), m_strBackupFolder.size(), m_strBackupFolder, m_strDataFolder,
-                   m_nCopiedFolders, m_nCopiedFiles, copying);
+    MirrorCopyTree(QLatin1Char('R'), backup.size(), backup, data, m_nCopiedFolders, m_nCopiedFiles,
+                   copying);
     m_bCompleted = doneUnlessStopped();
     Clock::current().pause(1000);
 
@@ -156,7 +160,7 @@ void BackupJob::restore(JobProgress& progress)
             .arg(m_nCopiedFiles);
 }
 
-int BackupJob::CountEntries(const QString& folder)
+int BackupJob::CountEntries(const QByteArray& folder)
 {
     int folders = 0;
     int files = 0;

@@ -40,7 +40,7 @@ private:
     void updateBackup(JobProgress& progress);
     void restore(JobProgress& progress);
     // Bar range for the tree at `folder`: its folders and files together.
-    static int CountEntries(const QString& folder);
+    static int CountEntries(const QByteArray& folder);
     int doneUnlessStopped() const { return m_bAbort.load() == 0 ? 1 : 0; }
 
     std::atomic<int> m_bAbort{0};

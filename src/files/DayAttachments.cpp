@@ -8,23 +8,39 @@
 #include "files/PathParts.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
 DayAttachments::DayAttachments(const QString& dataFolder, QDate day)
     : m_folder(dataFolder + QLatin1Char('/') + AttachmentFolderName(MakeDateId(day)))
 {
 }
 
-int DayAttachments::countAndTidy() const
+namespace {
+
+int countVisible(FolderListing& listing)
 {
-    FolderListing listing(m_folder);
-    if (!listing.isOpen())
-        return 0; // no folder: nothing attached, and nothing to remove
     int count = 0;
     while (listing.next()) {
-        if (!FileNameOf(listing.path()).startsWith(QLatin1Char('.')))
+        if (!listing.name().startsWith('.'))
             ++count;
     }
+    return count;
+}
+
+} // namespace
+
+int DayAttachments::count() const
+{
+    FolderListing listing(QFile::encodeName(m_folder));
+    return countVisible(listing);
+}
+
+int DayAttachments::countAndTidy() const
+{
+    FolderListing listing(QFile::encodeName(m_folder));
+    if (!listing.isOpen())
+        return 0; // no folder: nothing attached, and nothing to remove
+    const int count = countVisible(listing);
     if (count == 0)
         QDir().rmdir(m_folder); // refused while hidden entries remain, which is what we want
     return count;
@@ -35,14 +51,15 @@ bool DayAttachments::makeFolder() const
     return GetPathKind(m_folder) == 2 || QDir().mkdir(m_folder);
 }
 
-qsizetype DayAttachments::copyIn(const QStringList& files) const
+qsizetype DayAttachments::copyIn(const QList<QByteArray>& files) const
 {
+    const QByteArray folder = QFile::encodeName(m_folder);
     qsizetype copied = 0;
-    for (const QString& file : files) {
+    for (const QByteArray& file : files) {
         // An attachment is a copy of the file's content: a chosen link is followed, so the
         // copy does not depend on what the link points to staying where it is.
-        const QString source = QFileInfo(file).canonicalFilePath();
-        const QString target = m_folder + QLatin1Char('/') + FileNameOf(file);
+        const QByteArray source = CanonicalPath(file);
+        const QByteArray target = folder + '/' + FileNameOf(file);
         if (source.isEmpty() || !CopyFileReplacing(source, target))
             break;
         ++copied;

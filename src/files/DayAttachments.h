@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 // The attachment folder of one day: the data folder's sub-folder "YYYY_MM_DD". Files attached
 // to the day are plain copies inside it; the folder normally exists only while it holds
@@ -15,16 +16,19 @@ public:
     const QString& folder() const { return m_folder; }
 
     // The number of entries directly inside the folder, files and sub-folders alike, leaving
-    // out hidden ones (names starting with "."); 0 when the folder cannot be listed. A folder
-    // found holding nothing at all is removed; one holding only hidden entries stays.
+    // out hidden ones (names starting with "."); 0 when the folder cannot be listed.
+    int count() const;
+    // count(), and a folder found holding nothing at all is removed; one holding only hidden
+    // entries stays.
     int countAndTidy() const;
 
     // Creates the folder unless it is there already; false when it cannot be made.
     bool makeFolder() const;
 
-    // Copies `files` in order into the folder under their own names, replacing a file of the
-    // same name, and stops at the first copy that fails. Returns how many were copied.
-    qsizetype copyIn(const QStringList& files) const;
+    // Copies `files` (paths in the file system's bytes) in order into the folder under their
+    // own names, replacing a file of the same name, and stops at the first copy that fails.
+    // Returns how many were copied.
+    qsizetype copyIn(const QList<QByteArray>& files) const;
 
 private:
     QString m_folder;

@@ -3,7 +3,6 @@
 #include "files/PathParts.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QRandomGenerator>
 
 #include <fcntl.h>
@@ -17,9 +16,9 @@ namespace {
 
 // Creates a new entry with a fresh name beside `target` through `create`, which fails with
 // EEXIST when the name is taken; returns the name, or an empty one when nothing was created.
-QByteArray CreateBeside(const QString& target, const std::function<bool(const char*)>& create)
+QByteArray CreateBeside(const QByteArray& target, const std::function<bool(const char*)>& create)
 {
-    const QByteArray prefix = QFile::encodeName(ParentOf(target)) + "/.velquist-copy-";
+    const QByteArray prefix = ParentOf(target) + "/.velquist-copy-";
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QByteArray name =
             prefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
@@ -78,7 +77,15 @@ bool CopyBytes(int in, int out, off_t size)
     }
 }
 
-bool CopyLink(const QByteArray& source, const struct stat& status, const QString& target)
+// A FAT or NTFS disk brought from Windows keeps no Unix permissions and refuses them; the
+// copy is whole all the same.
+bool PermissionsCopied(int out, mode_t mode)
+{
+    return fchmod(out, mode & 07777) == 0 || errno == EPERM || errno == ENOSYS ||
+           errno == EOPNOTSUPP;
+}
+
+bool CopyLink(const QByteArray& source, const struct stat& status, const QByteArray& target)
 {
     QByteArray destination(status.st_size > 0 ? status.st_size + 1 : 256, Qt::Uninitialized);
     const ssize_t length =
@@ -93,13 +100,13 @@ bool CopyLink(const QByteArray& source, const struct stat& status, const QString
     // A link's times are cosmetic: failing to set them does not fail the copy.
     const struct timespec times[2] = {status.st_atim, status.st_mtim};
     utimensat(AT_FDCWD, temporary.constData(), times, AT_SYMLINK_NOFOLLOW);
-    if (rename(temporary.constData(), QFile::encodeName(target).constData()) == 0)
+    if (rename(temporary.constData(), target.constData()) == 0)
         return true;
     unlink(temporary.constData());
     return false;
 }
 
-bool CopyRegularFile(const QByteArray& source, const QString& target)
+bool CopyRegularFile(const QByteArray& source, const QByteArray& target)
 {
     const int in = open(source.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (in < 0)
@@ -119,11 +126,11 @@ bool CopyRegularFile(const QByteArray& source, const QString& target)
         return false;
     }
     const struct timespec times[2] = {status.st_atim, status.st_mtim};
-    bool ok = CopyBytes(in, out, status.st_size) && fchmod(out, status.st_mode & 07777) == 0 &&
+    bool ok = CopyBytes(in, out, status.st_size) && PermissionsCopied(out, status.st_mode) &&
               futimens(out, times) == 0;
     ok = close(out) == 0 && ok;
     close(in);
-    ok = ok && rename(temporary.constData(), QFile::encodeName(target).constData()) == 0;
+    ok = ok && rename(temporary.constData(), target.constData()) == 0;
     if (!ok)
         unlink(temporary.constData());
     return ok;
@@ -131,15 +138,14 @@ bool CopyRegularFile(const QByteArray& source, const QString& target)
 
 } // namespace
 
-bool CopyFileReplacing(const QString& source, const QString& target)
+bool CopyFileReplacing(const QByteArray& source, const QByteArray& target)
 {
-    const QByteArray name = QFile::encodeName(source);
     struct stat status;
-    if (lstat(name.constData(), &status) != 0)
+    if (lstat(source.constData(), &status) != 0)
         return false;
     if (S_ISLNK(status.st_mode))
-        return CopyLink(name, status, target);
+        return CopyLink(source, status, target);
     if (S_ISREG(status.st_mode))
-        return CopyRegularFile(name, target);
+        return CopyRegularFile(source, target);
     return false;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 
 // Copies one file onto `target`, replacing whatever file or link is there, and gives the copy
-// the source's permissions and times (a restore compares modification times, so the copy must
-// keep them). The bytes go to a temporary file beside the target that is renamed over it only
-// when complete, so an interrupted copy never leaves a half-written file under the real name.
-// A symbolic link is copied as a link. Anything but a regular file or a link is not copied.
-bool CopyFileReplacing(const QString& source, const QString& target);
+// the source's permissions (where the file system keeps any) and times (a restore compares
+// modification times, so the copy must keep them). The bytes go to a temporary file beside the
+// target that is renamed over it only when complete, so an interrupted copy never leaves a
+// half-written file under the real name. A symbolic link is copied as a link. Anything but a
+// regular file or a link is not copied.
+bool CopyFileReplacing(const QByteArray& source, const QByteArray& target);

@@ -5,27 +5,25 @@
 #include "files/FolderListing.h"
 #include "files/PathParts.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 #include <sys/stat.h>
+
+#include <cerrno>
 
 namespace {
 
-bool CopyFolder(const QString& source, const QString& target)
+bool CopyFolder(const QByteArray& source, const QByteArray& target)
 {
     const int kind = GetEntryKind(target);
     if (kind == 1)
         return false; // a file or link is in the way; writing through a link would leave the tree
-    if (kind == 0 && mkdir(QFile::encodeName(target).constData(), 0777) != 0)
+    if (kind == 0 && mkdir(target.constData(), 0777) != 0)
         return false;
     FolderListing listing(source);
     if (!listing.isOpen())
         return false;
     bool ok = true;
     while (listing.next()) {
-        const QString child = target + QLatin1Char('/') + FileNameOf(listing.path());
+        const QByteArray child = target + '/' + listing.name();
         ok = (listing.isFolder() ? CopyFolder(listing.path(), child)
                                  : CopyFileReplacing(listing.path(), child)) &&
              ok;
@@ -33,37 +31,47 @@ bool CopyFolder(const QString& source, const QString& target)
     return ok;
 }
 
-// The canonical form of a path that may not exist yet: that of its nearest existing folder
-// with the missing rest appended.
-QString CanonicalPathOf(const QString& path)
+// Makes `folder` and every missing folder above it; true when it is a folder afterwards.
+bool MakeFolderPath(const QByteArray& folder)
 {
-    QString existing = path;
-    QString rest;
-    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
-        rest.prepend(QLatin1Char('/') + FileNameOf(existing));
-        existing = ParentOf(existing);
-    }
-    const QString canonical = QFileInfo(existing).canonicalFilePath();
-    return canonical.isEmpty() ? QString() : canonical + rest;
+    if (GetPathKind(folder) == 2)
+        return true;
+    const QByteArray parent = ParentOf(folder);
+    if (!parent.isEmpty() && !MakeFolderPath(parent))
+        return false;
+    return (mkdir(folder.constData(), 0777) == 0 || errno == EEXIST) && GetPathKind(folder) == 2;
 }
 
-bool IsSameOrInside(const QString& folder, const QString& root)
+// The canonical form of a path that may not exist yet: that of its nearest existing folder
+// with the missing rest appended.
+QByteArray CanonicalPathOf(const QByteArray& path)
 {
-    const QString canonicalFolder = CanonicalPathOf(folder);
-    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
+    QByteArray existing = path;
+    QByteArray rest;
+    while (!existing.isEmpty() && GetPathKind(existing) == 0) {
+        rest.prepend('/' + FileNameOf(existing));
+        existing = ParentOf(existing);
+    }
+    const QByteArray canonical = CanonicalPath(existing);
+    return canonical.isEmpty() ? QByteArray() : canonical + rest;
+}
+
+bool IsSameOrInside(const QByteArray& folder, const QByteArray& root)
+{
+    const QByteArray canonicalFolder = CanonicalPathOf(folder);
+    const QByteArray canonicalRoot = CanonicalPath(root);
     return !canonicalRoot.isEmpty() &&
-           (canonicalFolder == canonicalRoot ||
-            canonicalFolder.startsWith(canonicalRoot + QLatin1Char('/')));
+           (canonicalFolder == canonicalRoot || canonicalFolder.startsWith(canonicalRoot + '/'));
 }
 
 } // namespace
 
-bool ShellCopyFolder(const QString& source, const QString& destinationFolder)
+bool ShellCopyFolder(const QByteArray& source, const QByteArray& destinationFolder)
 {
     const int kind = GetPathKind(source);
     if (kind == 0 || (kind == 2 && IsSameOrInside(destinationFolder, source)) ||
-        !QDir().mkpath(destinationFolder))
+        !MakeFolderPath(destinationFolder))
         return false;
-    const QString target = destinationFolder + QLatin1Char('/') + FileNameOf(source);
+    const QByteArray target = destinationFolder + '/' + FileNameOf(source);
     return kind == 2 ? CopyFolder(source, target) : CopyFileReplacing(source, target);
 }

@@ -1,13 +1,11 @@
 #include "files/FolderListing.h"
 
-#include <QFile>
-
 #include <sys/stat.h>
 
 #include <cstring>
 
-FolderListing::FolderListing(const QString& folder)
-    : m_dir(opendir(QFile::encodeName(folder).constData())), m_folder(folder)
+FolderListing::FolderListing(QByteArray folder)
+    : m_dir(opendir(folder.constData())), m_folder(std::move(folder))
 {
 }
 
@@ -24,7 +22,7 @@ bool FolderListing::next()
     while (const dirent* entry = readdir(m_dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        m_path = m_folder + QLatin1Char('/') + QFile::decodeName(entry->d_name);
+        m_path = m_folder + '/' + entry->d_name;
         if (entry->d_type == DT_UNKNOWN)
             m_isFolder = GetEntryKind(m_path) == 2; // some file systems leave the type out
         else
@@ -34,12 +32,12 @@ bool FolderListing::next()
     return false;
 }
 
-int GetEntryKind(const QString& path)
+int GetEntryKind(const QByteArray& path)
 {
-    if (path.isEmpty() || path.endsWith(QLatin1Char('/')))
+    if (path.isEmpty() || path.endsWith('/'))
         return 0;
     struct stat status;
-    if (lstat(QFile::encodeName(path).constData(), &status) != 0)
+    if (lstat(path.constData(), &status) != 0)
         return 0;
     return S_ISDIR(status.st_mode) ? 2 : 1;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <dirent.h>
@@ -8,10 +8,12 @@
 // One level of a folder, in the order the file system lists it, without "." and "..".
 // Hidden entries are listed like any other. A symbolic link is never a folder here, whatever
 // it points to, so walks built on this never follow a link into another tree.
+// Paths are the file system's own bytes: names from Windows archives are often CP932, and no
+// detour through QString brings such a name back unchanged.
 class FolderListing
 {
 public:
-    explicit FolderListing(const QString& folder);
+    explicit FolderListing(QByteArray folder);
     ~FolderListing();
     Q_DISABLE_COPY_MOVE(FolderListing)
 
@@ -20,16 +22,17 @@ public:
     // Moves to the next entry; false once the listing is exhausted.
     bool next();
     // The listed folder + "/" + the entry's name.
-    const QString& path() const { return m_path; }
+    const QByteArray& path() const { return m_path; }
+    QByteArray name() const { return m_path.mid(m_folder.size() + 1); }
     bool isFolder() const { return m_isFolder; }
 
 private:
     DIR* m_dir = nullptr;
-    QString m_folder;
-    QString m_path;
+    QByteArray m_folder;
+    QByteArray m_path;
     bool m_isFolder = false;
 };
 
 // Like GetPathKind, but a symbolic link is a file (1) even when it points to a folder or to
 // nothing: 0 nothing at the path, 1 anything but a real folder, 2 a real folder.
-int GetEntryKind(const QString& path);
+int GetEntryKind(const QByteArray& path);

@@ -6,25 +6,23 @@
 #include "files/FolderListing.h"
 #include "files/PathParts.h"
 
-#include <QFile>
-
 #include <sys/stat.h>
 
 namespace {
 
-bool ModifiedLater(const QString& source, const QString& destination)
+bool ModifiedLater(const QByteArray& source, const QByteArray& destination)
 {
     struct stat sourceStatus;
     struct stat destinationStatus;
-    if (lstat(QFile::encodeName(source).constData(), &sourceStatus) != 0 ||
-        lstat(QFile::encodeName(destination).constData(), &destinationStatus) != 0)
+    if (lstat(source.constData(), &sourceStatus) != 0 ||
+        lstat(destination.constData(), &destinationStatus) != 0)
         return false;
     const timespec& from = sourceStatus.st_mtim;
     const timespec& to = destinationStatus.st_mtim;
     return from.tv_sec > to.tv_sec || (from.tv_sec == to.tv_sec && from.tv_nsec > to.tv_nsec);
 }
 
-bool SelectedForCopy(QChar job, const QString& source, const QString& destination)
+bool SelectedForCopy(QChar job, const QByteArray& source, const QByteArray& destination)
 {
     if (GetEntryKind(destination) == 0)
         return true;
@@ -35,10 +33,23 @@ bool SelectedForCopy(QChar job, const QString& source, const QString& destinatio
     return false;
 }
 
+// A restored file counts as backed up, copied alone or in a whole folder: otherwise the first
+// backup after a restore would copy the whole restored tree once more.
+void ClearArchiveAttributes(const QByteArray& folder)
+{
+    FolderListing listing(folder);
+    while (listing.next()) {
+        if (listing.isFolder())
+            ClearArchiveAttributes(listing.path());
+        else
+            ClearArchiveAttribute(listing.path());
+    }
+}
+
 } // namespace
 
-void MirrorCopyTree(QChar job, qsizetype rootLength, const QString& sourceFolder,
-                    const QString& destinationRoot, int& folders, int& files, WalkProgress& walk)
+void MirrorCopyTree(QChar job, qsizetype rootLength, const QByteArray& sourceFolder,
+                    const QByteArray& destinationRoot, int& folders, int& files, WalkProgress& walk)
 {
     FolderListing listing(sourceFolder);
     if (!listing.isOpen()) {
@@ -46,16 +57,19 @@ void MirrorCopyTree(QChar job, qsizetype rootLength, const QString& sourceFolder
         return;
     }
     while (!walk.abortRequested() && listing.next()) {
-        const QString& source = listing.path();
-        const QString destination = destinationRoot + QLatin1Char('/') + source.mid(rootLength + 1);
+        const QByteArray& source = listing.path();
+        const QByteArray destination = destinationRoot + '/' + source.mid(rootLength + 1);
         walk.countEntry();
         if (listing.isFolder()) {
-            if (GetEntryKind(destination) == 2)
+            if (GetEntryKind(destination) == 2) {
                 MirrorCopyTree(job, rootLength, source, destinationRoot, folders, files, walk);
-            else if (ShellCopyFolder(source, ParentOf(destination)))
+            } else if (ShellCopyFolder(source, ParentOf(destination))) {
+                if (job == QLatin1Char('R'))
+                    ClearArchiveAttributes(destination);
                 ++folders;
-            else
+            } else {
                 walk.countFailure();
+            }
         } else if (SelectedForCopy(job, source, destination)) {
             if (CopyFileReplacing(source, destination)) {
                 ClearArchiveAttribute(job == QLatin1Char('B') ? source : destination);

@@ -3,7 +3,7 @@
 #include "files/FolderListing.h"
 #include "files/TreeDelete.h"
 
-void PruneTree(qsizetype rootLength, const QString& walkedFolder, const QString& otherRoot,
+void PruneTree(qsizetype rootLength, const QByteArray& walkedFolder, const QByteArray& otherRoot,
                int& deletedFolders, int& deletedFiles, WalkProgress& walk)
 {
     FolderListing listing(walkedFolder);
@@ -12,9 +12,9 @@ void PruneTree(qsizetype rootLength, const QString& walkedFolder, const QString&
         return;
     }
     while (!walk.abortRequested() && listing.next()) {
-        const QString& entry = listing.path();
+        const QByteArray& entry = listing.path();
         const bool counterpartExists =
-            GetEntryKind(otherRoot + QLatin1Char('/') + entry.mid(rootLength + 1)) != 0;
+            GetEntryKind(otherRoot + '/' + entry.mid(rootLength + 1)) != 0;
         walk.countEntry();
         if (listing.isFolder()) {
             if (counterpartExists)

@@ -2,7 +2,7 @@
 
 #include "files/FolderListing.h"
 
-void CountTree(const QString& folder, int& folders, int& files)
+void CountTree(const QByteArray& folder, int& folders, int& files)
 {
     FolderListing listing(folder);
     while (listing.next()) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 
 // Adds the folders and the files (links and other entries included) at every depth below
 // `folder` to the two counters. Links to folders count as files and are not entered. A folder
 // that cannot be listed counts as empty.
-void CountTree(const QString& folder, int& folders, int& files);
+void CountTree(const QByteArray& folder, int& folders, int& files);

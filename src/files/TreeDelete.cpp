@@ -3,9 +3,6 @@
 #include "files/FolderListing.h"
 #include "files/PathParts.h"
 
-#include <QByteArray>
-#include <QFile>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,27 +16,26 @@ void GiveOwnerWrite(const QByteArray& path)
         chmod(path.constData(), (status.st_mode & 07777) | S_IWUSR);
 }
 
-bool RemoveWithRetry(const QString& path, bool isFolder)
+bool RemoveWithRetry(const QByteArray& path, bool isFolder)
 {
-    const QByteArray name = QFile::encodeName(path);
     const auto attempt = [&] {
-        return (isFolder ? rmdir(name.constData()) : unlink(name.constData())) == 0;
+        return (isFolder ? rmdir(path.constData()) : unlink(path.constData())) == 0;
     };
     if (attempt())
         return true;
-    GiveOwnerWrite(QFile::encodeName(ParentOf(path)));
-    GiveOwnerWrite(name);
+    GiveOwnerWrite(ParentOf(path));
+    GiveOwnerWrite(path);
     return attempt();
 }
 
 } // namespace
 
-bool DeleteEntry(const QString& path)
+bool DeleteEntry(const QByteArray& path)
 {
     return RemoveWithRetry(path, false);
 }
 
-bool DeleteTree(const QString& folder)
+bool DeleteTree(const QByteArray& folder)
 {
     if (GetEntryKind(folder) != 2)
         return false;

@@ -35,6 +35,8 @@ const ControlTemplate controls[] = {
     {MainId::YearsPastButton, OwnerDrawButton, nullptr, 128, 207, 16, 13},
     {MainId::YearsPastLabel, Label, u"年過去", 170, 209, 25, 8},
     {MainId::YearsPastBox, DropDownList, nullptr, 146, 207, 22, 39},
+    // The body's character count, in the free strip just left of the body's lower end.
+    {MainId::CharacterCount, Label, nullptr, 5, 180, 113, 8, AlignRight},
 };
 
 } // namespace

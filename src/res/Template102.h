@@ -36,5 +36,6 @@ enum : int
     YearsPastButton = 2068,
     YearsPastLabel = 2067,
     YearsPastBox = 2058,
+    CharacterCount = 2070,
 };
 }

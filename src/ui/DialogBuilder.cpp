@@ -34,6 +34,12 @@ Qt::Alignment labelAlignment(std::uint32_t style)
 
 } // namespace
 
+void SetUpMonthCalendar(QCalendarWidget* calendar)
+{
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setFirstDayOfWeek(Qt::Sunday);
+}
+
 DialogUnits::DialogUnits(const QFont& font)
 {
     const QFontMetricsF metrics(font);
@@ -168,8 +174,7 @@ QWidget* DialogBuilder::makeStandard(const ControlTemplate& control, QWidget* pa
     }
     case ControlKind::MonthCalendar: {
         auto* calendar = new QCalendarWidget(parent);
-        calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-        calendar->setFirstDayOfWeek(Qt::Sunday);
+        SetUpMonthCalendar(calendar);
         return calendar;
     }
     case ControlKind::ListView: {

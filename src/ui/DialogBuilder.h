@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class QCalendarWidget;
+
 // Dialog units of a dialog font: x = dlu * average character width / 4,
 // y = dlu * character height / 8.
 class DialogUnits
@@ -58,6 +60,10 @@ private:
     DialogUnits m_units;
     QHash<int, QWidget*> m_controls;
 };
+
+// The month calendar control's own look: weeks from Sunday, without week numbers. A calendar
+// of a control subclass takes it too.
+void SetUpMonthCalendar(QCalendarWidget* calendar);
 
 // The object name a control of `id` carries, so tests and screenshots can find it.
 QString ControlName(int id);

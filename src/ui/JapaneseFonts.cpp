@@ -2,17 +2,48 @@
 
 #include <QFont>
 
+namespace {
+
+const struct
+{
+    const char16_t* face;
+    const char16_t* family;
+} standIns[] = {
+    // The faces the settings dialog offers, and the dialog templates' font.
+    {u"ＭＳ Ｐゴシック", u"IPAPGothic"},
+    {u"ＭＳ ゴシック", u"IPAGothic"},
+    {u"ＭＳ Ｐ明朝", u"IPAPMincho"},
+    {u"ＭＳ 明朝", u"IPAMincho"},
+    {u"MS UI Gothic", u"IPAPGothic"},
+    {u"MS Shell Dlg", u"IPAPGothic"},
+    // The same faces under their English names, and the later Windows faces.
+    {u"MS PGothic", u"IPAPGothic"},
+    {u"MS Gothic", u"IPAGothic"},
+    {u"MS PMincho", u"IPAPMincho"},
+    {u"MS Mincho", u"IPAMincho"},
+    {u"メイリオ", u"IPAPGothic"},
+    {u"Meiryo", u"IPAPGothic"},
+    {u"Meiryo UI", u"IPAPGothic"},
+    {u"游ゴシック", u"IPAPGothic"},
+    {u"Yu Gothic", u"IPAPGothic"},
+    {u"Yu Gothic UI", u"IPAPGothic"},
+    {u"游明朝", u"IPAPMincho"},
+    {u"Yu Mincho", u"IPAPMincho"},
+};
+
+} // namespace
+
 void RegisterJapaneseFontSubstitutions()
 {
-    const struct
-    {
-        const char16_t* face;
-        const char16_t* family;
-    } table[] = {
-        {u"ＭＳ Ｐゴシック", u"IPAPGothic"}, {u"ＭＳ ゴシック", u"IPAGothic"},
-        {u"ＭＳ Ｐ明朝", u"IPAPMincho"},     {u"ＭＳ 明朝", u"IPAMincho"},
-        {u"MS UI Gothic", u"IPAPGothic"},    {u"MS Shell Dlg", u"IPAPGothic"},
-    };
-    for (const auto& row : table)
+    for (const auto& row : standIns)
         QFont::insertSubstitution(QString::fromUtf16(row.face), QString::fromUtf16(row.family));
+}
+
+bool IsMappedWindowsFace(const QString& face)
+{
+    for (const auto& row : standIns) {
+        if (face.compare(QString::fromUtf16(row.face), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }

@@ -1,10 +1,12 @@
 #include "ui/QtChoosers.h"
 
+#include "common/PathKind.h"
 #include "ui/QtColor.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QUrl>
 
@@ -25,7 +27,11 @@ QString QtChoosers::chooseFolder(const QString& caption, const QString& prompt,
 {
     // Qt's folder dialog has one title line; the prompt says what the folder is for.
     const QString title = prompt.isEmpty() ? caption : caption + QStringLiteral(" - ") + prompt;
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
+    // A remembered folder that is gone, or one the Windows version stored ("D:\\日記"), is no
+    // place to start: the chooser then starts at home, with nothing selected.
+    const bool usable = QDir::isAbsolutePath(startFolder) && GetPathKind(startFolder) == 2;
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title,
+                                             usable ? startFolder : QDir::homePath());
 }
 
 std::optional<ColorRef> QtChoosers::chooseColor(ColorRef initial)

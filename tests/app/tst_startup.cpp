@@ -219,13 +219,47 @@ private slots:
         ScriptedMessages messages;
         TestHome home;
         home.install();
-        writeFile(home.dataFolder().settingsFile(), "[SETUP]\nyear=2020\nword=verifier\n");
+        writeFile(home.dataFolder().settingsFile(),
+                  "[SETUP]\nyear=2020\nword=$argon2id$v=19$m=65536,t=2,p=1$verifier\n");
         ScriptedSteps steps;
         steps.loginAnswer = accepted;
         QCOMPARE(RunStartup(m_instance, home.documents(), steps),
                  accepted ? StartupEnd::MainWindowClosed : StartupEnd::LoginRefused);
-        QCOMPARE(steps.loginWords, QStringList{QStringLiteral("verifier")});
+        QCOMPARE(steps.loginWords,
+                 QStringList{QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$verifier")});
         QCOMPARE(steps.mainWindowRuns, accepted ? 1 : 0);
+    }
+
+    // The Windows version kept the password shifted character by character ("abc" became
+    // letters further on); nothing here can check that form.
+    void windowsPasswordIsExplainedInsteadOfAsked()
+    {
+        FixedClock clock(QDate(2026, 12, 16));
+        ScriptedMessages messages;
+        TestHome home;
+        home.install();
+        const QByteArray settings = "[SETUP]\r\nyear=2009\r\nword=\x83\x5Ckx\r\napp1=C:\\a\r\n";
+        writeFile(home.dataFolder().settingsFile(), settings);
+        ScriptedSteps steps;
+        QCOMPARE(RunStartup(m_instance, home.documents(), steps), StartupEnd::LoginRefused);
+        QVERIFY(steps.loginWords.isEmpty());
+        QCOMPARE(steps.mainWindowRuns, 0);
+        QCOMPARE(messages.shown().size(), 1);
+        const MessageRequest& shown = messages.shown().first();
+        QCOMPARE(shown.title, QStringLiteral("Velquist"));
+        QCOMPARE(shown.icon, MessageIcon::Warning);
+        QVERIFY(shown.text.startsWith(
+            QStringLiteral("保存されているログインパスワードは古い形式のため、確認出来ません。")));
+        QVERIFY(shown.text.contains(home.dataFolder().settingsFile()));
+        QVERIFY(shown.text.contains(QStringLiteral("「word=」の行を削除")));
+        QFile file(home.dataFolder().settingsFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), settings); // nothing else changes
+
+        // With the line gone, the program starts without a login.
+        writeFile(home.dataFolder().settingsFile(), "[SETUP]\r\nyear=2009\r\napp1=C:\\a\r\n");
+        QCOMPARE(RunStartup(m_instance, home.documents(), steps), StartupEnd::MainWindowClosed);
+        QVERIFY(steps.loginWords.isEmpty());
     }
 
     void secondCopyRaisesTheFirstAndEnds()

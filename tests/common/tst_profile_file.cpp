@@ -1,7 +1,9 @@
+#include "common/DialogSettings.h"
 #include "common/ProfileFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +20,42 @@ void writeAll(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The settings of a Windows user, as its profile functions write them: CR LF, CP932 bytes
+// (ソ and 表 end in 0x5C, the byte of "\\"; ～ and － are Microsoft's mappings).
+const QByteArray Cp932Settings = "; \x8B\x8C\x82\xA2\x90\xDD\x92\xE8\r\n"
+                                 "[SETUP]\r\n"
+                                 "year=2009\r\n"
+                                 "app1=C:\\Users\\\x8E\x52\x93\x63\\Documents\\"
+                                 "\x89\xC6\x8C\x76\x95\xEB.xlsx\r\n"
+                                 "app2=D:\\\x93\xFA\x8B\x4C\r\n"
+                                 "app3=D:\\\x83\x5C\x83\x74\x83\x67\\\x95\x5C.txt\r\n"
+                                 "unknown=kept\r\n"
+                                 "\r\n"
+                                 "[FONT]\r\n"
+                                 "face=\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9\r\n"
+                                 "[PATH]\r\n"
+                                 "backup=D:\\\x83\x6F\x83\x62\x83\x4E\x83\x41\x83\x62\x83\x76"
+                                 "\x81\x60\x81\x7C\r\n";
+
+// The same settings as text.
+const QString WindowsSettings = QStringLiteral("; 旧い設定\r\n"
+                                               "[SETUP]\r\n"
+                                               "year=2009\r\n"
+                                               "app1=C:\\Users\\山田\\Documents\\家計簿.xlsx\r\n"
+                                               "app2=D:\\日記\r\n"
+                                               "app3=D:\\ソフト\\表.txt\r\n"
+                                               "unknown=kept\r\n"
+                                               "\r\n"
+                                               "[FONT]\r\n"
+                                               "face=ＭＳ 明朝\r\n"
+                                               "[PATH]\r\n"
+                                               "backup=D:\\バックアップ～－\r\n");
+
+QByteArray utf16WithMark(const QString& text)
+{
+    return "\xFF\xFE" + QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(text));
 }
 
 } // namespace
@@ -136,6 +174,102 @@ private slots:
         writeAll(m_path, "\xEF\xBB\xBF[SETUP]\nyear=2020\n");
         QCOMPARE(ProfileFile(m_path).getString(QStringLiteral("SETUP"), QStringLiteral("year")),
                  QStringLiteral("2020"));
+    }
+
+    void windowsFilesReadExactly_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("CP932") << Cp932Settings;
+        QTest::newRow("UTF-16LE with mark") << utf16WithMark(WindowsSettings);
+        QTest::newRow("UTF-8 with mark") << "\xEF\xBB\xBF" + WindowsSettings.toUtf8();
+        QTest::newRow("UTF-8") << WindowsSettings.toUtf8();
+    }
+    void windowsFilesReadExactly()
+    {
+        QFETCH(QByteArray, bytes);
+        writeAll(m_path, bytes);
+        const ProfileFile profile(m_path);
+        const auto setup = [&](const char16_t* key) {
+            return profile.getString(QStringLiteral("SETUP"), QString::fromUtf16(key));
+        };
+        QCOMPARE(setup(u"year"), QStringLiteral("2009"));
+        QCOMPARE(setup(u"app1"), QStringLiteral("C:\\Users\\山田\\Documents\\家計簿.xlsx"));
+        QCOMPARE(setup(u"app2"), QStringLiteral("D:\\日記"));
+        QCOMPARE(setup(u"app3"), QStringLiteral("D:\\ソフト\\表.txt"));
+        QCOMPARE(profile.getString(QStringLiteral("FONT"), QStringLiteral("face")),
+                 QStringLiteral("ＭＳ 明朝"));
+        QCOMPARE(profile.getString(QStringLiteral("PATH"), QStringLiteral("backup")),
+                 QStringLiteral("D:\\バックアップ～－"));
+    }
+
+    void saveKeepsEveryLineAndWritesUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("CP932") << Cp932Settings;
+        QTest::newRow("UTF-16LE with mark") << utf16WithMark(WindowsSettings);
+    }
+    void saveKeepsEveryLineAndWritesUtf8()
+    {
+        QFETCH(QByteArray, bytes);
+        writeAll(m_path, bytes);
+        ProfileFile profile(m_path);
+        QVERIFY(profile.writeString(QStringLiteral("SETUP"), QStringLiteral("app2"),
+                                    QStringLiteral("/home/u/日記")));
+        QVERIFY(profile.writeInt(QStringLiteral("BODY"), QStringLiteral("body_width"), 1100));
+        QString expected = WindowsSettings;
+        expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        expected.replace(QStringLiteral("app2=D:\\日記"), QStringLiteral("app2=/home/u/日記"));
+        expected += QStringLiteral("[BODY]\nbody_width=1100\n");
+        QCOMPARE(QString::fromUtf8(readAll(m_path)), expected);
+        QCOMPARE(readAll(m_path), expected.toUtf8());
+    }
+
+    void linesInNoKnownEncodingKeepTheirBytes()
+    {
+        // A UTF-8 file edited by hand: one CP932 line, one line that is neither.
+        writeAll(m_path, "[SETUP]\nyear=2009\napp1=D:\\\x93\xFA\x8B\x4C\napp2=\x85\x40\xFF\n"
+                         "[FONT]\nface=ＭＳ 明朝\n");
+        ProfileFile profile(m_path);
+        QCOMPARE(profile.getString(QStringLiteral("SETUP"), QStringLiteral("app1")),
+                 QStringLiteral("D:\\日記"));
+        QCOMPARE(profile.getString(QStringLiteral("FONT"), QStringLiteral("face")),
+                 QStringLiteral("ＭＳ 明朝"));
+        QVERIFY(profile.writeString(QStringLiteral("SETUP"), QStringLiteral("year"),
+                                    QStringLiteral("2010")));
+        QCOMPARE(readAll(m_path), QByteArray("[SETUP]\nyear=2010\napp1=D:\\日記\n"
+                                             "app2=\x85\x40\xFF\n[FONT]\nface=ＭＳ 明朝\n"));
+        // Once replaced, the line is the new text.
+        QVERIFY(profile.writeString(QStringLiteral("SETUP"), QStringLiteral("app2"),
+                                    QStringLiteral("x")));
+        QVERIFY(readAll(m_path).contains("\napp2=x\n"));
+    }
+
+    void valuesWithLineBreaksAreRefused_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("line feed") << QStringLiteral("/home/u/a\n[FONT]");
+        QTest::newRow("CR LF") << QStringLiteral("a\r\nb=c");
+        QTest::newRow("carriage return") << QStringLiteral("a\rb");
+    }
+    void valuesWithLineBreaksAreRefused()
+    {
+        QFETCH(QString, value);
+        const QByteArray before = "[SETUP]\nyear=2020\n[PATH]\nbackup=/old\n";
+        writeAll(m_path, before);
+        ProfileFile profile(m_path);
+        QVERIFY(!profile.writeString(QStringLiteral("PATH"), QStringLiteral("backup"), value));
+        QVERIFY(!profile.errorString().isEmpty());
+        QCOMPARE(readAll(m_path), before);
+
+        // The settings dialog's save writes nothing at all then, not the keys before it.
+        DialogSettings values;
+        values.year = QStringLiteral("2021");
+        values.launchers = QStringList{QString(), QString(), value};
+        values.face = QStringLiteral("ＭＳ 明朝");
+        values.size = QStringLiteral("11");
+        QVERIFY(!WriteDialogSettings(profile, values));
+        QVERIFY(!profile.errorString().isEmpty());
+        QCOMPARE(readAll(m_path), before);
     }
 
     void failedWriteIsReportedAndLeavesFileAlone()

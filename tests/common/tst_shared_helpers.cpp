@@ -1,4 +1,5 @@
 #include "common/AttachmentFolder.h"
+#include "common/CharacterCount.h"
 #include "common/ColorRef.h"
 #include "common/DateId.h"
 #include "common/EraText.h"
@@ -174,6 +175,32 @@ private slots:
         QCOMPARE(GetPathKind(dir.filePath(QStringLiteral("missing"))), 0);
         QCOMPARE(GetPathKind(QString()), 0);
         QCOMPARE(GetPathKind(dir.filePath(QStringLiteral("*.txt"))), 0);
+    }
+
+    void characterCount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::newRow("empty") << QString() << 0;
+        QTest::newRow("kana and kanji") << QStringLiteral("今日は晴れ。") << 6;
+        QTest::newRow("blanks count, ideographic too") << QStringLiteral("a b\u3000c") << 5;
+        QTest::newRow("CR LF, CR and LF are no characters")
+            << QStringLiteral("一\r\n二\n三\r四\r\n") << 4;
+        QTest::newRow("the editor's separators neither")
+            << QStringLiteral("一\u2029二\u2028三") << 3;
+        QTest::newRow("surrogate pair") << QStringLiteral("𠮷野家") << 3;
+        QTest::newRow("combining mark") << QStringLiteral("e\u0301") << 1;
+        QTest::newRow("voiced mark written apart") << QStringLiteral("か\u3099") << 1;
+        QTest::newRow("flag") << QStringLiteral("🇯🇵") << 1;
+        QTest::newRow("emoji family") << QStringLiteral("👨\u200d👩\u200d👧") << 1;
+        QTest::newRow("skin tone") << QStringLiteral("👍🏽") << 1;
+        QTest::newRow("only breaks") << QStringLiteral("\r\n\r\n") << 0;
+    }
+    void characterCount()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QCOMPARE(CountCharacters(text), qsizetype(count));
     }
 
     void attachmentFolderNameFromDateId()

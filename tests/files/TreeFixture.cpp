@@ -1,9 +1,10 @@
 #include "TreeFixture.h"
 
+#include "common/WindowsText.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,6 +12,8 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+
+#include <dirent.h>
 
 QStringList RecordingProgress::texts() const
 {
@@ -27,6 +30,26 @@ QString ScratchTemplate()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/scratch-XXXXXX");
 }
 
+QByteArray Native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+const QByteArray Cp932FileName = "\x95\x5C\x8C\x76\x8E\x5A\x83\x56\x81\x5B\x83\x67.txt";
+const QByteArray Cp932FolderName = "\x83\x5C\x83\x74\x83\x67";
+
+void WriteFile(const QByteArray& nativePath, const QByteArray& content)
+{
+    for (qsizetype slash = nativePath.indexOf('/', 1); slash > 0;
+         slash = nativePath.indexOf('/', slash + 1))
+        mkdir(nativePath.left(slash).constData(), 0777);
+    const int out = open(nativePath.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool written = out >= 0 && write(out, content.constData(), size_t(content.size())) ==
+                                         ssize_t(content.size());
+    if (out < 0 || close(out) != 0 || !written)
+        qFatal("cannot write a fixture file");
+}
+
 void WriteFile(const QString& path, const QByteArray& content)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -41,11 +64,16 @@ QByteArray ReadFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void SetModified(const QString& path, qint64 seconds)
+void SetModified(const QByteArray& nativePath, qint64 seconds)
 {
     const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
-    if (utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+    if (utimensat(AT_FDCWD, nativePath.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
         qFatal("cannot set a fixture time");
+}
+
+void SetModified(const QString& path, qint64 seconds)
+{
+    SetModified(Native(path), seconds);
 }
 
 qint64 ModifiedNanoseconds(const QString& path)
@@ -58,35 +86,58 @@ qint64 ModifiedNanoseconds(const QString& path)
 
 namespace {
 
-QMap<QString, QByteArray> Describe(const QString& root, bool withFolderStatus)
+QByteArray ReadBytes(const QByteArray& path)
 {
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
+    QByteArray content;
+    const int in = open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return content;
+    char buffer[65536];
+    for (ssize_t got; (got = read(in, buffer, sizeof buffer)) > 0;)
+        content.append(buffer, got);
+    close(in);
+    return content;
+}
+
+// Walks by the file system's bytes, so names that are not UTF-8 are described like any other.
+void Describe(const QByteArray& root, const QByteArray& folder, bool withFolderStatus,
+              QMap<QString, QByteArray>& entries)
+{
+    DIR* dir = opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = readdir(dir)) {
+        if (qstrcmp(entry->d_name, ".") == 0 || qstrcmp(entry->d_name, "..") == 0)
+            continue;
+        const QByteArray path = folder + '/' + entry->d_name;
         struct stat status;
-        lstat(QFile::encodeName(path).constData(), &status);
+        lstat(path.constData(), &status);
+        const QByteArray time =
+            QByteArray::number(qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec);
         QByteArray description;
         if (S_ISLNK(status.st_mode)) {
             char target[4096];
-            const ssize_t length =
-                readlink(QFile::encodeName(path).constData(), target, sizeof target);
+            const ssize_t length = readlink(path.constData(), target, sizeof target);
             description = "link " + QByteArray(target, length < 0 ? 0 : length);
         } else if (S_ISDIR(status.st_mode)) {
             description = "folder";
             if (withFolderStatus)
-                description += ' ' + QByteArray::number(status.st_mode, 8);
+                description += ' ' + QByteArray::number(status.st_mode, 8) + ' ' + time;
+            Describe(root, path, withFolderStatus, entries);
         } else {
             description =
-                "file " + QByteArray::number(status.st_mode, 8) + ' ' +
-                QByteArray::number(ModifiedNanoseconds(path)) + ' ' +
-                QCryptographicHash::hash(ReadFile(path), QCryptographicHash::Sha1).toHex();
+                "file " + QByteArray::number(status.st_mode, 8) + ' ' + time + ' ' +
+                QCryptographicHash::hash(ReadBytes(path), QCryptographicHash::Sha1).toHex();
         }
-        if (withFolderStatus && S_ISDIR(status.st_mode))
-            description += ' ' + QByteArray::number(ModifiedNanoseconds(path));
-        entries.insert(path.mid(root.size() + 1), description);
+        entries.insert(ReadableFileName(path.mid(root.size() + 1)), description);
     }
+    closedir(dir);
+}
+
+QMap<QString, QByteArray> Describe(const QString& root, bool withFolderStatus)
+{
+    QMap<QString, QByteArray> entries;
+    Describe(Native(root), Native(root), withFolderStatus, entries);
     return entries;
 }
 

@@ -40,14 +40,26 @@ public:
 // attributes work even when the system's temporary folder refuses them.
 QString ScratchTemplate();
 
+// `path` in the file system's bytes, as the walks take it.
+QByteArray Native(const QString& path);
+
 // Writes `content` at `path`, creating the folders above it.
 void WriteFile(const QString& path, const QByteArray& content);
+void WriteFile(const QByteArray& nativePath, const QByteArray& content);
 QByteArray ReadFile(const QString& path);
 // Sets the modification time to whole `seconds` since the epoch.
 void SetModified(const QString& path, qint64 seconds);
+void SetModified(const QByteArray& nativePath, qint64 seconds);
+
+// A file name from a Windows archive: "表計算シート.txt" in CP932, where 表 and ソ end in
+// the byte of "\\" and nothing is valid UTF-8.
+extern const QByteArray Cp932FileName;
+// A folder name of the same kind: "ソフト".
+extern const QByteArray Cp932FolderName;
 qint64 ModifiedNanoseconds(const QString& path);
 
-// Every entry below `root` without following links: relative path -> kind, permissions,
+// Every entry below `root` without following links: relative path (a name that is not UTF-8
+// decoded as CP932) -> kind, permissions,
 // modification time and content (or link target). Equal snapshots mean byte-for-byte equal
 // trees.
 QMap<QString, QByteArray> Snapshot(const QString& root);

@@ -2,6 +2,7 @@
 #include "files/ArchiveMark.h"
 #include "files/BackupJob.h"
 #include "files/FolderCopy.h"
+#include "files/TreeDelete.h"
 #include "store/DiaryTable.h"
 #include "support/FixedClock.h"
 
@@ -102,11 +103,11 @@ private:
     QString backedUp()
     {
         const QString backup = scratch(QStringLiteral("Velquist"));
-        if (!ShellCopyFolder(m_data, m_dir->path()))
+        if (!ShellCopyFolder(Native(m_data), Native(m_dir->path())))
             qFatal("cannot copy the fixture");
         QDirIterator it(m_data, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext())
-            ClearArchiveAttribute(it.next());
+            ClearArchiveAttribute(Native(it.next()));
         return backup;
     }
 
@@ -265,6 +266,54 @@ private slots:
         QCOMPARE(m_progress->calls.first(), QStringLiteral("range 8"));
         QCOMPARE(ReadFile(data(QStringLiteral("2024_05_08/b.txt"))), QByteArray("b"));
         QCOMPARE(ModifiedNanoseconds(data(QStringLiteral("searchCheck.sr"))), 1700000001000000000);
+    }
+
+    // A Velquist_BAK copied from a Windows disk: CP932 file names, times in whole or even
+    // seconds, no extended attributes.
+    void windowsBackupRestoresAndBacksUpWithNothingLost()
+    {
+        if (!KeepsExtendedAttributes(m_dir->path()))
+            QSKIP("the scratch file system refuses user extended attributes");
+        const QString backup = scratch(QStringLiteral("usb/Velquist_BAK"));
+        const QByteArray windows = Native(backup);
+        const QByteArray day = windows + "/2009_04_01/";
+        WriteFile(windows + "/Velquist.db3", ReadFile(data(QStringLiteral("Velquist.db3"))));
+        WriteFile(windows + "/Velquist.ini", "[SETUP]\r\nyear=2009\r\n");
+        WriteFile(day + Cp932FileName, "sheet");
+        WriteFile(day + Cp932FolderName + '/' + Cp932FileName, "inner sheet");
+        WriteFile(day + "photo.jpg", "photo");
+        qint64 seconds = 1238544000;
+        for (const QByteArray& file :
+             {windows + "/Velquist.db3", windows + "/Velquist.ini", day + Cp932FileName,
+              day + "photo.jpg", day + Cp932FolderName + '/' + Cp932FileName})
+            SetModified(file, seconds += 2);
+        QVERIFY(QDir(m_data).removeRecursively());
+        QVERIFY(QDir().mkpath(m_data));
+
+        const auto restored = run(backup, 'R');
+        QCOMPARE(restored->result(), RestoreText(1, 2));
+        QCOMPARE(restored->completed(), 1);
+        QCOMPARE(ContentSnapshot(m_data), ContentSnapshot(backup));
+
+        // Backing the restored folder up onto the same backup changes nothing in it.
+        const auto before = Snapshot(backup);
+        const auto update = run(backup, 'B');
+        QCOMPARE(update->result(), UpdateText(0, 0, 0, 0));
+        QCOMPARE(update->completed(), 1);
+        QCOMPARE(Snapshot(backup), before);
+
+        // A change, a removal and a new backup elsewhere, names and all.
+        const QByteArray restoredDay = Native(data(QStringLiteral("2009_04_01/")));
+        WriteFile(restoredDay + Cp932FileName, "sheet, edited");
+        QVERIFY(DeleteTree(restoredDay + Cp932FolderName));
+        const auto changed = run(backup, 'B');
+        QCOMPARE(changed->result(), UpdateText(0, 1, 1, 0));
+        QCOMPARE(changed->failures(), 0);
+        QCOMPARE(ContentSnapshot(backup), ContentSnapshot(m_data));
+        const QString copy = scratch(QStringLiteral("chosen/Velquist_BAK"));
+        QCOMPARE(run(copy, 'D')->result(), QStringLiteral("新規生成いたしました。"));
+        QCOMPARE(ContentSnapshot(copy), ContentSnapshot(m_data));
+        QVERIFY(ContentSnapshot(copy).contains(QStringLiteral("2009_04_01/表計算シート.txt")));
     }
 
     void failuresAreReportedAndNotComplete_data()

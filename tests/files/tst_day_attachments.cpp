@@ -1,5 +1,8 @@
 #include "TreeFixture.h"
+#include "common/WindowsText.h"
+#include "files/AttachedDays.h"
 #include "files/DayAttachments.h"
+#include "files/NativePath.h"
 #include "files/PathParts.h"
 
 #include <QDir>
@@ -13,6 +16,14 @@
 namespace {
 
 const QDate day(2024, 3, 5);
+
+QList<QByteArray> Natives(const QStringList& paths)
+{
+    QList<QByteArray> natives;
+    for (const QString& path : paths)
+        natives.append(Native(path));
+    return natives;
+}
 
 } // namespace
 
@@ -82,6 +93,35 @@ private slots:
         QCOMPARE(QFileInfo(dayFolder()).isDir(), folderRemains);
     }
 
+    // A file chooser hands a CP932 name over as Qt shows it: U+FFFD for each byte that is not
+    // UTF-8. The name is found again, counted and copied under its own bytes.
+    void windowsNamesAreFoundFromWhatQtShowsAndCopied()
+    {
+        const QByteArray chosen = Native(m_chosen);
+        const QByteArray sheet = chosen + '/' + Cp932FolderName + '/' + Cp932FileName;
+        WriteFile(sheet, "sheet");
+        const QString shown = m_chosen + QLatin1Char('/') + QFile::decodeName(Cp932FolderName) +
+                              QLatin1Char('/') + QFile::decodeName(Cp932FileName);
+        QVERIFY(shown.contains(QChar::ReplacementCharacter));
+        QCOMPARE(NativePathOf(shown), sheet);
+        QCOMPARE(NativePathOf(m_chosen + QStringLiteral("/写真.jpg")),
+                 Native(m_chosen + QStringLiteral("/写真.jpg")));
+        // 表 and 予 both end in 0x5C; Qt shows the two names alike, so neither is guessed.
+        WriteFile(chosen + "/\x95\x5C.txt", "1");
+        WriteFile(chosen + "/\x97\x5C.txt", "2");
+        QVERIFY(NativePathOf(m_chosen + QFile::decodeName("/\x95\x5C.txt")).isEmpty());
+
+        const DayAttachments attachments(m_data, day);
+        QVERIFY(attachments.makeFolder());
+        QCOMPARE(attachments.copyIn({NativePathOf(shown)}), 1);
+        // The copy keeps the CP932 bytes of its name, not a UTF-8 spelling of it.
+        QVERIFY(!QFileInfo::exists(dayFolder() + QStringLiteral("/表計算シート.txt")));
+        QCOMPARE(ContentSnapshot(dayFolder()).keys(),
+                 QStringList{QStringLiteral("表計算シート.txt")});
+        QCOMPARE(attachments.countAndTidy(), 1);
+        QCOMPARE(ReadableFileName(Cp932FileName), QStringLiteral("表計算シート.txt"));
+    }
+
     void aFileInPlaceOfTheFolderCountsNothingAndStays()
     {
         WriteFile(dayFolder(), "not a folder");
@@ -114,7 +154,7 @@ private slots:
             SetModified(file, 1600000000);
         }
 
-        QCOMPARE(attachments.copyIn(files), 3);
+        QCOMPARE(attachments.copyIn(Natives(files)), 3);
         for (const QString& file : files) {
             const QString copy = dayFolder() + QLatin1Char('/') + FileNameOf(file);
             QCOMPARE(ReadFile(copy), FileNameOf(file).toUtf8());
@@ -136,7 +176,7 @@ private slots:
                                    m_chosen + QStringLiteral("/gone.txt"),
                                    m_chosen + QStringLiteral("/third.txt")};
 
-        QCOMPARE(attachments.copyIn(files), 1);
+        QCOMPARE(attachments.copyIn(Natives(files)), 1);
         QCOMPARE(ReadFile(dayFolder() + QStringLiteral("/first.txt")), QByteArray("1"));
         QVERIFY(!QFileInfo::exists(dayFolder() + QStringLiteral("/gone.txt")));
         QVERIFY(!QFileInfo::exists(dayFolder() + QStringLiteral("/third.txt")));
@@ -148,7 +188,7 @@ private slots:
         QVERIFY(QDir().mkpath(dayFolder() + QStringLiteral("/notes/inner")));
         WriteFile(m_chosen + QStringLiteral("/notes"), "a file");
 
-        QCOMPARE(attachments.copyIn({m_chosen + QStringLiteral("/notes")}), 0);
+        QCOMPARE(attachments.copyIn({Native(m_chosen + QStringLiteral("/notes"))}), 0);
         QVERIFY(QFileInfo(dayFolder() + QStringLiteral("/notes/inner")).isDir());
     }
 
@@ -159,10 +199,41 @@ private slots:
         WriteFile(m_chosen + QStringLiteral("/real.txt"), "content");
         QVERIFY(QFile::link(QStringLiteral("real.txt"), m_chosen + QStringLiteral("/link.txt")));
 
-        QCOMPARE(attachments.copyIn({m_chosen + QStringLiteral("/link.txt")}), 1);
+        QCOMPARE(attachments.copyIn({Native(m_chosen + QStringLiteral("/link.txt"))}), 1);
         const QFileInfo copy(dayFolder() + QStringLiteral("/link.txt"));
         QVERIFY(!copy.isSymLink());
         QCOMPARE(ReadFile(copy.filePath()), QByteArray("content"));
+    }
+
+    void attachedDaysOfARange()
+    {
+        const auto file = [this](const QString& relative) {
+            WriteFile(m_data + QLatin1Char('/') + relative, "x");
+        };
+        file(QStringLiteral("2024_03_01/first.jpg"));                   // first day of the range
+        file(QStringLiteral("2024_03_05/sub/deep.jpg"));                // a sub-folder counts
+        file(QStringLiteral("2024_04_13/last.jpg"));                    // last day of the range
+        file(QStringLiteral("2024_02_29/before.jpg"));                  // before the range
+        file(QStringLiteral("2024_04_14/after.jpg"));                   // after the range
+        file(QStringLiteral("2024_03_10/.hidden"));                     // only hidden entries
+        QVERIFY(QDir().mkpath(m_data + QStringLiteral("/2024_03_11"))); // empty
+        file(QStringLiteral("2024_3_12_x/odd.jpg"));                    // not the day's own name
+        file(QStringLiteral("2024-03-13/odd.jpg"));
+        file(QStringLiteral("2024_03_32/odd.jpg")); // no such day
+        file(QStringLiteral("2024_03_14"));         // a file, not a folder
+        file(QStringLiteral("Velquist.db3"));
+
+        const QSet<QDate> days = ListAttachedDays(m_data, QDate(2024, 3, 1), QDate(2024, 4, 13));
+        QCOMPARE(days, (QSet<QDate>{QDate(2024, 3, 1), QDate(2024, 3, 5), QDate(2024, 4, 13)}));
+        // Looking is not tidying: the empty folder is still there.
+        QVERIFY(QFileInfo(m_data + QStringLiteral("/2024_03_11")).isDir());
+    }
+
+    void attachedDaysOfAMissingFolderAreNone()
+    {
+        QVERIFY(ListAttachedDays(m_data + QStringLiteral("/missing"), QDate(2024, 3, 1),
+                                 QDate(2024, 4, 13))
+                    .isEmpty());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "TreeFixture.h"
 #include "files/ArchiveMark.h"
 #include "files/FolderCopy.h"
+#include "files/FolderListing.h"
 #include "files/MirrorCopy.h"
 #include "files/PathParts.h"
 #include "files/PruneTree.h"
@@ -63,7 +64,8 @@ private:
     int mirror(QChar job, int total = 100)
     {
         WalkProgress walk(*m_progress, m_abort, total);
-        MirrorCopyTree(job, m_source.size(), m_source, m_destination, m_folders, m_files, walk);
+        MirrorCopyTree(job, Native(m_source).size(), Native(m_source), Native(m_destination),
+                       m_folders, m_files, walk);
         m_items = walk.items();
         return walk.failures();
     }
@@ -71,7 +73,8 @@ private:
     int prune(int total = 100)
     {
         WalkProgress walk(*m_progress, m_abort, total);
-        PruneTree(m_destination.size(), m_destination, m_source, m_folders, m_files, walk);
+        PruneTree(Native(m_destination).size(), Native(m_destination), Native(m_source), m_folders,
+                  m_files, walk);
         m_items = walk.items();
         return walk.failures();
     }
@@ -139,7 +142,7 @@ private slots:
         QVERIFY(QFile::link(QStringLiteral("../.."), source(QStringLiteral("a/b/up"))));
         int folders = 0;
         int files = 10; // the counters are only ever added to
-        CountTree(m_source, folders, files);
+        CountTree(Native(m_source), folders, files);
         QCOMPARE(folders, 2);
         QCOMPARE(files, 14);
     }
@@ -187,7 +190,7 @@ private slots:
         SetModified(source(QStringLiteral("f")), kSomeTime);
         WriteFile(destination(QStringLiteral("f")), "old");
         if (cleared)
-            QVERIFY(ClearArchiveAttribute(source(QStringLiteral("f"))));
+            QVERIFY(ClearArchiveAttribute(Native(source(QStringLiteral("f")))));
         if (rewritten) {
             WriteFile(source(QStringLiteral("f")), "newer");
             SetModified(source(QStringLiteral("f")), kSomeTime + 1);
@@ -196,7 +199,7 @@ private slots:
         QCOMPARE(m_files, copied ? 1 : 0);
         QCOMPARE(ReadFile(destination(QStringLiteral("f"))),
                  copied ? ReadFile(source(QStringLiteral("f"))) : QByteArray("old"));
-        QVERIFY(!HasArchiveAttribute(source(QStringLiteral("f"))));
+        QVERIFY(!HasArchiveAttribute(Native(source(QStringLiteral("f")))));
     }
 
     void restoreRuleCopiesOnlyStrictlyNewer_data()
@@ -223,7 +226,7 @@ private slots:
             QCOMPARE(ModifiedNanoseconds(destination(QStringLiteral("d/f"))),
                      (kSomeTime + 1) * 1000000000);
             if (marksWork())
-                QVERIFY(!HasArchiveAttribute(destination(QStringLiteral("d/f"))));
+                QVERIFY(!HasArchiveAttribute(Native(destination(QStringLiteral("d/f")))));
         }
     }
 
@@ -369,7 +372,8 @@ private slots:
         QCOMPARE(QFile::symLinkTarget(destination(QStringLiteral("a/out"))), outside);
         QCOMPARE(ContentSnapshot(m_destination), ContentSnapshot(m_source));
 
-        QVERIFY(ShellCopyFolder(m_source, m_dir->filePath(QStringLiteral("whole"))));
+        QVERIFY(
+            ShellCopyFolder(Native(m_source), Native(m_dir->filePath(QStringLiteral("whole")))));
         QCOMPARE(ContentSnapshot(m_dir->filePath(QStringLiteral("whole/source"))),
                  ContentSnapshot(m_source));
 
@@ -378,9 +382,45 @@ private slots:
         QCOMPARE(prune(), 0);
         QCOMPARE(m_files, 1);
         QVERIFY(!IsLink(destination(QStringLiteral("a/out"))));
-        QVERIFY(DeleteTree(m_source));
+        QVERIFY(DeleteTree(Native(m_source)));
         QVERIFY(!QFileInfo::exists(m_source));
         QCOMPARE(ReadFile(outside + QStringLiteral("/precious")), QByteArray("p"));
+    }
+
+    // Names unpacked from Windows archives are CP932 bytes; none may be lost or miscounted.
+    void namesThatAreNotUtf8AreWalkedLikeAnyOther()
+    {
+        const QByteArray from = Native(m_source);
+        const QByteArray to = Native(m_destination);
+        const QByteArray folder = '/' + Cp932FolderName;
+        WriteFile(from + '/' + Cp932FileName, "top");
+        WriteFile(from + folder + '/' + Cp932FileName, "inside");
+        WriteFile(from + "/d" + folder + "/x", "deeper");
+        int folders = 0;
+        int files = 0;
+        CountTree(from, folders, files);
+        QCOMPARE(folders, 3);
+        QCOMPARE(files, 3);
+
+        QVERIFY(QDir().mkpath(destination(QStringLiteral("d"))));
+        QCOMPARE(mkdir((to + "/d" + folder).constData(), 0777), 0);
+        QCOMPARE(mirror(QLatin1Char('R')), 0);
+        QCOMPARE(m_files, 2); // the top file, and x inside the folder that was there
+        QCOMPARE(m_folders, 1);
+        QCOMPARE(ContentSnapshot(m_destination), ContentSnapshot(m_source));
+        QVERIFY(ContentSnapshot(m_destination).contains(QStringLiteral("ソフト/表計算シート.txt")));
+
+        m_folders = m_files = 0;
+        QCOMPARE(mirror(QLatin1Char('R')), 0); // nothing newer: nothing copied
+        QCOMPARE(m_files + m_folders, 0);
+
+        QVERIFY(DeleteEntry(from + '/' + Cp932FileName));
+        QVERIFY(DeleteTree(from + folder));
+        QCOMPARE(GetEntryKind(from + folder), 0);
+        QCOMPARE(prune(), 0);
+        QCOMPARE(m_files, 1);
+        QCOMPARE(m_folders, 1);
+        QCOMPARE(ContentSnapshot(m_destination), ContentSnapshot(m_source));
     }
 
     void shellCopyFolderMergesAndRefusesItsOwnInside()
@@ -390,16 +430,16 @@ private slots:
         const QString into = m_dir->filePath(QStringLiteral("made/on/the/way"));
         WriteFile(into + QStringLiteral("/source/f"), "old");
         WriteFile(into + QStringLiteral("/source/extra"), "e");
-        QVERIFY(ShellCopyFolder(m_source, into));
+        QVERIFY(ShellCopyFolder(Native(m_source), Native(into)));
         QCOMPARE(ReadFile(into + QStringLiteral("/source/f")), QByteArray("new"));
         QCOMPARE(ReadFile(into + QStringLiteral("/source/sub/g")), QByteArray("g"));
         QCOMPARE(ReadFile(into + QStringLiteral("/source/extra")), QByteArray("e"));
 
         const auto before = Snapshot(m_source);
-        QVERIFY(!ShellCopyFolder(m_source, m_source));
-        QVERIFY(!ShellCopyFolder(m_source, source(QStringLiteral("sub/not/yet"))));
+        QVERIFY(!ShellCopyFolder(Native(m_source), Native(m_source)));
+        QVERIFY(!ShellCopyFolder(Native(m_source), Native(source(QStringLiteral("sub/not/yet")))));
         QCOMPARE(Snapshot(m_source), before);
-        QVERIFY(!ShellCopyFolder(source(QStringLiteral("missing")), into));
+        QVERIFY(!ShellCopyFolder(Native(source(QStringLiteral("missing"))), Native(into)));
     }
 
     void failedCopiesAreCountedNotReportedAsDone()
@@ -421,16 +461,16 @@ private slots:
         const QString file = source(QStringLiteral("f"));
         WriteFile(file, "one");
         SetModified(file, kSomeTime);
-        QVERIFY(HasArchiveAttribute(file));
+        QVERIFY(HasArchiveAttribute(Native(file)));
         const auto before = Snapshot(m_source);
-        QVERIFY(ClearArchiveAttribute(file));
-        QVERIFY(!HasArchiveAttribute(file));
+        QVERIFY(ClearArchiveAttribute(Native(file)));
+        QVERIFY(!HasArchiveAttribute(Native(file)));
         QCOMPARE(Snapshot(m_source), before); // content, permissions and times untouched
         WriteFile(file, "two");
-        QVERIFY(HasArchiveAttribute(file));
+        QVERIFY(HasArchiveAttribute(Native(file)));
 
-        QVERIFY(!HasArchiveAttribute(source(QStringLiteral("missing"))));
-        QVERIFY(!ClearArchiveAttribute(source(QStringLiteral("missing"))));
+        QVERIFY(!HasArchiveAttribute(Native(source(QStringLiteral("missing")))));
+        QVERIFY(!ClearArchiveAttribute(Native(source(QStringLiteral("missing")))));
     }
 };
 

@@ -12,6 +12,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QDate today(2026, 12, 16);
@@ -138,6 +142,35 @@ private slots:
         QCOMPARE(readFile(dayFolder(today) + QStringLiteral("/notes")), "notes");
         QCOMPARE(openButton(&window)->text(), QStringLiteral("ファイル表示 (2)"));
         QVERIFY(openButton(&window)->isEnabled());
+    }
+
+    // Unpacked from a Windows archive: a CP932 name, which Qt shows as "?\\?v?Z?V?[?g.txt".
+    void aWindowsNameIsShownReadablyAndCopied()
+    {
+        MainWindowFixture fixture(today);
+        ScriptedChoosers choosers;
+        const QString chosen = fixture.home.documents() + QStringLiteral("/chosen");
+        QVERIFY(QDir().mkpath(chosen));
+        const QByteArray name = "\x95\x5C\x8C\x76\x8E\x5A\x83\x56\x81\x5B\x83\x67.txt";
+        const QByteArray path = QFile::encodeName(chosen) + '/' + name;
+        const int out = open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(out >= 0);
+        QCOMPARE(write(out, "sheet", 5), 5);
+        QCOMPARE(close(out), 0);
+        CVelquistDlgEX& window = fixture.open();
+
+        choosers.nextFiles.append({chosen + QLatin1Char('/') + QFile::decodeName(name)});
+        fixture.messages.answerNext(MessageAnswer::Yes);
+        pressSave(&window);
+
+        const QList<MessageRequest> shown = fixture.messages.shown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].text, QStringLiteral("\"表計算シート.txt\"  ") + askText);
+        compareMessage(shown[1], savedText, QStringLiteral("Velquist"), MessageIcon::Information);
+        QCOMPARE(openButton(&window)->text(), QStringLiteral("ファイル表示 (1)"));
+        struct stat copy;
+        QCOMPARE(lstat((QFile::encodeName(dayFolder(today)) + '/' + name).constData(), &copy), 0);
+        QCOMPARE(copy.st_size, 5);
     }
 
     void nothingIsCopiedUnlessConfirmedOnAnEditableDay_data()

@@ -11,6 +11,7 @@
 #include "common/TextSplit.h"
 #include "res/Template135.h"
 #include "ui/DialogBuilder.h"
+#include "ui/JapaneseFonts.h"
 #include "ui/QtColor.h"
 #include "ui/dialogs/CMyEditSetini.h"
 #include "ui/dialogs/CompactComboStyle.h"
@@ -158,6 +159,10 @@ void CDlgSetIni::loadSettings()
                        QStringLiteral("ＭＳ 明朝")});
     m_loadedFace =
         profile.getString(fontSection, QStringLiteral("face"), QStringLiteral("ＭＳ Ｐゴシック"));
+    // A face chosen on Windows beyond these five (メイリオ, 游明朝 ...) is shown as stored, so
+    // that saving other settings keeps it.
+    if (itemBeginningWith(m_faces, m_loadedFace) < 0 && IsMappedWindowsFace(m_loadedFace))
+        m_faces->addItem(m_loadedFace);
     selectItemBeginningWith(m_faces, m_loadedFace, 0);
 
     for (int size = 8; size <= 14; ++size)

@@ -9,13 +9,14 @@
 #include "ui/dialogs/CMyEditDiary.h"
 #include "ui/dialogs/CMyEditDiaryBody.h"
 #include "ui/dialogs/CSXButton.h"
+#include "ui/main/BodyCharacterCount.h"
 #include "ui/main/DayFields.h"
+#include "ui/main/DiaryCalendar.h"
 #include "ui/main/Launcher.h"
 #include "ui/main/MainPlacement.h"
 #include "ui/main/ResultList.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
@@ -82,11 +83,13 @@ void CVelquistDlg::buildControls()
             return new CMyEditDiaryBody(parent);
         case MainId::YearsPastButton:
             return new CSXButton(parent);
+        case MainId::Calendar:
+            return new DiaryCalendar(parent);
         default:
             return nullptr;
         }
     });
-    m_calendar = FindControl<QCalendarWidget>(this, MainId::Calendar);
+    m_calendar = FindControl<DiaryCalendar>(this, MainId::Calendar);
     m_save = FindControl<QPushButton>(this, MainId::Save);
     m_editRadio = FindControl<QRadioButton>(this, MainId::EditRadio);
     m_readOnlyRadio = FindControl<QRadioButton>(this, MainId::ReadOnlyRadio);
@@ -94,6 +97,8 @@ void CVelquistDlg::buildControls()
     m_launcher = FindControl<QComboBox>(this, MainId::Launcher);
     m_openFiles = FindControl<QPushButton>(this, MainId::OpenFiles);
     m_fields = std::make_unique<DayFields>(this, m_colours);
+    new BodyCharacterCount(m_fields->body(), FindControl<QLabel>(this, MainId::CharacterCount),
+                           this);
 
     connect(m_editRadio, &QAbstractButton::pressed, this, [this] { setEditMode(Editable); });
     connect(m_readOnlyRadio, &QAbstractButton::pressed, this, [this] { setEditMode(ReadOnly); });
@@ -108,6 +113,8 @@ void CVelquistDlg::applyLook()
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, ToQColor(PlainLabelColour));
         label->setPalette(palette);
+        if (label->text() == QStringLiteral("天候"))
+            m_header.setRightLimit(label->x());
     }
 
     m_fonts = MakeMainFonts(this);

@@ -16,7 +16,7 @@
 
 class CSXButton;
 class DayFields;
-class QCalendarWidget;
+class DiaryCalendar;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
@@ -89,7 +89,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    QCalendarWidget* m_calendar = nullptr;
+    DiaryCalendar* m_calendar = nullptr;
     QPushButton* m_save = nullptr;
     QComboBox* m_launcher = nullptr;
     QPushButton* m_openFiles = nullptr; // "ファイル表示"

@@ -2,8 +2,8 @@
 // entries it holds, shown on the "ファイル表示" button.
 #include "common/AppFiles.h"
 #include "ui/main/CVelquistDlg.h"
+#include "ui/main/DiaryCalendar.h"
 
-#include <QCalendarWidget>
 #include <QPushButton>
 
 DayAttachments CVelquistDlg::SelectedDayAttachments() const
@@ -23,5 +23,6 @@ int CVelquistDlg::RefreshAttachmentButton()
     m_openFiles->setText(count == 0 ? baseCaption
                                     : QStringLiteral("%1 (%2)").arg(baseCaption).arg(count));
     m_openFiles->setEnabled(count > 0);
+    m_calendar->setAttached(m_calendar->selectedDate(), count > 0);
     return count;
 }

@@ -11,8 +11,8 @@
 #include "ui/dialogs/CMyEditDiaryBody.h"
 #include "ui/main/CVelquistDlg.h"
 #include "ui/main/DayFields.h"
+#include "ui/main/DiaryCalendar.h"
 
-#include <QCalendarWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -100,6 +100,7 @@ bool CVelquistDlg::SaveShownDay()
         return false;
     }
     ClearModified();
+    m_calendar->diaryChanged();
     return true;
 }
 

@@ -5,8 +5,8 @@
 #include "common/Messages.h"
 #include "res/Template102.h"
 #include "ui/DialogBuilder.h"
+#include "ui/main/DiaryCalendar.h"
 
-#include <QCalendarWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 

@@ -2,8 +2,11 @@
 // folder, "ファイル表示" opens that folder in the file manager.
 #include "common/Choosers.h"
 #include "common/Messages.h"
+#include "common/WindowsText.h"
+#include "files/NativePath.h"
 #include "files/PathParts.h"
 #include "ui/main/CVelquistDlgE.h"
+#include "ui/main/DiaryCalendar.h"
 
 namespace {
 
@@ -31,9 +34,15 @@ void CVelquistDlgE::SaveFilesToDay()
     if (files.isEmpty())
         return; // cancelled; the dialog cannot be confirmed without a file
 
+    QList<QByteArray> paths;
     QString names;
-    for (const QString& file : files)
-        names += QStringLiteral("\"%1\"  ").arg(FileNameOf(file));
+    for (const QString& file : files) {
+        paths.append(NativePathOf(file));
+        // A name from a Windows archive is CP932; shown as Qt shows it, it would be all "?".
+        const QString name =
+            paths.last().isEmpty() ? FileNameOf(file) : ReadableFileName(FileNameOf(paths.last()));
+        names += QStringLiteral("\"%1\"  ").arg(name);
+    }
     if (ShowMessage(names + QStringLiteral("\n選択したファイルを保存しますか？"),
                     QStringLiteral("Velquist"), MessageIcon::Information,
                     MessageButtons::YesNo) != MessageAnswer::Yes)
@@ -45,8 +54,10 @@ void CVelquistDlgE::SaveFilesToDay()
                     QStringLiteral("Error"), MessageIcon::Warning);
         return;
     }
-    if (attachments.copyIn(files) < files.size()) {
-        // What was copied before the failure stays; the rest is not tried.
+    if (attachments.copyIn(paths) < paths.size()) {
+        // What was copied before the failure stays, and the rest is not tried. The button keeps
+        // its caption until the next refresh; the calendar shows at once what arrived.
+        m_calendar->setAttached(m_calendar->selectedDate(), attachments.count() > 0);
         ShowMessage(QStringLiteral("コピーが失敗しました。"), QStringLiteral("Error"),
                     MessageIcon::Warning);
         return;

@@ -3,6 +3,7 @@
 #include "common/Messages.h"
 #include "ui/dialogs/CDlgSetIni.h"
 #include "ui/main/CVelquistDlgE.h"
+#include "ui/main/DiaryCalendar.h"
 #include "ui/main/Launcher.h"
 #include "ui/main/MainColours.h"
 
@@ -16,7 +17,9 @@ void CVelquistDlgE::onLaunch()
 void CVelquistDlgE::onSettings()
 {
     CDlgSetIni dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
+    const int result = dialog.exec();
+    m_calendar->diaryChanged(); // a restore from the dialog may have replaced the whole diary
+    if (result != QDialog::Accepted)
         return;
     FillLauncherList(m_launcher);
     // Fonts are made once when the window opens; a new face or size waits for the next start.

@@ -1,6 +1,7 @@
 #include "ui/main/DayHeader.h"
 
 #include "common/EraText.h"
+#include "common/HolidayName.h"
 #include "common/Weekday.h"
 
 DayKind ClassifyDay(QDate shown, QDate today)
@@ -25,8 +26,13 @@ QString DayKindLabel(DayKind kind)
 
 QString DayHeaderText(DayKind kind, QDate shown)
 {
-    return QStringLiteral("%1 %2(%3) %4月%5日(%6)")
-        .arg(DayKindLabel(kind), QString::number(shown.year()), EraYearText(shown.year()),
-             QString::number(shown.month()),
-             QStringLiteral("%1").arg(shown.day(), 2, 10, QLatin1Char('0')), WeekdayNameOf(shown));
+    QString header = QStringLiteral("%1 %2(%3) %4月%5日(%6)")
+                         .arg(DayKindLabel(kind), QString::number(shown.year()),
+                              EraYearText(shown.year()), QString::number(shown.month()),
+                              QStringLiteral("%1").arg(shown.day(), 2, 10, QLatin1Char('0')),
+                              WeekdayNameOf(shown));
+    const QString holiday = HolidayName(shown);
+    if (!holiday.isEmpty())
+        header += QLatin1Char(' ') + holiday;
+    return header;
 }

@@ -30,12 +30,35 @@ QColor HeaderBand::textColour(DayKind kind)
     return QColor();
 }
 
+namespace {
+
+// `font` made small enough for `text` to take no more than `width` pixels.
+QFont fittedFont(QFont font, const QString& text, int width)
+{
+    const bool inPixels = font.pixelSize() > 0;
+    const double size = inPixels ? font.pixelSize() : font.pointSizeF();
+    for (double scaled = size * width / QFontMetrics(font).horizontalAdvance(text); scaled >= 1;
+         scaled -= 0.5) {
+        if (inPixels)
+            font.setPixelSize(static_cast<int>(scaled));
+        else
+            font.setPointSizeF(scaled);
+        if (QFontMetrics(font).horizontalAdvance(text) <= width)
+            break;
+    }
+    return font;
+}
+
+} // namespace
+
 QRect HeaderBand::setDay(DayKind kind, const QString& text, const QFontMetrics& measure)
 {
     m_kind = kind;
     m_text = text;
     m_widthExtent =
         std::max(m_widthExtent, static_cast<int>(measure.horizontalAdvance(text) * 1.17));
+    if (m_rightLimit > 0)
+        m_widthExtent = std::min(m_widthExtent, m_rightLimit);
     m_heightExtent = std::max(m_heightExtent, static_cast<int>(measure.height() * 1.7));
     return QRect(QPoint(Margin, Margin), QPoint(m_widthExtent - 1, m_heightExtent - 1));
 }
@@ -59,9 +82,14 @@ void HeaderBand::paint(QPainter& painter, const QFont& headerFont) const
     painter.fillRect(QRect(QPoint(left + 7, left), QPoint(right - 9, left + 7)), fill);
     painter.fillRect(QRect(QPoint(left, left + 7), QPoint(right - 1, bottom - 1)), fill);
 
-    painter.setFont(headerFont);
+    QFont font = headerFont;
+    const int room = right - 2 * Margin;
+    if (m_rightLimit > 0 && right >= m_rightLimit &&
+        QFontMetrics(font).horizontalAdvance(m_text) > room)
+        font = fittedFont(font, m_text, room);
+    painter.setFont(font);
     painter.setPen(textColour(m_kind));
-    const QFontMetrics metrics(headerFont);
+    const QFontMetrics metrics(font);
     const int textWidth = metrics.horizontalAdvance(m_text);
     const int x =
         right >= textWidth ? (right - textWidth) / 2 : static_cast<int>(metrics.height() * 0.1);

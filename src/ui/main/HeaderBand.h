@@ -19,8 +19,13 @@ public:
     // has always been sized by it. Returns the rectangle to repaint.
     QRect setDay(DayKind kind, const QString& text, const QFontMetrics& measure);
 
-    // The band and its text, written in `headerFont`.
+    // The band and its text, written in `headerFont`; a text too wide for the band's widest
+    // place is written smaller.
     void paint(QPainter& painter, const QFont& headerFont) const;
+
+    // Where the band must end at the latest: the label to its right. A holiday's name can make
+    // the header longer than the room there.
+    void setRightLimit(int right) { m_rightLimit = right; }
 
     DayKind kind() const { return m_kind; }
     const QString& text() const { return m_text; }
@@ -38,4 +43,5 @@ private:
     QString m_text;
     int m_widthExtent = 0;
     int m_heightExtent = 0;
+    int m_rightLimit = 0; // none
 };

@@ -1,0 +1,198 @@
+#include "ui/main/DiaryCalendar.h"
+
+#include "common/AppFiles.h"
+#include "common/Clock.h"
+#include "common/HolidayName.h"
+#include "files/AttachedDays.h"
+#include "ui/DialogBuilder.h"
+
+#include <QAbstractItemModel>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QTableView>
+#include <QTextCharFormat>
+#include <QToolTip>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace {
+
+QTextCharFormat colouredText(const QColor& colour)
+{
+    QTextCharFormat format;
+    format.setForeground(colour);
+    return format;
+}
+
+} // namespace
+
+DiaryCalendar::DiaryCalendar(QWidget* parent) : QCalendarWidget(parent)
+{
+    SetUpMonthCalendar(this);
+    // Sundays red as holidays are, Saturdays blue, as Japanese calendars have them.
+    setWeekdayTextFormat(Qt::Sunday, colouredText(QColor(220, 0, 0)));
+    setWeekdayTextFormat(Qt::Saturday, colouredText(QColor(0, 0, 220)));
+
+    // The window turns the page with the calendar's signals blocked (so that no day change is
+    // reported); the model below still says when the shown month changed.
+    connect(this, &QCalendarWidget::currentPageChanged, this, &DiaryCalendar::followPage);
+    connect(this, &QCalendarWidget::selectionChanged, this, &DiaryCalendar::followPage);
+    if (auto* view = findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")))
+        connect(view->model(), &QAbstractItemModel::dataChanged, this, &DiaryCalendar::followPage);
+    m_header = findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
+    if (m_header)
+        m_header->installEventFilter(this);
+}
+
+QColor DiaryCalendar::scheduleColour()
+{
+    return QColor(160, 238, 255); // a paler cyan than the header band of days to come
+}
+
+QColor DiaryCalendar::attachmentColour()
+{
+    return QColor(240, 130, 0);
+}
+
+QColor DiaryCalendar::todayFrameColour()
+{
+    return QColor(0, 150, 150);
+}
+
+QDate DiaryCalendar::firstVisibleDay(int year, int month, Qt::DayOfWeek firstDayOfWeek)
+{
+    const QDate first(year, month, 1);
+    const int before = (first.dayOfWeek() - firstDayOfWeek + 7) % 7;
+    return first.addDays(-(before == 0 ? 7 : before));
+}
+
+void DiaryCalendar::diaryChanged()
+{
+    m_year.reset();
+    if (isVisible())
+        readMarks();
+    else
+        m_marksStart = QDate(); // read when shown
+}
+
+void DiaryCalendar::setAttached(QDate day, bool attached)
+{
+    if (!m_marksStart.isValid() || day < m_marksStart || day >= m_marksStart.addDays(VisibleDays) ||
+        isAttached(day) == attached)
+        return;
+    m_marks[day].attached = attached;
+    if (auto* view = findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")))
+        view->viewport()->update();
+}
+
+void DiaryCalendar::followPage()
+{
+    if (!isVisible())
+        return;
+    // A window left open over midnight moves today's frame and ends yesterday's schedule.
+    if (firstVisibleDay(yearShown(), monthShown(), firstDayOfWeek()) != m_marksStart ||
+        CurrentDate() != m_today)
+        readMarks();
+}
+
+void DiaryCalendar::readMarks()
+{
+    m_marksStart = firstVisibleDay(yearShown(), monthShown(), firstDayOfWeek());
+    const QDate last = m_marksStart.addDays(VisibleDays - 1);
+    m_today = CurrentDate();
+    m_marks.clear();
+
+    // A diary that cannot be read shows no marks; the day view reports what it cannot load.
+    QList<DiaryDay> days;
+    ReadDiaryDays(AppDataFolder().databaseFile(), m_marksStart, last, days);
+    for (const DiaryDay& day : days) {
+        Marks& marks = m_marks[day.date];
+        marks.written = day.written;
+        marks.scheduled = day.titled && day.date > m_today;
+    }
+    const QSet<QDate> attached = ListAttachedDays(AppDataFolder().path(), m_marksStart, last);
+    for (const QDate& day : attached)
+        m_marks[day].attached = true;
+    applyFormats();
+}
+
+void DiaryCalendar::applyFormats()
+{
+    setDateTextFormat(QDate(), QTextCharFormat()); // forgets the formats of the last page
+    const QBrush holidayColour = weekdayTextFormat(Qt::Sunday).foreground();
+    for (int i = 0; i < VisibleDays; ++i) {
+        const QDate day = m_marksStart.addDays(i);
+        const Marks marks = m_marks.value(day);
+        const QString holiday = HolidayName(day);
+        if (!marks.written && !marks.scheduled && holiday.isEmpty())
+            continue;
+        QTextCharFormat format;
+        if (marks.written)
+            format.setFontWeight(QFont::Bold);
+        if (marks.scheduled)
+            format.setBackground(scheduleColour());
+        if (!holiday.isEmpty()) {
+            format.setForeground(holidayColour);
+            format.setToolTip(holiday);
+        }
+        setDateTextFormat(day, format);
+    }
+}
+
+QString DiaryCalendar::yearSummaryText()
+{
+    const int year = yearShown();
+    if (!m_year || m_year->first != year) {
+        DiaryYear summary;
+        if (ReadDiaryYear(AppDataFolder().databaseFile(), year, summary) != SQLITE_DONE)
+            return QStringLiteral("%1年の日記：読み込めません").arg(year);
+        m_year = std::pair{year, summary};
+    }
+    return QStringLiteral("%1年の日記：%2日分、%3文字")
+        .arg(year)
+        .arg(locale().toString(m_year->second.writtenDays),
+             locale().toString(m_year->second.bodyCharacters));
+}
+
+void DiaryCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const
+{
+    QCalendarWidget::paintCell(painter, rect, date);
+    const bool attached = isAttached(date);
+    const bool today = date == m_today;
+    if (!attached && !today)
+        return;
+    painter->save();
+    if (today) {
+        painter->setPen(QPen(todayFrameColour(), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(rect.adjusted(1, 1, -1, -1));
+    }
+    if (attached) {
+        // A small corner triangle, clear of the number and of the selection's colour.
+        const int size = std::max(5, rect.height() * 2 / 5);
+        const QPoint corner = rect.topRight() + QPoint(1, 0);
+        const QPoint triangle[] = {corner - QPoint(size, 0), corner, corner + QPoint(0, size)};
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(attachmentColour());
+        painter->drawPolygon(triangle, 3);
+    }
+    painter->restore();
+}
+
+void DiaryCalendar::showEvent(QShowEvent* event)
+{
+    QCalendarWidget::showEvent(event);
+    followPage();
+}
+
+bool DiaryCalendar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_header && event->type() == QEvent::ToolTip) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), yearSummaryText(),
+                           m_header);
+        return true;
+    }
+    return QCalendarWidget::eventFilter(watched, event);
+}
