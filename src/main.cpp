@@ -1,8 +1,10 @@
 #include "app/ApplicationIdentity.h"
 #include "app/ProgramSteps.h"
 #include "app/Startup.h"
+#include "common/AppFiles.h"
 #include "common/Choosers.h"
 #include "common/Messages.h"
+#include "files/SafetyCopyFolders.h"
 #include "ui/JapaneseFonts.h"
 #include "ui/QtChoosers.h"
 #include "ui/QtMessagePresenter.h"
@@ -28,6 +30,9 @@ int main(int argc, char* argv[])
     QtChoosers choosers;
     Choosers::install(&choosers);
 
+    // The safety copies live in the data home, apart from the data folder a backup copies.
+    SetAppSafetyRoot(
+        SafetyCopyRoot(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
     ProgramSteps steps;
     RunStartup(ApplicationName(),
                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), steps);

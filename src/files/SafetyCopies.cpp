@@ -6,6 +6,8 @@
 #include "files/SafetyCopyFolders.h"
 #include "files/SafetyRotation.h"
 
+#include <QFile>
+
 SafetyCopies::SafetyCopies(DataFolder data, QString root, QObject* parent)
     : QObject(parent), m_data(std::move(data)), m_root(std::move(root))
 {
@@ -22,7 +24,8 @@ void SafetyCopies::afterSave()
 {
     const QDate today = CurrentDate();
     if (m_running || m_lastTried == today ||
-        GetEntryKind(m_root + QLatin1Char('/') + SafetyCopyFolderName(today)) != 0)
+        GetEntryKind(QFile::encodeName(m_root + QLatin1Char('/') + SafetyCopyFolderName(today))) !=
+            0)
         return;
     m_lastTried = today;
     m_running = true;

@@ -4,7 +4,6 @@
 #include "files/FileCopy.h"
 #include "files/FolderListing.h"
 #include "files/OnlineDatabaseCopy.h"
-#include "files/PathParts.h"
 #include "files/SafetyCopyFolders.h"
 #include "files/TreeDelete.h"
 #include "store/DatabaseCheck.h"
@@ -19,22 +18,22 @@
 
 namespace {
 
-const QString kStagingPrefix = QStringLiteral(".incoming-");
+const QByteArray kStagingPrefix = ".incoming-";
 
 // Removes what copies that were killed half-way left under their temporary names. Copies never
 // run side by side (one program, one copy at a time), so none of them is still being built.
 void RemoveStagingLeftovers(const QString& root)
 {
-    FolderListing listing(root);
+    FolderListing listing(QFile::encodeName(root));
     while (listing.isOpen() && listing.next()) {
-        if (listing.isFolder() && FileNameOf(listing.path()).startsWith(kStagingPrefix))
+        if (listing.isFolder() && listing.name().startsWith(kStagingPrefix))
             DeleteTree(listing.path());
     }
 }
 
 QString MakeStagingFolder(const QString& root)
 {
-    QByteArray pattern = QFile::encodeName(root + QLatin1Char('/') + kStagingPrefix) + "XXXXXX";
+    QByteArray pattern = QFile::encodeName(root) + '/' + kStagingPrefix + "XXXXXX";
     if (!mkdtemp(pattern.data()))
         return {};
     return QFile::decodeName(pattern);
@@ -71,7 +70,8 @@ SafetyCopyOutcome Build(const DataFolder& data, const QString& staging,
     for (const QString& name : kSideFiles) {
         if (GetPathKind(data.item(name)) == 0)
             continue;
-        if (!CopyFileReplacing(data.item(name), copy.item(name)))
+        if (!CopyFileReplacing(QFile::encodeName(data.item(name)),
+                               QFile::encodeName(copy.item(name))))
             return Failed(
                 QStringLiteral("ファイルをコピー出来ませんでした。\n%1").arg(data.item(name)));
     }
@@ -86,7 +86,7 @@ SafetyCopyOutcome TakeSafetyCopy(const DataFolder& data, const QString& root, QD
     if (!QDir().mkpath(root) || GetPathKind(root) != 2)
         return Failed(QStringLiteral("保存先のフォルダを作れませんでした。\n%1").arg(root));
     const QString target = root + QLatin1Char('/') + SafetyCopyFolderName(day);
-    if (GetEntryKind(target) != 0)
+    if (GetEntryKind(QFile::encodeName(target)) != 0)
         return Failed(QStringLiteral("この日の安全コピーは既にあります。\n%1").arg(target));
     RemoveStagingLeftovers(root);
     const QString staging = MakeStagingFolder(root);
@@ -100,6 +100,6 @@ SafetyCopyOutcome TakeSafetyCopy(const DataFolder& data, const QString& root, QD
                     QFile::encodeName(target).constData()) != 0)
         outcome = Failed(QStringLiteral("安全コピーを保存出来ませんでした。\n%1").arg(target));
     if (outcome.result != SafetyCopyOutcome::Result::Taken)
-        DeleteTree(staging);
+        DeleteTree(QFile::encodeName(staging));
     return outcome;
 }

@@ -1,7 +1,8 @@
 #include "files/SafetyCopyFolders.h"
 
 #include "files/FolderListing.h"
-#include "files/PathParts.h"
+
+#include <QFile>
 
 namespace {
 const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
@@ -29,11 +30,11 @@ QDate SafetyCopyDayOf(const QString& name)
 QMap<QDate, QString> ListSafetyCopies(const QString& root)
 {
     QMap<QDate, QString> copies;
-    FolderListing listing(root);
+    FolderListing listing(QFile::encodeName(root));
     while (listing.isOpen() && listing.next()) {
-        const QDate day = SafetyCopyDayOf(FileNameOf(listing.path()));
+        const QDate day = SafetyCopyDayOf(QString::fromLatin1(listing.name()));
         if (listing.isFolder() && day.isValid())
-            copies.insert(day, listing.path());
+            copies.insert(day, QFile::decodeName(listing.path()));
     }
     return copies;
 }

@@ -5,6 +5,8 @@
 #include "files/TreeDelete.h"
 #include "store/DatabaseCheck.h"
 
+#include <QFile>
+
 #include <algorithm>
 
 QSet<QDate> SafetyCopyDaysToKeep(const QList<QDate>& days)
@@ -58,6 +60,6 @@ int RotateSafetyCopies(const QString& root, QDate verified, const std::atomic<bo
         return 0;
     int deleted = 0;
     for (const QDate day : dropped)
-        deleted += DeleteTree(copies[day]) ? 1 : 0;
+        deleted += DeleteTree(QFile::encodeName(copies[day])) ? 1 : 0;
     return deleted;
 }

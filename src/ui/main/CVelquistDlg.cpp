@@ -2,6 +2,7 @@
 
 #include "common/AppFiles.h"
 #include "common/Clock.h"
+#include "files/SafetyCopies.h"
 #include "res/AppIcon.h"
 #include "res/Bitmap2069.h"
 #include "res/Template102.h"
@@ -61,6 +62,8 @@ CVelquistDlg::CVelquistDlg(QWidget* parent) : QDialog(parent)
     }
     ShowDay();
     qApp->installEventFilter(this); // F12, Enter and the arrows wherever the focus is
+    if (!AppSafetyRoot().isEmpty())
+        m_safetyCopies = std::make_unique<SafetyCopies>(AppDataFolder(), AppSafetyRoot());
 }
 
 CVelquistDlg::~CVelquistDlg()

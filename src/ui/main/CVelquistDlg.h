@@ -20,6 +20,7 @@ class DiaryCalendar;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
+class SafetyCopies;
 
 // The main window: its controls, its look and the day view. One day is shown at a time with
 // its header band; past days open read-only, and every change of day asks first when the
@@ -123,4 +124,6 @@ private:
     DiaryEntry m_entry;
     EditMode m_editMode = Editable;
     bool m_changed = false;
+    // Taken after the first save of each day; none when no place for them is set.
+    std::unique_ptr<SafetyCopies> m_safetyCopies;
 };

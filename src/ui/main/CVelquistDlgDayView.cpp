@@ -5,6 +5,7 @@
 #include "common/DateId.h"
 #include "common/TextSplit.h"
 #include "common/Weekday.h"
+#include "files/SafetyCopies.h"
 #include "store/DiaryTable.h"
 #include "store/SaveEntry.h"
 #include "ui/dialogs/CMyEditDiary.h"
@@ -101,6 +102,8 @@ bool CVelquistDlg::SaveShownDay()
     }
     ClearModified();
     m_calendar->diaryChanged();
+    if (m_safetyCopies)
+        m_safetyCopies->afterSave();
     return true;
 }
 
