@@ -10,9 +10,11 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -248,6 +250,40 @@ private slots:
         QCOMPARE(fixture.messages.shown().size(), 1); // the update is silent
         QCOMPARE(fixture.stored(QStringLiteral("2026/12/16")).feel, QStringLiteral("x"));
         QVERIFY(!save->isEnabled());
+    }
+
+    void firstSaveOfEachDayTakesTheSafetyCopy()
+    {
+        MainWindowFixture fixture(today);
+        const QString root =
+            QDir::cleanPath(fixture.home.documents() + QStringLiteral("/../share/safety"));
+        SetAppSafetyRoot(root);
+        const auto noCopiesAfterwards = qScopeGuard([] { SetAppSafetyRoot(QString()); });
+        CVelquistDlgEX& window = fixture.open();
+        auto* save = FindControl<QPushButton>(&window, MainId::Save);
+        auto* title = FindControl<QLineEdit>(&window, MainId::Title);
+
+        // A save that fails takes no copy.
+        dropTable();
+        commit(title, QStringLiteral("一"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        CreateDiaryDatabase(fixture.databasePath());
+        QTest::qWait(100);
+        QVERIFY(!QFileInfo::exists(root));
+
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(root + QStringLiteral("/2026-12-16")), 10000);
+        QCOMPARE(MainWindowFixture::stored(QStringLiteral("2026/12/16")).title,
+                 QStringLiteral("一"));
+
+        // Past midnight, the next save takes the new day's copy.
+        fixture.clock.advanceDays(1);
+        commit(title, QStringLiteral("二"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(root + QStringLiteral("/2026-12-17")), 10000);
+        fixture.window.reset();
+        QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({QStringLiteral("2026-12-16"), QStringLiteral("2026-12-17")}));
     }
 
     void failedSaveStaysChanged_data()
