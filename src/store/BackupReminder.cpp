@@ -76,7 +76,7 @@ BackupReminderFacts ReadBackupReminderFacts(const DataFolder& data, const Profil
 int BackupReminderDays(const ProfileFile& settings)
 {
     return settings.getInt(QStringLiteral("SETUP"), QStringLiteral("backup_remind_day"),
-                           kDefaultBackupReminderDays);
+                           DefaultBackupReminderDays);
 }
 
 bool RecordBackupTime(ProfileFile& settings, const QDateTime& when)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DialogSettings.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -16,10 +18,8 @@ struct BackupReminderFacts
     QDateTime diaryChanged; // the database file's last write; invalid when there is no file
     QDate firstEntry;       // the earliest day with an entry; invalid when the diary is empty
     QDate lastReminded;     // the day the reminder last spoke; invalid when never
-    int days = 30;          // how old a backup may grow; 0 turns the reminder off
+    int days = DefaultBackupReminderDays; // how old a backup may grow; 0: no reminder
 };
-
-constexpr int kDefaultBackupReminderDays = 30;
 
 // At most once a day, and only for a diary that holds entries: when the last backup is more
 // than `days` days old and the diary was written after it; when no backup is known, once the

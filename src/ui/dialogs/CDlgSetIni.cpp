@@ -10,6 +10,7 @@
 #include "common/StartYear.h"
 #include "common/TextSplit.h"
 #include "res/Template135.h"
+#include "store/BackupReminder.h"
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
 #include "ui/QtColor.h"
@@ -18,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,6 +118,8 @@ void CDlgSetIni::buildControls()
     m_scheduleAlways = FindControl<QRadioButton>(this, 2035);
     m_scheduleWhenDue = FindControl<QRadioButton>(this, 2036);
     m_restoreSettingsToo = FindControl<QCheckBox>(this, 2064);
+    m_reminderDays = FindControl<QLineEdit>(this, 2070);
+    m_reminderDays->setValidator(new QIntValidator(0, MaxBackupReminderDays, m_reminderDays));
     // Made after the combo boxes, so that as their sibling it is deleted after them.
     auto* comboStyle = new CompactComboStyle;
     comboStyle->setParent(this);
@@ -184,7 +188,12 @@ void CDlgSetIni::loadSettings()
         QString::number(profile.getInt(setupSection, QStringLiteral("schedule_day"), 7));
     m_days->setEditText(m_dayText);
 
+    m_reminderDays->setText(QString::number(BackupReminderDays(profile)));
+
     FindControl<QLabel>(this, 2061)->setText(AppDataFolder().path());
+    if (!AppSafetyRoot().isEmpty())
+        FindControl<QLabel>(this, 2071)
+            ->setText(QStringLiteral("毎日の安全コピー：") + AppSafetyRoot());
     m_restoreSettingsToo->setChecked(true);
     m_changed = false; // filling the boxes above raised it
 }
@@ -240,6 +249,7 @@ bool CDlgSetIni::save()
     values.scheduleAtStart = m_scheduleAtStart->isChecked();
     values.scheduleAlways = m_scheduleAlways->isChecked();
     values.scheduleDays = ScheduleDaysFromText(m_dayText);
+    values.backupReminderDays = BackupReminderDaysFromText(m_reminderDays->text());
     ProfileFile& profile = AppProfile();
     if (!WriteDialogSettings(profile, values)) {
         // Saying "saved" here would lose the user's settings without a word.
