@@ -25,7 +25,6 @@ OnlineDatabaseCopy::OnlineDatabaseCopy(QString source, QString target, Pacing pa
 int OnlineDatabaseCopy::run(const std::atomic<bool>& stop)
 {
     m_restarts = 0;
-    m_steps = 0;
     if (GetPathKind(m_source) != 1)
         return SQLITE_CANTOPEN;
     const SqliteConnection source(m_source);
@@ -48,7 +47,6 @@ int OnlineDatabaseCopy::run(const std::atomic<bool>& stop)
         }
         const bool inOneStep = m_restarts >= m_pacing.restartLimit;
         result = sqlite3_backup_step(backup, inOneStep ? -1 : m_pacing.pagesPerStep);
-        ++m_steps;
         if (result == SQLITE_BUSY || result == SQLITE_LOCKED) {
             // Both connections already waited seconds for the lock; keep trying a little
             // longer before giving up.

@@ -29,12 +29,10 @@ public:
 
     // How often another connection's write made the copy start over.
     int restarts() const { return m_restarts; }
-    int steps() const { return m_steps; }
 
 private:
     const QString m_source;
     const QString m_target;
     const Pacing m_pacing;
     int m_restarts = 0;
-    int m_steps = 0;
 };
