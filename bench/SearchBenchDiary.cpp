@@ -5,7 +5,10 @@
 #include "store/SqliteHandles.h"
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QStringList>
+#include <QTextStream>
 
 #include <sqlite3.h>
 
@@ -117,7 +120,7 @@ QString BenchWordB()
     return s(u"温泉");
 }
 
-bool WriteBenchDiary(const QString& path, int days, QString* error)
+bool WriteBenchDiary(const QString& path, int days, QString* error, QDate first)
 {
     CreateDiaryDatabase(path);
     const SqliteConnection db(path);
@@ -130,7 +133,6 @@ bool WriteBenchDiary(const QString& path, int days, QString* error)
     {
         SqliteStatement insert(db, QStringLiteral("INSERT INTO TBdiary VALUES(?,?,?,?,?,?)"));
         Draw draw;
-        const QDate first(1750, 1, 1);
         for (int i = 0; i < days && insert.prepareResult() == SQLITE_OK; ++i) {
             const DiaryEntry entry = makeDay(draw, first.addDays(i));
             const QStringList values{entry.dateId,  entry.title, entry.diary,
@@ -153,4 +155,31 @@ bool WriteBenchDiary(const QString& path, int days, QString* error)
         return false;
     }
     return true;
+}
+
+bool EnsureBenchDiary(const QString& path, QTextStream& out)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    QElapsedTimer made;
+    made.start();
+    QString error;
+    if (!WriteBenchDiary(path, 100000, &error)) {
+        out << "cannot write the diary: " << error << '\n';
+        return false;
+    }
+    out << "diary of 100000 days written in " << made.elapsed() << " ms ("
+        << QFileInfo(path).size() / (1024 * 1024) << " MB)\n";
+    return true;
+}
+
+SearchRequest BenchTwoWordSearch()
+{
+    SearchRequest request;
+    request.words = {BenchWordA(), BenchWordB()};
+    request.wordYear = AllChoiceText();
+    request.wordMonth = AllChoiceText();
+    request.fieldChecks = {1, 1, 0, 0, 0};
+    request.hitLimit = QStringLiteral("1000000"); // above the number of matches
+    return request;
 }

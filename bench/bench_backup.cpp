@@ -4,8 +4,8 @@
 //   an update with nothing changed ('B')    against  a rerun of rsync -a
 // The jobs' fixed pauses are left out; progress is reported for every entry as in the program.
 //   bench_backup [scratch folder]   (default: a temporary folder beside this program)
+#include "BackupBench.h"
 #include "DiaryFolderMaker.h"
-#include "common/Clock.h"
 #include "files/BackupJob.h"
 #include "files/TreeDelete.h"
 
@@ -13,12 +13,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -27,72 +26,6 @@ namespace {
 // freed blocks at once; a no-op update leaves nothing to delete, so it takes more rounds.
 constexpr int kCreateRounds = 5;
 constexpr int kUpdateRounds = 11;
-
-// The program's clock without its pauses: they are fixed waits, not work.
-class NoPauseClock final : public Clock
-{
-public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-    void pause(int) override {}
-};
-
-// Takes every report as the progress dialog would: keeps the position and the text.
-class KeepingProgress final : public JobProgress
-{
-public:
-    void setRange(int total) override { m_total = total; }
-    void setPosition(int position) override
-    {
-        m_position = position;
-        ++m_reports;
-    }
-    void setStatusText(const QString& text) override { m_text = text; }
-    void setAbortEnabled(bool enabled) override { m_abortEnabled = enabled; }
-    int reports() const { return m_reports; }
-
-private:
-    int m_total = 0;
-    int m_position = 0;
-    int m_reports = 0;
-    QString m_text;
-    bool m_abortEnabled = true;
-};
-
-double Milliseconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-void Run(const QString& program, const QStringList& arguments)
-{
-    if (QProcess::execute(program, arguments) != 0) {
-        std::fprintf(stderr, "%s failed\n", qPrintable(program));
-        std::exit(1);
-    }
-}
-
-// Written data goes to the disk before the next timing starts, so no run pays for another.
-void Settle()
-{
-    Run(QStringLiteral("sync"), {});
-}
-
-void Remove(const QString& folder)
-{
-    if (QFileInfo::exists(folder) && !QDir(folder).removeRecursively()) {
-        std::fprintf(stderr, "cannot remove %s\n", qPrintable(folder));
-        std::exit(1);
-    }
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void Report(const char* what, const std::vector<double>& ours, const char* tool,
             const std::vector<double>& theirs)

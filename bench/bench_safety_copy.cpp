@@ -98,7 +98,7 @@ int main(int argc, char* argv[])
     const int runs = args.size() > 2 ? std::max(1, args[2].toInt()) : 3;
 
     QTemporaryDir home;
-    const DataFolder data = DataFolder::At(home.filePath(QStringLiteral("Velquist")));
+    const DataFolder data = DataFolder::at(home.filePath(QStringLiteral("Velquist")));
     QDir().mkpath(data.path());
     if (args.size() > 1 && !args[1].isEmpty()) {
         if (!QFile::copy(args[1], data.databaseFile())) {

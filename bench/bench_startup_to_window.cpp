@@ -1,79 +1,176 @@
-// Prints the wall time from process start to the first shown main window, with a data folder
-// in a temporary home: run it twice and read the second figure for a warm cache.
-#include "app/Startup.h"
-#include "app/StartupSteps.h"
-#include "common/Messages.h"
-#include "ui/JapaneseFonts.h"
-#include "ui/QtMessagePresenter.h"
+// Start-up of the real program against an empty Qt dialog, run alternately on one X display:
+// the time from starting the process to the first drawing of its window, and its peak
+// resident memory. The program opens a prepared data folder with a 100,000-day diary whose
+// last day is today, so the main window shows a full entry.
+//   xvfb-run -a bench/bench_startup_to_window [runs of each, 15 unless given]
+//                                             [program] [yardstick program]
+#include "FirstPaintWatch.h"
+#include "SearchBenchDiary.h"
 
-#include <QApplication>
-#include <QDialog>
+#include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
 
-#include <unistd.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <ctime>
+#include <signal.h>
+#include <spawn.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
-// Milliseconds since this process started, from the kernel's start time of the process.
-double msSinceProcessStart()
+constexpr int DiaryDays = 100000;
+constexpr int TimeoutMs = 60000;
+
+struct Run
 {
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = stat.readAll();
-    // Fields after the command name (which may hold spaces) start after the last ')'.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    const double startTicks = fields.value(19).toDouble(); // field 22 of the whole line
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    const double nowMs = now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-    return nowMs - startTicks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    double firstPaintMs = -1;
+    double peakRssMb = -1;
+};
+
+struct Program
+{
+    const char* label;
+    QByteArray path;
+    std::vector<double> firstPaintMs;
+    std::vector<double> peakRssMb;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? -1 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-class StandInSteps final : public StartupSteps
+// The children see the prepared home and a session folder of their own, so that a copy of the
+// program the user may be running is neither found nor disturbed.
+std::vector<QByteArray> childEnvironment(const QString& home)
 {
-public:
-    double shownAfterMs = -1;
-    bool runSettingsDialog() override { return false; }
-    bool runLogin(const QString&) override { return false; }
-    void runMainWindow() override
-    {
-        QDialog window;
-        window.setWindowTitle(ApplicationName());
-        window.resize(860, 450);
-        window.show();
-        if (QTest::qWaitForWindowExposed(&window))
-            shownAfterMs = msSinceProcessStart();
+    std::vector<QByteArray> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        const QByteArray text(*variable);
+        if (!text.startsWith("HOME=") && !text.startsWith("XDG_") &&
+            !text.startsWith("QT_QPA_PLATFORM="))
+            variables.push_back(text);
     }
-    void showMainWindow() override {}
-};
+    variables.push_back("HOME=" + QFile::encodeName(home));
+    variables.push_back("XDG_CONFIG_HOME=" + QFile::encodeName(home + QStringLiteral("/.config")));
+    variables.push_back("XDG_RUNTIME_DIR=" + QFile::encodeName(home + QStringLiteral("/run")));
+    variables.push_back("QT_QPA_PLATFORM=xcb");
+    return variables;
+}
+
+Run runOnce(FirstPaintWatch& watch, const QByteArray& path, std::vector<QByteArray>& environment)
+{
+    std::vector<char*> envp;
+    for (QByteArray& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    QByteArray program = path;
+    char* argv[] = {program.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+
+    Run run;
+    const double startMs = FirstPaintWatch::monotonicMs();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, path.constData(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return run;
+    run.firstPaintMs = watch.waitForFirstPaint("Velquist", startMs, child, TimeoutMs);
+    kill(child, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) == child)
+        run.peakRssMb = usage.ru_maxrss / 1024.0; // kilobytes on Linux
+    return run;
+}
+
+bool prepareHome(const QString& home)
+{
+    const QString folder = home + QStringLiteral("/Documents/Velquist");
+    if (!QDir().mkpath(folder) || !QDir().mkpath(home + QStringLiteral("/run")) ||
+        !QFile::setPermissions(home + QStringLiteral("/run"),
+                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return false;
+    const QDate today = QDate::currentDate();
+    QFile settings(folder + QStringLiteral("/Velquist.ini"));
+    if (!settings.open(QIODevice::WriteOnly) ||
+        settings.write(QStringLiteral("[SETUP]\nyear=%1\n")
+                           .arg(today.addDays(1 - DiaryDays).year())
+                           .toUtf8()) < 0 ||
+        !settings.flush())
+        return false;
+    QString error;
+    if (!WriteBenchDiary(folder + QStringLiteral("/Velquist.db3"), DiaryDays, &error,
+                         today.addDays(1 - DiaryDays))) {
+        std::printf("could not write the diary: %s\n", qPrintable(error));
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    RegisterJapaneseFontSubstitutions();
-    QtMessagePresenter messages;
-    InstallMessagePresenter(&messages);
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 15;
 
+    FirstPaintWatch watch;
+    if (!watch.problem().isEmpty()) {
+        std::printf("%s\n", watch.problem().constData());
+        return 2;
+    }
     QTemporaryDir home;
-    const QString folder = home.path() + QStringLiteral("/Documents/Velquist");
-    QDir().mkpath(folder);
-    QFile settings(folder + QStringLiteral("/Velquist.ini"));
-    if (!settings.open(QIODevice::WriteOnly) || settings.write("[SETUP]\nyear=2020\n") < 0)
+    if (!home.isValid() || !prepareHome(home.path())) {
+        std::printf("could not prepare the data folder in %s\n", qPrintable(home.path()));
         return 1;
-    settings.close();
+    }
+    std::vector<QByteArray> environment = childEnvironment(home.path());
 
-    StandInSteps steps;
-    RunStartup(QStringLiteral("VelquistStartupBench"), home.path() + QStringLiteral("/Documents"),
-               steps);
-    std::printf("process start to shown main window: %.1f ms\n", steps.shownAfterMs);
-    return steps.shownAfterMs < 0 ? 1 : 0;
+    Program programs[] = {{"velquist", argc > 2 ? argv[2] : VELQUIST_PROGRAM, {}, {}},
+                          {"empty Qt dialog", argc > 3 ? argv[3] : EMPTY_DIALOG_PROGRAM, {}, {}}};
+    // One unmeasured start of each fills the file caches; then they take turns, so that the
+    // machine's changing load falls on both alike.
+    for (Program& program : programs)
+        runOnce(watch, program.path, environment);
+    for (int i = 0; i < runs; ++i) {
+        for (Program& program : programs) {
+            const Run run = runOnce(watch, program.path, environment);
+            if (run.firstPaintMs < 0) {
+                std::printf("%s showed no window\n", program.label);
+                return 1;
+            }
+            program.firstPaintMs.push_back(run.firstPaintMs);
+            program.peakRssMb.push_back(run.peakRssMb);
+        }
+    }
+
+    std::printf("%d runs each, alternating, %d-day diary, first drawing of the window\n", runs,
+                DiaryDays);
+    for (const Program& program : programs) {
+        const auto [fastest, slowest] =
+            std::minmax_element(program.firstPaintMs.begin(), program.firstPaintMs.end());
+        std::printf("%-16s median %6.1f ms (%.1f-%.1f), peak RSS median %.1f MB\n", program.label,
+                    median(program.firstPaintMs), *fastest, *slowest, median(program.peakRssMb));
+    }
+    std::printf("memory above the empty dialog: %.1f MB\n",
+                median(programs[0].peakRssMb) - median(programs[1].peakRssMb));
+    std::printf("ratio: %.2f\n",
+                median(programs[0].firstPaintMs) / median(programs[1].firstPaintMs));
+    return 0;
 }

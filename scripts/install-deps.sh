@@ -4,11 +4,12 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libqt6network6 libsqlite3-dev libicu-dev libsodium-dev
+    qt6-base-dev libsqlite3-dev libicu-dev libsodium-dev libxcb-damage0-dev
     fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n xdg-utils
-    clang libclang-rt-14-dev sqlite3 rsync xvfb xauth attr
-    locales
+    clang libclang-rt-14-dev sqlite3 rsync xvfb xauth openbox x11-utils attr
+    locales poppler-utils
     librsvg2-bin desktop-file-utils appstream dpkg-dev file xdotool x11-utils imagemagick
+    tzdata
 )
 
 missing=()

@@ -19,7 +19,7 @@ echo "package-check: $deb"
 dpkg-deb --field "$deb" Package Version Installed-Size Depends Recommends
 
 depends=$(dpkg-deb --field "$deb" Depends)
-for needed in libqt6widgets6 libqt6network6 libsqlite3-0 libsodium23 libicu \
+for needed in libqt6widgets6 libsqlite3-0 libsodium23 libicu \
     fonts-ipafont-gothic fonts-ipafont-mincho; do
     [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done

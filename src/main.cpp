@@ -1,4 +1,5 @@
 #include "app/ApplicationIdentity.h"
+#include "app/CommandLine.h"
 #include "app/ProgramSteps.h"
 #include "app/Startup.h"
 #include "common/AppFiles.h"
@@ -16,6 +17,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (IsCommandLineRun(argc, argv))
+        return RunCommandLine(argc, argv);
     QApplication app(argc, argv);
     SetApplicationIdentity();
     RegisterJapaneseFontSubstitutions();
@@ -34,7 +37,7 @@ int main(int argc, char* argv[])
     SetAppSafetyRoot(
         SafetyCopyRoot(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
     ProgramSteps steps;
-    RunStartup(ApplicationName(),
-               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), steps);
-    return 0;
+    return ExitCodeOf(
+        RunStartup(ApplicationName(),
+                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), steps));
 }

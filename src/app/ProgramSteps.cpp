@@ -4,32 +4,62 @@
 #include "ui/dialogs/CDlgSetIni.h"
 #include "ui/main/CVelquistDlgEX.h"
 
+#include <QApplication>
 #include <QDialog>
+
+namespace {
+
+int runModal(QDialog& dialog, QPointer<QWidget>& current)
+{
+    current = &dialog;
+    return dialog.exec();
+}
+
+void restoreAndRaise(QWidget* window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
 
 bool ProgramSteps::runSettingsDialog()
 {
     CDlgSetIni dialog;
-    return dialog.exec() == QDialog::Accepted;
+    return runModal(dialog, m_current) == QDialog::Accepted;
 }
 
 bool ProgramSteps::runLogin(const QString& storedWord)
 {
     CDlgLogin dialog(storedWord);
-    return dialog.exec() == QDialog::Accepted;
+    return runModal(dialog, m_current) == QDialog::Accepted;
 }
 
 void ProgramSteps::runMainWindow()
 {
     CVelquistDlgEX window;
     m_mainWindow = &window;
-    window.exec();
+    runModal(window, m_current);
 }
 
-void ProgramSteps::showMainWindow()
+void ProgramSteps::bringForward()
 {
-    if (!m_mainWindow)
-        return;
-    m_mainWindow->showNormal();
-    m_mainWindow->raise();
-    m_mainWindow->activateWindow();
+    // The window start-up runs first, so that a dialog of the main window comes up on top of
+    // it rather than alone.
+    if (m_current)
+        restoreAndRaise(m_current);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != m_current)
+        restoreAndRaise(modal);
+}
+
+void ProgramSteps::endSession()
+{
+    if (m_mainWindow)
+        m_mainWindow->KeepUnsavedText();
+    // Ends every modal loop, the open dialogs' and the main window's, and any loop that would
+    // start after; start-up then returns as after a cancel.
+    QCoreApplication::exit(0);
 }

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class CVelquistDlg;
+
 // The real windows behind start-up.
 class ProgramSteps final : public StartupSteps
 {
@@ -12,8 +14,11 @@ public:
     bool runSettingsDialog() override;
     bool runLogin(const QString& storedWord) override;
     void runMainWindow() override;
-    void showMainWindow() override;
+    void bringForward() override;
+    void endSession() override;
 
 private:
-    QPointer<QWidget> m_mainWindow;
+    // The window start-up runs now; a message box over it is found as the active modal widget.
+    QPointer<QWidget> m_current;
+    QPointer<CVelquistDlg> m_mainWindow;
 };

@@ -1,10 +1,15 @@
 #include "app/SingleInstance.h"
 
 #include <QDir>
-#include <QLocalSocket>
+#include <QFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 namespace {
 
@@ -13,7 +18,7 @@ QString perUserName(const QString& name)
     return QStringLiteral("%1-%2").arg(name).arg(getuid());
 }
 
-QString lockPath(const QString& name)
+QString runtimeFolder()
 {
     // Without a session runtime folder (a plain ssh or CI shell) the temp folder serves.
     QString folder;
@@ -21,42 +26,100 @@ QString lockPath(const QString& name)
         folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         folder = QDir::tempPath();
-    return folder + QLatin1Char('/') + perUserName(name) + QStringLiteral(".lock");
+    return folder;
+}
+
+// False when the path does not fit a socket address.
+bool socketAddress(const QString& path, sockaddr_un* address)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    std::memset(address, 0, sizeof *address);
+    address->sun_family = AF_UNIX;
+    if (bytes.isEmpty() || bytes.size() >= static_cast<qsizetype>(sizeof address->sun_path))
+        return false;
+    std::memcpy(address->sun_path, bytes.constData(), static_cast<size_t>(bytes.size()));
+    return true;
 }
 
 } // namespace
 
 SingleInstance::SingleInstance(const QString& name)
-    : m_serverName(perUserName(name)), m_lock(lockPath(name))
+    : m_socketPath(runtimeFolder() + QLatin1Char('/') + perUserName(name) +
+                   QStringLiteral(".socket")),
+      m_lockPath(runtimeFolder() + QLatin1Char('/') + perUserName(name) + QStringLiteral(".lock")),
+      m_lock(m_lockPath)
 {
     m_lock.setStaleLockTime(0); // a lock is stale only when its process is gone
 }
 
-SingleInstance::~SingleInstance() = default;
-
-bool SingleInstance::acquire()
+SingleInstance::~SingleInstance()
 {
-    if (!m_lock.tryLock(0))
-        return false;
-    QLocalServer::removeServer(m_serverName); // left behind by a copy that crashed
-    m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server.get(), &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    if (m_listener < 0)
+        return;
+    m_notifier.reset();
+    ::close(m_listener);
+    ::unlink(QFile::encodeName(m_socketPath).constData());
+}
+
+SingleInstance::Acquired SingleInstance::acquire()
+{
+    if (!m_lock.tryLock(0)) {
+        // Only a lock that another live process holds means another copy runs.
+        return m_lock.error() == QLockFile::LockFailedError ? Acquired::HeldByAnotherCopy
+                                                            : Acquired::LockFailed;
+    }
+    listen(); // without it the copy still runs; only raising is lost
+    return Acquired::Yes;
+}
+
+void SingleInstance::listen()
+{
+    sockaddr_un address;
+    if (!socketAddress(m_socketPath, &address))
+        return;
+    ::unlink(address.sun_path); // left behind by a copy that crashed; the lock is ours now
+    m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (m_listener < 0)
+        return;
+    if (::bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_listener, 4) != 0) {
+        ::close(m_listener);
+        m_listener = -1;
+        return;
+    }
+    m_notifier = std::make_unique<QSocketNotifier>(m_listener, QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &SingleInstance::answerCallers);
+}
+
+void SingleInstance::answerCallers()
+{
+    for (;;) {
+        const int caller = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (caller < 0)
+            return;
+        // A caller of another user is not one of our copies.
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        const bool ours = ::getsockopt(caller, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+                          peer.uid == getuid();
+        ::close(caller);
+        if (ours)
             emit showRequested();
-        }
-    });
-    m_server->listen(m_serverName); // without it the copy still runs; only raising is lost
-    return true;
+    }
 }
 
 bool SingleInstance::askRunningCopyToShow() const
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_serverName);
-    if (!socket.waitForConnected(1000))
+    sockaddr_un address;
+    if (!socketAddress(m_socketPath, &address))
         return false;
-    socket.disconnectFromServer();
-    return true;
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return false;
+    // The kernel makes a local connection at once or refuses it; never blocking means a copy
+    // that hangs cannot hang this one too.
+    const bool answered =
+        ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(socket);
+    return answered;
 }

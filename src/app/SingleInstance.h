@@ -1,14 +1,16 @@
 #pragma once
 
-#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
+class QSocketNotifier;
+
 // One running copy per user: a lock file says whether a copy runs, and a local socket lets a
-// second copy ask the first to bring its window forward.
+// second copy ask the first to bring its window forward. The socket is a plain Unix one, so
+// that start-up does not load Qt's network module and what it brings along.
 class SingleInstance final : public QObject
 {
     Q_OBJECT
@@ -18,17 +20,32 @@ public:
     ~SingleInstance() override;
     Q_DISABLE_COPY_MOVE(SingleInstance)
 
-    // True when this process now holds the lock; a stale lock left by a crash is taken over.
-    bool acquire();
+    enum class Acquired
+    {
+        Yes,
+        HeldByAnotherCopy,
+        LockFailed, // the lock file could not be made (a full or unwritable folder)
+    };
+    // Takes the lock; a stale lock left by a crash is taken over.
+    Acquired acquire();
+    // Where the lock file is, for telling the user when it cannot be made.
+    QString lockFilePath() const { return m_lockPath; }
     // From a second copy: asks the copy holding the lock to show itself. False when no copy
     // answered.
     bool askRunningCopyToShow() const;
+    // Where the socket that second copies call is.
+    QString socketFilePath() const { return m_socketPath; }
 
 signals:
     void showRequested();
 
 private:
-    QString m_serverName;
+    void listen();
+    void answerCallers();
+
+    QString m_socketPath;
+    QString m_lockPath;
     QLockFile m_lock;
-    std::unique_ptr<QLocalServer> m_server;
+    int m_listener = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
 };

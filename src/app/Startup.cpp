@@ -2,15 +2,18 @@
 
 #include "app/SingleInstance.h"
 #include "app/StartupSteps.h"
+#include "app/TerminationWatch.h"
 #include "common/AppFiles.h"
 #include "common/Clock.h"
 #include "common/Messages.h"
 #include "common/PasswordVerifier.h"
 #include "common/PathKind.h"
 #include "common/StartYear.h"
-#include "store/DiaryTable.h"
+#include "store/DiaryDatabaseCheck.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QSessionManager>
 
 namespace {
 
@@ -45,18 +48,99 @@ bool settleStartYear(const DataFolder& folder, StartupSteps& steps)
     }
 }
 
+QString databaseProblemText(const DiaryDatabaseState& state)
+{
+    switch (state.problem) {
+    case DiaryDatabaseProblem::FolderInTheWay:
+        return QStringLiteral("同じ名前のフォルダがあります。");
+    case DiaryDatabaseProblem::CannotCreate:
+        return QStringLiteral("作成できませんでした。ディスクの空きと書き込みの権限を確かめて"
+                              "下さい。");
+    case DiaryDatabaseProblem::CannotOpen:
+        return QStringLiteral("開けませんでした。");
+    case DiaryDatabaseProblem::Busy:
+        return QStringLiteral("ほかのプログラムが使用中です。しばらくしてから起動し直して下"
+                              "さい。");
+    case DiaryDatabaseProblem::NotADatabase:
+        return QStringLiteral("SQLite のデータベースではないか、壊れています。");
+    case DiaryDatabaseProblem::NoDiaryTable:
+        return QStringLiteral("日記の表 TBdiary がありません。");
+    case DiaryDatabaseProblem::MissingColumn:
+        return QStringLiteral("日記の表 TBdiary に列 %1 がありません。").arg(state.missingColumn);
+    case DiaryDatabaseProblem::None:
+        break;
+    }
+    return QString();
+}
+
+// A database that cannot hold the diary stops the program here: run on, every day would look
+// empty and no save would succeed. The file is left exactly as it is.
+bool settleDatabase(const QString& path)
+{
+    const DiaryDatabaseState state = PrepareDiaryDatabase(path);
+    if (state.problem == DiaryDatabaseProblem::None)
+        return true;
+    QString text = QStringLiteral("日記のデータベースを使えません。\n%1\n%2\nファイルには何も書き"
+                                  "込んでいません。")
+                       .arg(path, databaseProblemText(state));
+    if (state.code != 0)
+        text += QStringLiteral("\nエラー番号： %1").arg(state.code);
+    ShowMessage(text, QStringLiteral("Error"), MessageIcon::Error);
+    return false;
+}
+
 } // namespace
+
+int ExitCodeOf(StartupEnd end)
+{
+    switch (end) {
+    case StartupEnd::LockFailed:
+    case StartupEnd::NoDocumentsFolder:
+    case StartupEnd::DataFolderFailed:
+    case StartupEnd::DatabaseUnusable:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+QString OldFormPasswordText(const QString& settingsFile)
+{
+    return QStringLiteral("保存されているログインパスワードは古い形式のため、確認出来ません。\n"
+                          "新しいパスワードを設定するには、設定ファイル\n%1\nの [SETUP] "
+                          "にある「word=」の行を削除してから起動し、設定画面でパスワード"
+                          "を設定して下さい。")
+        .arg(settingsFile);
+}
 
 StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolder,
                       StartupSteps& steps)
 {
     SingleInstance instance(instanceName);
-    if (!instance.acquire()) {
+    switch (instance.acquire()) {
+    case SingleInstance::Acquired::HeldByAnotherCopy:
         instance.askRunningCopyToShow();
         return StartupEnd::AnotherCopyRunning;
+    case SingleInstance::Acquired::LockFailed:
+        ShowMessage(QStringLiteral("Velquist を起動できません。\n二重起動を防ぐためのロックファイル"
+                                   "を作れませんでした。\n一時フォルダの空きと書き込みの権限を確"
+                                   "かめて下さい。\n%1")
+                        .arg(instance.lockFilePath()),
+                    QStringLiteral("Error"), MessageIcon::Error);
+        return StartupEnd::LockFailed;
+    case SingleInstance::Acquired::Yes:
+        break;
     }
-    QObject::connect(&instance, &SingleInstance::showRequested,
-                     [&steps] { steps.showMainWindow(); });
+    QObject::connect(&instance, &SingleInstance::showRequested, [&steps] { steps.bringForward(); });
+
+    // A logout or shutdown ends the program the same way, whichever of the two it sends.
+    TerminationWatch termination;
+    QObject::connect(&termination, &TerminationWatch::terminationRequested,
+                     [&steps] { steps.endSession(); });
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QObject::connect(gui, &QGuiApplication::commitDataRequest, &termination,
+                         [&steps](QSessionManager&) { steps.endSession(); });
+    }
 
     if (documentsFolder.isEmpty())
         return StartupEnd::NoDocumentsFolder;
@@ -68,19 +152,14 @@ StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolde
     if (!settleStartYear(folder, steps))
         return StartupEnd::SettingsCancelled;
 
-    if (GetPathKind(folder.databaseFile()) != 1)
-        CreateDiaryDatabase(folder.databaseFile());
+    if (!settleDatabase(folder.databaseFile()))
+        return StartupEnd::DatabaseUnusable;
 
     const QString word = AppProfile().getString(QStringLiteral("SETUP"), QStringLiteral("word"));
     if (!word.isEmpty() && !IsPasswordVerifier(word)) {
         // Asking for a password that cannot be checked would only end the program silently.
-        ShowMessage(
-            QStringLiteral("保存されているログインパスワードは古い形式のため、確認出来ません。\n"
-                           "新しいパスワードを設定するには、設定ファイル\n%1\nの [SETUP] "
-                           "にある「word=」の行を削除してから起動し、設定画面でパスワード"
-                           "を設定して下さい。")
-                .arg(folder.settingsFile()),
-            QStringLiteral("Velquist"), MessageIcon::Warning);
+        ShowMessage(OldFormPasswordText(folder.settingsFile()), QStringLiteral("Velquist"),
+                    MessageIcon::Warning);
         return StartupEnd::LoginRefused;
     }
     if (!word.isEmpty() && !steps.runLogin(word))

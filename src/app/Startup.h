@@ -7,15 +7,25 @@ class StartupSteps;
 enum class StartupEnd
 {
     AnotherCopyRunning,
+    LockFailed,
     NoDocumentsFolder,
     DataFolderFailed,
     SettingsCancelled,
+    DatabaseUnusable,
     LoginRefused,
     MainWindowClosed,
 };
+
+// The process's exit status for an end: 0 when the program ended as the user or another copy
+// asked, 1 when it could not run.
+int ExitCodeOf(StartupEnd end);
 
 // The whole life of the program: single instance, data folder, settings file, starting year,
 // database, login and the main window, in that order. `documentsFolder` is the user's
 // Documents folder (empty when there is none); `instanceName` names the single-instance lock.
 StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolder,
                       StartupSteps& steps);
+
+// What the user is told when SETUP word holds a password in the Windows version's form, which
+// cannot be checked: how to set a new one in the settings file at `settingsFile`.
+QString OldFormPasswordText(const QString& settingsFile);

@@ -13,6 +13,10 @@ public:
     virtual bool runLogin(const QString& storedWord) = 0;
     // Runs the main window until it closes.
     virtual void runMainWindow() = 0;
-    // A second copy asked this one to come forward.
-    virtual void showMainWindow() = 0;
+    // A second copy asked this one to come forward: whichever window start-up shows now (the
+    // settings dialog, the login or the main window) is restored and raised.
+    virtual void bringForward() = 0;
+    // The session ends (SIGTERM, logout): unsaved text is kept for the next start and every
+    // open window closes without asking.
+    virtual void endSession() = 0;
 };

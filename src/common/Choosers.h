@@ -7,6 +7,13 @@
 
 #include <optional>
 
+// Where a new file is to be written and which of the offered name filters was chosen.
+struct SaveChoice
+{
+    QString path;
+    int filter = 0; // index into the filters offered
+};
+
 // File and folder choosers, the colour chooser and "open this file or folder": one interface
 // with a Qt implementation for the program and a scripted one for tests.
 class Choosers
@@ -17,7 +24,15 @@ public:
     // Empty when the user cancelled. `filters` are Qt name filters ("名前 (*.txt)").
     virtual QStringList chooseFilesToOpen(const QString& title, const QString& startFolder,
                                           const QStringList& filters, bool multiple) = 0;
-    // Empty when the user cancelled.
+    // The save chooser: `startPath` is the folder and file name offered first, `filters` are
+    // Qt name filters; asks before an existing file is replaced. nullopt when the user
+    // cancelled.
+    virtual std::optional<SaveChoice> chooseFileToSave(const QString& title,
+                                                       const QString& startPath,
+                                                       const QStringList& filters) = 0;
+    // The folder picker: `caption` titles it (empty: the picker's own), `prompt` stands above
+    // the folders, `startFolder` is selected when it exists. The chosen folder comes back
+    // without a trailing "/"; empty when the user cancelled.
     virtual QString chooseFolder(const QString& caption, const QString& prompt,
                                  const QString& startFolder) = 0;
     // nullopt when the user cancelled.

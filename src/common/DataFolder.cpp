@@ -4,9 +4,9 @@ DataFolder::DataFolder(const QString& documents) : m_path(documents + QStringLit
 {
 }
 
-DataFolder DataFolder::At(const QString& folder)
+DataFolder DataFolder::at(const QString& folder)
 {
-    DataFolder result;
-    result.m_path = folder;
-    return result;
+    DataFolder named;
+    named.m_path = folder;
+    return named;
 }

@@ -213,7 +213,9 @@ bool ProfileFile::writeString(const QString& section, const QString& key, const 
 
     QSaveFile file(m_path);
     const QByteArray bytes = encodeLines(lines);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // commit() alone misses a write that the disk cut short while flushing: flush is checked.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
         m_error = file.errorString();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "common/WindowsText.h"
 
 #include <QStringDecoder>
+#include <QStringList>
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
@@ -61,4 +62,12 @@ QString ReadableFileName(const QByteArray& name)
     if (std::optional<QString> text = DecodeCp932(name))
         return *text;
     return QString::fromUtf8(name);
+}
+
+QString ReadablePath(const QByteArray& path)
+{
+    QStringList names;
+    for (const QByteArray& name : path.split('/'))
+        names.append(ReadableFileName(name));
+    return names.join(QLatin1Char('/'));
 }

@@ -18,3 +18,6 @@ std::optional<QString> DecodeCp932(QByteArrayView bytes);
 // A file name's bytes as a person can read them: UTF-8 when they are UTF-8, else CP932 when
 // they are CP932, else UTF-8 with a replacement character for each bad byte.
 QString ReadableFileName(const QByteArray& name);
+
+// A path's bytes as a person can read them, each of its names read as ReadableFileName does.
+QString ReadablePath(const QByteArray& path);

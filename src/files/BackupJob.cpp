@@ -1,9 +1,12 @@
 #include "files/BackupJob.h"
 
 #include "common/Clock.h"
+#include "common/WindowsText.h"
 #include "files/DatabaseSettle.h"
 #include "files/FolderCopy.h"
 #include "files/FolderListing.h"
+#include "files/FolderOverlap.h"
+#include "files/JobLeftovers.h"
 #include "files/MirrorCopy.h"
 #include "files/PathParts.h"
 #include "files/PruneTree.h"
@@ -11,7 +14,6 @@
 #include "files/TreeDelete.h"
 #include "files/WalkProgress.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <fcntl.h>
@@ -19,24 +21,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 const QString kRuleLine(38, QLatin1Char('-'));
-
-// A new, empty folder beside `target` to build it under; empty when none could be made.
-QString MakeStagingFolder(const QString& target)
-{
-    const QString parent = ParentOf(target);
-    if (!QDir().mkpath(parent))
-        return {};
-    QByteArray pattern =
-        QFile::encodeName(parent + QStringLiteral("/.") + FileNameOf(target)) + "-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        return {};
-    return QFile::decodeName(pattern);
-}
 
 // Renames a folder, never replacing anything already at `to`.
 bool RenameWithoutReplacing(const QString& from, const QString& to)
@@ -60,9 +48,30 @@ BackupJob::BackupJob(QString dataFolder, QString backupFolder, QChar job)
 {
 }
 
+QString BackupJob::OverlapText(QChar job, const QString& folder, const QString& dataFolder)
+{
+    const QString refusal =
+        job == QLatin1Char('R')
+            ? QStringLiteral(
+                  "エラー：\n%1\nデータフォルダ、その中のフォルダ、またはデータフォルダを含む"
+                  "フォルダからは\n復元出来ません！\nデータフォルダ：%2")
+            : QStringLiteral(
+                  "エラー：\n%1\nデータフォルダ、その中のフォルダ、またはデータフォルダを含む"
+                  "フォルダには\nバックアップ出来ません！\nデータフォルダ：%2");
+    return refusal.arg(folder, dataFolder);
+}
+
 int BackupJob::RunJob(JobProgress& progress)
 {
     m_bCompleted = 1;
+    // An update deletes from its target, and every job writes into one of the two folders from
+    // the other: folders inside one another would lose data or copy a tree into itself.
+    if (FoldersOverlap(QFile::encodeName(m_strBackupFolder), QFile::encodeName(m_strDataFolder))) {
+        m_strResult = OverlapText(m_chJob, m_strBackupFolder, m_strDataFolder);
+        m_bCompleted = 0;
+        return m_bCompleted;
+    }
+    removeLeftovers();
     // Copy only committed data: a crash may have left a journal to roll back first.
     const QString& source = m_chJob == QLatin1Char('R') ? m_strBackupFolder : m_strDataFolder;
     SettleDatabase(source + QStringLiteral("/Velquist.db3"));
@@ -77,8 +86,31 @@ int BackupJob::RunJob(JobProgress& progress)
         if (!m_strResult.endsWith(QLatin1Char('\n')))
             m_strResult += QLatin1Char('\n');
         m_strResult += QStringLiteral("失敗： %1 件").arg(m_nFailures);
+        for (const QByteArray& path : m_failedPaths)
+            m_strResult += QLatin1Char('\n') + ReadablePath(path);
+        if (m_nFailures > m_failedPaths.size())
+            m_strResult += QStringLiteral("\n…ほか %1 件").arg(m_nFailures - m_failedPaths.size());
     }
     return m_bCompleted;
+}
+
+void BackupJob::removeLeftovers()
+{
+    // A killed job's temporary copies would otherwise travel with the next copy of the folder.
+    RemoveUnfinishedCopies(QFile::encodeName(m_strDataFolder));
+    if (m_chJob == QLatin1Char('R') || m_chJob == QLatin1Char('B'))
+        RemoveUnfinishedCopies(QFile::encodeName(m_strBackupFolder));
+    if (m_chJob == QLatin1Char('D') || m_chJob == QLatin1Char('B'))
+        RemoveStagingLeftovers(m_strBackupFolder);
+}
+
+void BackupJob::takeFailures(const WalkProgress& walk)
+{
+    m_nFailures += walk.failures();
+    for (const QByteArray& path : walk.failedPaths()) {
+        if (m_failedPaths.size() < WalkProgress::ShownFailures)
+            m_failedPaths.append(path);
+    }
 }
 
 void BackupJob::createBackup(JobProgress& progress)
@@ -111,16 +143,25 @@ void BackupJob::createBackup(JobProgress& progress)
 
 void BackupJob::updateBackup(JobProgress& progress)
 {
+    // What the data folder lacks is deleted from the backup, so the data folder must be known
+    // whole: a folder that cannot be listed (or a data folder that is gone) would look empty,
+    // and its backup would be deleted with it. Then nothing is deleted, as rsync does after a
+    // read error; the copy still takes what can be read.
     const QByteArray data = QFile::encodeName(m_strDataFolder);
     const QByteArray backup = QFile::encodeName(m_strBackupFolder);
+    int dataFolders = 0;
+    int dataFiles = 0;
+    const bool dataKnown = CountTree(data, dataFolders, dataFiles);
+
     const int backupTotal = CountEntries(backup);
     progress.setRange(backupTotal);
     WalkProgress pruning(progress, m_bAbort, backupTotal);
-    PruneTree(backup.size(), backup, data, m_nDeletedFolders, m_nDeletedFiles, pruning);
+    if (dataKnown)
+        PruneTree(backup.size(), backup, data, m_nDeletedFolders, m_nDeletedFiles, pruning);
     m_bCompleted = doneUnlessStopped();
     Clock::current().pause(500);
 
-    const int dataTotal = CountEntries(data);
+    const int dataTotal = dataFolders + dataFiles;
     progress.setRange(dataTotal);
     progress.setStatusText(QString());
     WalkProgress copying(progress, m_bAbort, dataTotal);
@@ -129,7 +170,8 @@ void BackupJob::updateBackup(JobProgress& progress)
     m_bCompleted = doneUnlessStopped();
     Clock::current().pause(1000);
 
-    m_nFailures = pruning.failures() + copying.failures();
+    takeFailures(pruning);
+    takeFailures(copying);
     m_strResult = QStringLiteral(" コピー: フォルダ %1  　ファイル %2\n%3\n 削除:  フォルダ %4     "
                                  "ファイル %5")
                       .arg(m_nCopiedFolders)
@@ -137,6 +179,11 @@ void BackupJob::updateBackup(JobProgress& progress)
                       .arg(kRuleLine)
                       .arg(m_nDeletedFolders)
                       .arg(m_nDeletedFiles);
+    if (!dataKnown) {
+        m_strResult += QStringLiteral("\nデータフォルダに読めないフォルダがあるため、"
+                                      "削除は行いませんでした。");
+        m_bCompleted = 0;
+    }
 }
 
 void BackupJob::restore(JobProgress& progress)
@@ -151,7 +198,7 @@ void BackupJob::restore(JobProgress& progress)
     m_bCompleted = doneUnlessStopped();
     Clock::current().pause(1000);
 
-    m_nFailures = copying.failures();
+    takeFailures(copying);
     m_strResult =
         QStringLiteral("復元を完了致しました。\nソフトを一度、閉じるボタンで閉じて下さい、\n"
                        "保存の必要はありません。\n%1\n復元:　フォルダ %2　ファイル %3\n")

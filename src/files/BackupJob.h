@@ -1,8 +1,10 @@
 #pragma once
 
 #include "files/JobProgress.h"
+#include "files/WalkProgress.h"
 
 #include <QChar>
+#include <QList>
 #include <QString>
 
 #include <atomic>
@@ -12,6 +14,9 @@
 //   'B' brings an existing backup up to date (deletes what the data folder no longer has,
 //       then copies what is new or changed since the last backup);
 //   'R' restores the data folder from a backup (copies what is missing or newer).
+// A job between folders that lie one inside the other is refused before anything is touched.
+// An update deletes nothing unless every folder of the data folder could be read. What a
+// killed job left under temporary names is removed first.
 // RunJob runs on a worker thread and talks to the progress dialog only through JobProgress;
 // the dialog's thread may call abort() meanwhile. Counts and result are read after RunJob.
 class BackupJob
@@ -35,10 +40,16 @@ public:
     int deletedFiles() const { return m_nDeletedFiles; }
     int failures() const { return m_nFailures; }
 
+    // Why a job between `folder` (the backup, or for 'R' the source of the restore) and the
+    // data folder is refused when either lies inside the other.
+    static QString OverlapText(QChar job, const QString& folder, const QString& dataFolder);
+
 private:
     void createBackup(JobProgress& progress);
     void updateBackup(JobProgress& progress);
     void restore(JobProgress& progress);
+    void removeLeftovers();
+    void takeFailures(const WalkProgress& walk);
     // Bar range for the tree at `folder`: its folders and files together.
     static int CountEntries(const QByteArray& folder);
     int doneUnlessStopped() const { return m_bAbort.load() == 0 ? 1 : 0; }
@@ -52,6 +63,7 @@ private:
     int m_nDeletedFolders = 0;
     int m_nDeletedFiles = 0;
     int m_nFailures = 0;
+    QList<QByteArray> m_failedPaths;
     QString m_strResult;
     int m_bCompleted = 1;
 };

@@ -14,11 +14,13 @@
 
 namespace {
 
+constexpr char kTemporaryPrefix[] = ".velquist-copy-";
+
 // Creates a new entry with a fresh name beside `target` through `create`, which fails with
 // EEXIST when the name is taken; returns the name, or an empty one when nothing was created.
 QByteArray CreateBeside(const QByteArray& target, const std::function<bool(const char*)>& create)
 {
-    const QByteArray prefix = ParentOf(target) + "/.velquist-copy-";
+    const QByteArray prefix = ParentOf(target) + '/' + kTemporaryPrefix;
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QByteArray name =
             prefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
@@ -148,4 +150,9 @@ bool CopyFileReplacing(const QByteArray& source, const QByteArray& target)
     if (S_ISREG(status.st_mode))
         return CopyRegularFile(source, target);
     return false;
+}
+
+bool IsUnfinishedCopyName(const QByteArray& name)
+{
+    return name.startsWith(kTemporaryPrefix);
 }

@@ -9,3 +9,7 @@
 // half-written file under the real name. A symbolic link is copied as a link. Anything but a
 // regular file or a link is not copied.
 bool CopyFileReplacing(const QByteArray& source, const QByteArray& target);
+
+// True for the name (without folder) of the temporary file a copy above writes before it is
+// renamed into place. Such a file found while no copy runs was left by a stopped process.
+bool IsUnfinishedCopyName(const QByteArray& name);

@@ -3,6 +3,7 @@
 #include "common/PathKind.h"
 #include "files/FileCopy.h"
 #include "files/FolderListing.h"
+#include "files/FolderOverlap.h"
 #include "files/PathParts.h"
 
 #include <sys/stat.h>
@@ -40,28 +41,6 @@ bool MakeFolderPath(const QByteArray& folder)
     if (!parent.isEmpty() && !MakeFolderPath(parent))
         return false;
     return (mkdir(folder.constData(), 0777) == 0 || errno == EEXIST) && GetPathKind(folder) == 2;
-}
-
-// The canonical form of a path that may not exist yet: that of its nearest existing folder
-// with the missing rest appended.
-QByteArray CanonicalPathOf(const QByteArray& path)
-{
-    QByteArray existing = path;
-    QByteArray rest;
-    while (!existing.isEmpty() && GetPathKind(existing) == 0) {
-        rest.prepend('/' + FileNameOf(existing));
-        existing = ParentOf(existing);
-    }
-    const QByteArray canonical = CanonicalPath(existing);
-    return canonical.isEmpty() ? QByteArray() : canonical + rest;
-}
-
-bool IsSameOrInside(const QByteArray& folder, const QByteArray& root)
-{
-    const QByteArray canonicalFolder = CanonicalPathOf(folder);
-    const QByteArray canonicalRoot = CanonicalPath(root);
-    return !canonicalRoot.isEmpty() &&
-           (canonicalFolder == canonicalRoot || canonicalFolder.startsWith(canonicalRoot + '/'));
 }
 
 } // namespace

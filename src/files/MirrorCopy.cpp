@@ -53,7 +53,7 @@ void MirrorCopyTree(QChar job, qsizetype rootLength, const QByteArray& sourceFol
 {
     FolderListing listing(sourceFolder);
     if (!listing.isOpen()) {
-        walk.countFailure(); // its content cannot be copied
+        walk.countFailure(sourceFolder); // its content cannot be copied
         return;
     }
     while (!walk.abortRequested() && listing.next()) {
@@ -68,14 +68,14 @@ void MirrorCopyTree(QChar job, qsizetype rootLength, const QByteArray& sourceFol
                     ClearArchiveAttributes(destination);
                 ++folders;
             } else {
-                walk.countFailure();
+                walk.countFailure(destination);
             }
         } else if (SelectedForCopy(job, source, destination)) {
             if (CopyFileReplacing(source, destination)) {
                 ClearArchiveAttribute(job == QLatin1Char('B') ? source : destination);
                 ++files;
             } else {
-                walk.countFailure();
+                walk.countFailure(destination);
             }
         }
         walk.report();

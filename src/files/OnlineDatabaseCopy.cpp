@@ -1,6 +1,5 @@
 #include "files/OnlineDatabaseCopy.h"
 
-#include "common/PathKind.h"
 #include "store/SqliteHandles.h"
 
 #include <sqlite3.h>
@@ -25,12 +24,11 @@ OnlineDatabaseCopy::OnlineDatabaseCopy(QString source, QString target, Pacing pa
 int OnlineDatabaseCopy::run(const std::atomic<bool>& stop)
 {
     m_restarts = 0;
-    if (GetPathKind(m_source) != 1)
-        return SQLITE_CANTOPEN;
+    // Read-write, so that a journal a crash left behind is rolled back before the copy.
     const SqliteConnection source(m_source);
     if (source.openResult() != SQLITE_OK)
         return source.openResult();
-    const SqliteConnection target(m_target);
+    const SqliteConnection target(m_target, SqliteConnection::Create);
     if (target.openResult() != SQLITE_OK)
         return target.openResult();
 

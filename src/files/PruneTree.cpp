@@ -8,7 +8,7 @@ void PruneTree(qsizetype rootLength, const QByteArray& walkedFolder, const QByte
 {
     FolderListing listing(walkedFolder);
     if (!listing.isOpen()) {
-        walk.countFailure(); // what it holds cannot be checked
+        walk.countFailure(walkedFolder); // what it holds cannot be checked
         return;
     }
     while (!walk.abortRequested() && listing.next()) {
@@ -22,12 +22,12 @@ void PruneTree(qsizetype rootLength, const QByteArray& walkedFolder, const QByte
             else if (DeleteTree(entry))
                 ++deletedFolders;
             else
-                walk.countFailure();
+                walk.countFailure(entry);
         } else if (!counterpartExists) {
             if (DeleteEntry(entry))
                 ++deletedFiles;
             else
-                walk.countFailure();
+                walk.countFailure(entry);
         }
         walk.report();
     }

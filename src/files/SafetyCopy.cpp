@@ -51,7 +51,7 @@ const QString kSideFiles[] = {QStringLiteral("Velquist.ini"), QStringLiteral("se
 SafetyCopyOutcome Build(const DataFolder& data, const QString& staging,
                         const std::atomic<bool>& stop)
 {
-    const DataFolder copy = DataFolder::At(staging);
+    const DataFolder copy = DataFolder::at(staging);
     OnlineDatabaseCopy database(data.databaseFile(), copy.databaseFile());
     const int copied = database.run(stop);
     if (copied == SQLITE_INTERRUPT)

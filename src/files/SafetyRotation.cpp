@@ -37,7 +37,7 @@ int RotateSafetyCopies(const QString& root, QDate verified, const std::atomic<bo
 
     const auto sound = [&](QDate day) {
         return day == verified ||
-               PassesQuickCheck(DataFolder::At(copies[day]).databaseFile(), &stop);
+               PassesQuickCheck(DataFolder::at(copies[day]).databaseFile(), &stop);
     };
     QList<QDate> dropped;
     bool keptOneSound = false;

@@ -2,15 +2,17 @@
 
 #include "files/FolderListing.h"
 
-void CountTree(const QByteArray& folder, int& folders, int& files)
+bool CountTree(const QByteArray& folder, int& folders, int& files)
 {
     FolderListing listing(folder);
+    bool listed = listing.isOpen();
     while (listing.next()) {
         if (listing.isFolder()) {
             ++folders;
-            CountTree(listing.path(), folders, files);
+            listed = CountTree(listing.path(), folders, files) && listed;
         } else {
             ++files;
         }
     }
+    return listed;
 }

@@ -2,6 +2,8 @@
 
 #include "files/JobProgress.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <atomic>
@@ -20,13 +22,18 @@ public:
     bool abortRequested() const { return m_abort.load() != 0; }
     // One more entry visited; counted before its subtree is walked.
     void countEntry() { ++m_items; }
-    // An entry that should have been copied or deleted and was not.
-    void countFailure() { ++m_failures; }
+    // An entry that should have been copied, deleted or listed and was not; the first few
+    // paths are kept so the user can be told where to look.
+    void countFailure(const QByteArray& path);
     // Bar position and percentage text for the entries visited so far.
     void report();
 
     int items() const { return m_items; }
     int failures() const { return m_failures; }
+    // The paths of the first failures, at most ShownFailures of them, in the order they failed.
+    const QList<QByteArray>& failedPaths() const { return m_failedPaths; }
+
+    static constexpr int ShownFailures = 5;
 
     // "進捗： n%", the share truncated toward zero.
     static QString PercentText(int items, int total);
@@ -37,4 +44,5 @@ private:
     int m_total;
     int m_items = 0;
     int m_failures = 0;
+    QList<QByteArray> m_failedPaths;
 };

@@ -1,5 +1,6 @@
 #include "res/AppIcon.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
 
@@ -37,8 +38,13 @@ QPixmap drawIcon(int side)
 
 QIcon ApplicationIcon()
 {
-    QIcon icon;
-    for (const int side : {16, 24, 32, 48, 64})
-        icon.addPixmap(drawIcon(side));
+    // Drawn once, as start-up asks for it more than once; let go with the application, which
+    // its pixmaps must not outlive.
+    static QIcon icon;
+    if (icon.isNull()) {
+        for (const int side : {16, 24, 32, 48, 64})
+            icon.addPixmap(drawIcon(side));
+        qAddPostRoutine([] { icon = QIcon(); });
+    }
     return icon;
 }

@@ -32,10 +32,11 @@ enum : std::uint32_t
     Disabled = 1u << 1,
     Hidden = 1u << 2,
     AlignRight = 1u << 3,
-    AlignCenter = 1u << 4,
+    AlignCenter = 1u << 4, // labels, and the text of one-line edits
     VCenter = 1u << 5,
     ReadOnly = 1u << 6,
-    TwoLines = 1u << 7, // a label that wraps
+    TwoLines = 1u << 7,  // a label that wraps
+    NoTabStop = 1u << 8, // focused by the mouse only
 };
 }
 

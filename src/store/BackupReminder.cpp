@@ -2,7 +2,6 @@
 
 #include "common/DataFolder.h"
 #include "common/DateId.h"
-#include "common/PathKind.h"
 #include "common/ProfileFile.h"
 #include "store/SqliteHandles.h"
 
@@ -18,9 +17,7 @@ const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 
 QDate FirstEntryDay(const QString& databasePath)
 {
-    if (GetPathKind(databasePath) != 1)
-        return {}; // opening would create an empty database
-    const SqliteConnection db(databasePath);
+    const SqliteConnection db(databasePath, SqliteConnection::ReadOnly);
     if (db.openResult() != SQLITE_OK)
         return {};
     SqliteStatement first(db, QStringLiteral("SELECT MIN(DateID) FROM TBdiary"));

@@ -1,6 +1,5 @@
 #include "store/DatabaseCheck.h"
 
-#include "common/PathKind.h"
 #include "store/SqliteHandles.h"
 
 #include <sqlite3.h>
@@ -16,9 +15,7 @@ int StopRequested(void* stop)
 
 bool PassesQuickCheck(const QString& path, const std::atomic<bool>* stop)
 {
-    if (GetPathKind(path) != 1)
-        return false; // opening would create an empty database
-    const SqliteConnection connection(path);
+    const SqliteConnection connection(path, SqliteConnection::ReadOnly);
     if (connection.openResult() != SQLITE_OK)
         return false;
     if (stop)

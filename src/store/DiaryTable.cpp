@@ -17,16 +17,40 @@ QString DiaryIndexSchema()
     return QStringLiteral("CREATE INDEX indexDateID ON TBdiary(DateID)");
 }
 
-void CreateDiaryDatabase(const QString& databasePath)
+QStringList DiaryTextColumns()
 {
-    const SqliteConnection db(databasePath);
-    if (db.openResult() != SQLITE_OK)
-        return;
-    for (const QString& statement : {DiaryTableSchema(), DiaryIndexSchema()}) {
-        char* error = nullptr;
+    return {QStringLiteral("Title"), QStringLiteral("Diary"), QStringLiteral("Weather"),
+            QStringLiteral("Free"), QStringLiteral("Feel")};
+}
+
+namespace {
+
+int execute(const SqliteConnection& db, const QString& statement)
+{
+    char* error = nullptr;
+    const int result =
         sqlite3_exec(db.handle(), statement.toUtf8().constData(), nullptr, nullptr, &error);
-        sqlite3_free(error);
+    sqlite3_free(error);
+    return result;
+}
+
+} // namespace
+
+int CreateDiaryDatabase(const QString& databasePath)
+{
+    const SqliteConnection db(databasePath, SqliteConnection::Create);
+    if (db.openResult() != SQLITE_OK)
+        return db.openResult();
+    int result = execute(db, QStringLiteral("BEGIN"));
+    for (const QString& statement : {DiaryTableSchema(), DiaryIndexSchema()}) {
+        if (result == SQLITE_OK)
+            result = execute(db, statement);
     }
+    if (result == SQLITE_OK)
+        result = execute(db, QStringLiteral("COMMIT"));
+    if (result != SQLITE_OK)
+        execute(db, QStringLiteral("ROLLBACK"));
+    return result;
 }
 
 int LoadEntry(const QString& databasePath, const QString& dateId, DiaryEntry& entry)
@@ -36,17 +60,18 @@ int LoadEntry(const QString& databasePath, const QString& dateId, DiaryEntry& en
         return db.openResult();
     // The DateID is made by the program from a date, never typed, so it is written in place.
     SqliteStatement select(db,
-                           QStringLiteral("SELECT * FROM %1 WHERE %2='%3'")
-                               .arg(QStringLiteral("TBdiary"), QStringLiteral("DateID"), dateId));
+                           QStringLiteral("SELECT %1 FROM %2 WHERE %3='%4'")
+                               .arg(DiaryTextColumns().join(QLatin1Char(',')),
+                                    QStringLiteral("TBdiary"), QStringLiteral("DateID"), dateId));
     if (select.prepareResult() != SQLITE_OK)
         return select.prepareResult();
     const int result = select.step();
     if (result == SQLITE_ROW) {
-        entry.title = select.columnText(1);
-        entry.diary = select.columnText(2);
-        entry.weather = select.columnText(3);
-        entry.free = select.columnText(4);
-        entry.feel = select.columnText(5);
+        entry.title = select.columnText(0);
+        entry.diary = select.columnText(1);
+        entry.weather = select.columnText(2);
+        entry.free = select.columnText(3);
+        entry.feel = select.columnText(4);
     }
     entry.dateId = dateId;
     return result;

@@ -11,7 +11,7 @@ int RunSearchQuery(const QString& databasePath, const QString& dataFolder,
                    const SearchRequest& request, const SearchStatement& statement, ResultList& list)
 {
     list.clearRows();
-    const SqliteConnection db(databasePath);
+    const SqliteConnection db(databasePath, SqliteConnection::ReadOnly);
     if (db.openResult() != SQLITE_OK)
         return 0;
     SqliteStatement select(db, statement.text);

@@ -1,28 +1,22 @@
 #include "store/SqliteHandles.h"
 
+#include <QFile>
+
 #include <sqlite3.h>
 
-namespace {
-
-// Up to five seconds in steps of one millisecond: long enough for any other connection to
-// finish what it holds the file for, short enough to notice it released the lock at once.
-int WaitForLock(void*, int attempts)
+SqliteConnection::SqliteConnection(const QString& path, Mode mode)
 {
-    if (attempts >= 5000)
-        return 0;
-    sqlite3_sleep(1);
-    return 1;
-}
-
-} // namespace
-
-SqliteConnection::SqliteConnection(const QString& path)
-{
-    m_result = sqlite3_open16(path.utf16(), &m_db);
-    // The safety copy reads the file from another thread; a save that meets its brief lock
-    // waits for it instead of failing.
+    if (mode == Create) {
+        m_result = sqlite3_open16(path.utf16(), &m_db);
+    } else {
+        // The UTF-8 interface is the only one that takes flags; the file name goes to the file
+        // system as bytes, so it is encoded as the file system names files.
+        m_result = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+                                   mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
+                                   nullptr);
+    }
     if (m_result == SQLITE_OK)
-        sqlite3_busy_handler(m_db, WaitForLock, nullptr);
+        sqlite3_busy_timeout(m_db, BusyTimeoutMs);
 }
 
 SqliteConnection::~SqliteConnection()
@@ -53,6 +47,11 @@ int SqliteStatement::bindText(int index, const QString& value)
 int SqliteStatement::step()
 {
     return sqlite3_step(m_stmt);
+}
+
+int SqliteStatement::reset()
+{
+    return sqlite3_reset(m_stmt);
 }
 
 QString SqliteStatement::columnText(int column) const

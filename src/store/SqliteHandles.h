@@ -6,11 +6,24 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One connection for one operation: opened with the UTF-16 interface, closed on every path.
+// One connection for one operation, closed on every path. It opens only a database that is
+// there: a missing file stays missing (an empty file made here would pass for a diary without
+// its table); creating one is the first run's job alone. Opened for reading, the file is not
+// changed either. A database that another process holds is waited for a few seconds before a
+// statement gives up with SQLITE_BUSY.
 class SqliteConnection
 {
 public:
-    explicit SqliteConnection(const QString& path);
+    enum Mode
+    {
+        ReadWrite,
+        ReadOnly,
+        // Creates the file when it is missing, with UTF-16 text as the diary's format has it.
+        Create,
+    };
+    static constexpr int BusyTimeoutMs = 5000;
+
+    explicit SqliteConnection(const QString& path, Mode mode = ReadWrite);
     ~SqliteConnection();
     Q_DISABLE_COPY_MOVE(SqliteConnection)
 
@@ -38,6 +51,8 @@ public:
     // Parameters count from 1, as SQLite numbers them.
     int bindText(int index, const QString& value);
     int step();
+    // Makes the statement ready to run again; the bound values stay.
+    int reset();
     // Columns count from 0; a NULL column reads as empty text.
     QString columnText(int column) const;
 

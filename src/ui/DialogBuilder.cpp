@@ -111,6 +111,8 @@ void DialogBuilder::build(QWidget* dialog, const Factory& makeCustom)
         widget->setGeometry(place);
         widget->setEnabled(!(control.style & ControlStyle::Disabled));
         widget->setVisible(!(control.style & ControlStyle::Hidden));
+        if (control.style & ControlStyle::NoTabStop)
+            widget->setFocusPolicy(Qt::ClickFocus);
 
         if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
             if (!radioGroup || (control.style & ControlStyle::GroupStart))
@@ -143,6 +145,8 @@ QWidget* DialogBuilder::makeStandard(const ControlTemplate& control, QWidget* pa
     case ControlKind::Edit:
     case ControlKind::PasswordEdit: {
         auto* edit = new QLineEdit(text, parent);
+        if (control.style & ControlStyle::AlignCenter)
+            edit->setAlignment(Qt::AlignCenter);
         if (control.kind == ControlKind::PasswordEdit)
             edit->setEchoMode(QLineEdit::Password);
         edit->setReadOnly(control.style & ControlStyle::ReadOnly);

@@ -16,6 +16,8 @@ const struct
     {u"ＭＳ 明朝", u"IPAMincho"},
     {u"MS UI Gothic", u"IPAPGothic"},
     {u"MS Shell Dlg", u"IPAPGothic"},
+    // The progress dialog's status line names the face with ASCII letters.
+    {u"MS ゴシック", u"IPAGothic"},
     // The same faces under their English names, and the later Windows faces.
     {u"MS PGothic", u"IPAPGothic"},
     {u"MS Gothic", u"IPAGothic"},

@@ -1,14 +1,15 @@
 #include "ui/QtChoosers.h"
 
-#include "common/PathKind.h"
 #include "ui/QtColor.h"
+#include "ui/dialogs/CBrowseFolderDialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileDialog>
 #include <QUrl>
+
+#include <algorithm>
 
 QStringList QtChoosers::chooseFilesToOpen(const QString& title, const QString& startFolder,
                                           const QStringList& filters, bool multiple)
@@ -22,16 +23,24 @@ QStringList QtChoosers::chooseFilesToOpen(const QString& title, const QString& s
     return one.isEmpty() ? QStringList() : QStringList{one};
 }
 
+std::optional<SaveChoice> QtChoosers::chooseFileToSave(const QString& title,
+                                                       const QString& startPath,
+                                                       const QStringList& filters)
+{
+    QString selected = filters.value(0);
+    const QString path =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), title, startPath,
+                                     filters.join(QStringLiteral(";;")), &selected);
+    if (path.isEmpty())
+        return std::nullopt;
+    return SaveChoice{path, static_cast<int>(std::max<qsizetype>(0, filters.indexOf(selected)))};
+}
+
 QString QtChoosers::chooseFolder(const QString& caption, const QString& prompt,
                                  const QString& startFolder)
 {
-    // Qt's folder dialog has one title line; the prompt says what the folder is for.
-    const QString title = prompt.isEmpty() ? caption : caption + QStringLiteral(" - ") + prompt;
-    // A remembered folder that is gone, or one the Windows version stored ("D:\\日記"), is no
-    // place to start: the chooser then starts at home, with nothing selected.
-    const bool usable = QDir::isAbsolutePath(startFolder) && GetPathKind(startFolder) == 2;
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title,
-                                             usable ? startFolder : QDir::homePath());
+    CBrowseFolderDialog picker(caption, prompt, startFolder, QApplication::activeWindow());
+    return picker.exec() == QDialog::Accepted ? picker.path() : QString();
 }
 
 std::optional<ColorRef> QtChoosers::chooseColor(ColorRef initial)

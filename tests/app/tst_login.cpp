@@ -38,7 +38,8 @@ public:
     bool runSettingsDialog() override { return m_program.runSettingsDialog(); }
     bool runLogin(const QString& storedWord) override { return m_program.runLogin(storedWord); }
     void runMainWindow() override { ++mainWindowRuns; }
-    void showMainWindow() override {}
+    void bringForward() override { m_program.bringForward(); }
+    void endSession() override {}
 
     int mainWindowRuns = 0;
 
@@ -205,6 +206,50 @@ private slots:
                  opens ? StartupEnd::MainWindowClosed : StartupEnd::LoginRefused);
         QCOMPARE(steps.mainWindowRuns, opens ? 1 : 0);
         QVERIFY(messages.shown().isEmpty()); // a refused login ends silently
+    }
+
+    // A second copy started while the first one waits in its settings dialog or at its login
+    // brings that dialog back from the task bar and to the front.
+    void secondCopyBringsTheOpenDialogForward_data()
+    {
+        QTest::addColumn<bool>("login");
+        QTest::newRow("settings dialog") << false;
+        QTest::newRow("login") << true;
+    }
+    void secondCopyBringsTheOpenDialogForward()
+    {
+        QFETCH(bool, login);
+        FixedClock clock(QDate(2026, 12, 16));
+        ScriptedMessages messages;
+        ScriptedChoosers choosers;
+        TestHome home;
+        if (login) {
+            home.install();
+            QFile file(home.dataFolder().settingsFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[SETUP]\nyear=2020\nword=" + m_verifier.toLatin1() + "\n");
+        }
+        const QString instance =
+            QStringLiteral("VelquistLoginTest-") + QUuid::createUuid().toString(QUuid::Id128);
+        QWidget elsewhere; // another program's window, which has the focus
+        bool broughtForward = false;
+        OnNextModalDialog([&](QWidget* dialog) {
+            dialog->showMinimized();
+            elsewhere.show();
+            QApplication::setActiveWindow(&elsewhere);
+            QVERIFY(dialog->isMinimized());
+
+            RealDialogsSteps secondSteps;
+            QCOMPARE(RunStartup(instance, home.documents(), secondSteps),
+                     StartupEnd::AnotherCopyRunning);
+            QTRY_VERIFY(!dialog->isMinimized() && QApplication::activeWindow() == dialog);
+            broughtForward = true;
+            dialog->close();
+        });
+        RealDialogsSteps steps;
+        RunStartup(instance, home.documents(), steps);
+        elsewhere.close();
+        QVERIFY(broughtForward);
     }
 };
 

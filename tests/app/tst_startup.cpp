@@ -3,6 +3,8 @@
 #include "app/StartupSteps.h"
 #include "common/AppFiles.h"
 #include "common/PathKind.h"
+#include "store/DiaryTable.h"
+#include "support/FileSizeLimit.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestHome.h"
@@ -13,7 +15,11 @@
 #include <QTest>
 #include <QUuid>
 
+#include <sqlite3.h>
+
+#include <csignal>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -28,6 +34,8 @@ public:
     QStringList loginWords;
     int mainWindowRuns = 0;
     int showRequests = 0;
+    int sessionEnds = 0;
+    std::function<void()> duringMainWindow;
 
     bool runSettingsDialog() override
     {
@@ -39,8 +47,14 @@ public:
         loginWords.append(storedWord);
         return loginAnswer;
     }
-    void runMainWindow() override { ++mainWindowRuns; }
-    void showMainWindow() override { ++showRequests; }
+    void runMainWindow() override
+    {
+        ++mainWindowRuns;
+        if (duringMainWindow)
+            duringMainWindow();
+    }
+    void bringForward() override { ++showRequests; }
+    void endSession() override { ++sessionEnds; }
 };
 
 std::function<bool()> saveYear(const QString& year)
@@ -191,19 +205,75 @@ private slots:
         QCOMPARE(steps.mainWindowRuns, 0);
     }
 
-    void folderNamedLikeDatabaseIsLeftAlone()
+    void databaseIsCheckedAtStart_data()
     {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("reason"); // empty: the program runs
+        QTest::newRow("empty file gets the table") << QStringLiteral("empty") << QString();
+        QTest::newRow("garbage") << QStringLiteral("garbage")
+                                 << QStringLiteral(
+                                        "SQLite のデータベースではないか、壊れています。");
+        QTest::newRow("no diary table")
+            << QStringLiteral("no table") << QStringLiteral("日記の表 TBdiary がありません。");
+        QTest::newRow("folder") << QStringLiteral("folder")
+                                << QStringLiteral("同じ名前のフォルダがあります。");
+        QTest::newRow("full disk while creating")
+            << QStringLiteral("full disk")
+            << QStringLiteral(
+                   "作成できませんでした。ディスクの空きと書き込みの権限を確かめて下さい。");
+    }
+    void databaseIsCheckedAtStart()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, reason);
         FixedClock clock(QDate(2026, 12, 16));
         ScriptedMessages messages;
         TestHome home;
         home.install();
         writeFile(home.dataFolder().settingsFile(), "[SETUP]\nyear=2020\n");
-        QDir().mkpath(home.dataFolder().databaseFile());
+        const QString database = home.dataFolder().databaseFile();
+        if (setup == QLatin1String("empty")) {
+            writeFile(database, QByteArray());
+        } else if (setup == QLatin1String("garbage")) {
+            writeFile(database, QByteArray(2048, '\x5a'));
+        } else if (setup == QLatin1String("no table")) {
+            // Another program's database: a table of its own, none of ours.
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open16(database.utf16(), &db), SQLITE_OK);
+            sqlite3_exec(db, "CREATE TABLE notes(text TEXT)", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        } else if (setup == QLatin1String("folder")) {
+            QDir().mkpath(database);
+        }
         ScriptedSteps steps;
-        QCOMPARE(RunStartup(m_instance, home.documents(), steps), StartupEnd::MainWindowClosed);
-        QCOMPARE(GetPathKind(home.dataFolder().databaseFile()), 2);
-        QVERIFY(messages.shown().isEmpty());
-        QCOMPARE(steps.mainWindowRuns, 1);
+        std::optional<FileSizeLimit> fullDisk;
+        if (setup == QLatin1String("full disk")) {
+            // The disk fills up once the settings are saved, before the database is made.
+            QFile::remove(home.dataFolder().settingsFile());
+            steps.settingsPasses = {[&fullDisk] {
+                const bool saved = saveYear(QStringLiteral("2020"))();
+                fullDisk.emplace(0);
+                return saved;
+            }};
+        }
+        const StartupEnd end = RunStartup(m_instance, home.documents(), steps);
+        fullDisk.reset();
+        if (reason.isEmpty()) {
+            QCOMPARE(end, StartupEnd::MainWindowClosed);
+            QVERIFY(messages.shown().isEmpty());
+            DiaryEntry entry;
+            QCOMPARE(LoadEntry(database, QStringLiteral("2026/12/16"), entry), LoadStateNoRow);
+            return;
+        }
+        QCOMPARE(end, StartupEnd::DatabaseUnusable);
+        QCOMPARE(ExitCodeOf(end), 1);
+        QCOMPARE(steps.mainWindowRuns, 0);
+        QCOMPARE(messages.shown().size(), 1);
+        const MessageRequest shown = messages.shown().first();
+        QCOMPARE(shown.title, QStringLiteral("Error"));
+        QCOMPARE(shown.icon, MessageIcon::Error);
+        QVERIFY2(shown.text.contains(database), qPrintable(shown.text));
+        QVERIFY2(shown.text.contains(reason), qPrintable(shown.text));
     }
 
     void storedPasswordAsksForLogin_data()
@@ -265,7 +335,7 @@ private slots:
     void secondCopyRaisesTheFirstAndEnds()
     {
         SingleInstance first(m_instance);
-        QVERIFY(first.acquire());
+        QCOMPARE(first.acquire(), SingleInstance::Acquired::Yes);
         QSignalSpy raised(&first, &SingleInstance::showRequested);
 
         ScriptedMessages messages;
@@ -278,6 +348,24 @@ private slots:
         QVERIFY(messages.shown().isEmpty());
     }
 
+    void socketLeftByACrashIsReplacedAndRemovedAtTheEnd()
+    {
+        QString socketPath;
+        {
+            SingleInstance first(m_instance);
+            socketPath = first.socketFilePath();
+            QFile leftOver(socketPath);
+            QVERIFY(leftOver.open(QIODevice::WriteOnly));
+            leftOver.close();
+            QCOMPARE(first.acquire(), SingleInstance::Acquired::Yes);
+            QSignalSpy raised(&first, &SingleInstance::showRequested);
+            QVERIFY(SingleInstance(m_instance).askRunningCopyToShow());
+            QVERIFY(raised.wait(2000));
+        }
+        QVERIFY(!QFile::exists(socketPath));
+        QVERIFY(!SingleInstance(m_instance).askRunningCopyToShow());
+    }
+
     void lockIsFreeAgainAfterTheRun()
     {
         FixedClock clock(QDate(2026, 12, 16));
@@ -287,7 +375,61 @@ private slots:
         steps.settingsPasses = {saveYear(QStringLiteral("2020"))};
         RunStartup(m_instance, home.documents(), steps);
         SingleInstance later(m_instance);
-        QVERIFY(later.acquire());
+        QCOMPARE(later.acquire(), SingleInstance::Acquired::Yes);
+    }
+
+    void lockThatCannotBeMadeIsReported()
+    {
+        // A temporary "folder" that is a file: nothing can be made in it, whoever runs the test.
+        TestHome home;
+        const QString blocker = home.documents() + QStringLiteral("/not-a-folder");
+        writeFile(blocker, "x");
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(blocker));
+        qunsetenv("XDG_RUNTIME_DIR");
+        ScriptedMessages messages;
+        ScriptedSteps steps;
+        const StartupEnd end = RunStartup(m_instance, home.documents(), steps);
+        qputenv("TMPDIR", oldTemp);
+        if (!oldRuntime.isNull())
+            qputenv("XDG_RUNTIME_DIR", oldRuntime);
+
+        QCOMPARE(end, StartupEnd::LockFailed);
+        QCOMPARE(ExitCodeOf(end), 1);
+        QCOMPARE(steps.settingsRuns, 0);
+        QCOMPARE(GetPathKind(home.dataFolder().path()), 0);
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(messages.shown()[0].title, QStringLiteral("Error"));
+        QCOMPARE(messages.shown()[0].icon, MessageIcon::Error);
+        QVERIFY(messages.shown()[0].text.startsWith(QStringLiteral("Velquist を起動できません。")));
+        QVERIFY(messages.shown()[0].text.contains(blocker));
+    }
+
+    void exitCodes()
+    {
+        QCOMPARE(ExitCodeOf(StartupEnd::MainWindowClosed), 0);
+        QCOMPARE(ExitCodeOf(StartupEnd::AnotherCopyRunning), 0);
+        QCOMPARE(ExitCodeOf(StartupEnd::SettingsCancelled), 0);
+        QCOMPARE(ExitCodeOf(StartupEnd::LoginRefused), 0);
+        QCOMPARE(ExitCodeOf(StartupEnd::DataFolderFailed), 1);
+    }
+
+    void terminationSignalEndsTheSession()
+    {
+        FixedClock clock(QDate(2026, 12, 16));
+        ScriptedMessages messages;
+        TestHome home;
+        home.install();
+        writeFile(home.dataFolder().settingsFile(), "[SETUP]\nyear=2020\n");
+        ScriptedSteps steps;
+        steps.duringMainWindow = [&steps] {
+            // A logout or `kill` while the main window runs.
+            QCOMPARE(std::raise(SIGTERM), 0);
+            QTRY_COMPARE(steps.sessionEnds, 1);
+        };
+        QCOMPARE(RunStartup(m_instance, home.documents(), steps), StartupEnd::MainWindowClosed);
+        QCOMPARE(steps.sessionEnds, 1);
     }
 };
 

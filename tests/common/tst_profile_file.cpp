@@ -1,5 +1,6 @@
 #include "common/DialogSettings.h"
 #include "common/ProfileFile.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -275,16 +276,17 @@ private slots:
     void failedWriteIsReportedAndLeavesFileAlone()
     {
         writeAll(m_path, "[SETUP]\nyear=2020\n");
-        QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         ProfileFile profile(m_path);
-        const bool written = profile.writeString(QStringLiteral("SETUP"), QStringLiteral("year"),
-                                                 QStringLiteral("2021"));
-        QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                QFileDevice::ExeOwner);
-        if (written)
-            QSKIP("running with rights that ignore folder permissions");
+        bool written = true;
+        {
+            const FileSizeLimit fullDisk(8);
+            written = profile.writeString(QStringLiteral("SETUP"), QStringLiteral("year"),
+                                          QStringLiteral("2021"));
+        }
+        QVERIFY(!written);
         QVERIFY(!profile.errorString().isEmpty());
         QCOMPARE(readAll(m_path), QByteArray("[SETUP]\nyear=2020\n"));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("Velquist.ini.*")}), QStringList());
     }
 
     void writeIntoMissingFolderFails()

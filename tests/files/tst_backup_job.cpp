@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -82,6 +84,67 @@ QStringList Names(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                   QDir::NoDotAndDotDot);
+}
+
+// Makes everything below `root` (and `root`) belong to the unprivileged user the walk will run
+// as, when the test runs as root.
+void HandToUnprivilegedUser(const QString& root)
+{
+    if (geteuid() != 0)
+        return;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        lchown(QFile::encodeName(it.next()).constData(), 65534, 65534);
+    lchown(QFile::encodeName(root).constData(), 65534, 65534);
+}
+
+struct ChildOutcome
+{
+    int completed = -1;
+    int deleted = -1;
+    QString result;
+};
+
+// Runs `work` in a child process as an unprivileged user (root reads any folder) and brings
+// back what the job reported.
+ChildOutcome RunUnprivileged(const std::function<ChildOutcome()>& work)
+{
+    ChildOutcome outcome;
+    int channel[2];
+    if (pipe(channel) != 0)
+        return outcome;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        const ChildOutcome done = work();
+        const QByteArray text = done.result.toUtf8();
+        const int numbers[2] = {done.completed, done.deleted};
+        const bool written =
+            write(channel[1], numbers, sizeof numbers) == sizeof numbers &&
+            write(channel[1], text.constData(), static_cast<size_t>(text.size())) == text.size();
+        _exit(written ? 0 : 3);
+    }
+    close(channel[1]);
+    int numbers[2] = {-1, -1};
+    QByteArray text;
+    if (read(channel[0], numbers, sizeof numbers) == sizeof numbers) {
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = read(channel[0], buffer, sizeof buffer)) > 0)
+            text.append(buffer, got);
+    }
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        outcome.completed = numbers[0];
+        outcome.deleted = numbers[1];
+        outcome.result = QString::fromUtf8(text);
+    }
+    return outcome;
 }
 
 } // namespace
@@ -179,8 +242,8 @@ private slots:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("text");
-        QTest::newRow("inside the data folder")
-            << QStringLiteral("Documents/Velquist/Velquist_BAK")
+        QTest::newRow("copy failed")
+            << QStringLiteral("chosen/Velquist_BAK/mine.txt/Velquist_BAK")
             << QStringLiteral("コピー失敗\nデータ保存に失敗しました！\u3000\u3000");
         QTest::newRow("target appeared meanwhile")
             << QStringLiteral("chosen/Velquist_BAK")
@@ -316,16 +379,27 @@ private slots:
         QVERIFY(ContentSnapshot(copy).contains(QStringLiteral("2009_04_01/表計算シート.txt")));
     }
 
-    void failuresAreReportedAndNotComplete_data()
+    void failuresAreReportedWithTheirPaths_data()
     {
         QTest::addColumn<char>("job");
+        QTest::addColumn<int>("clashes");
         QTest::addColumn<QString>("text");
-        QTest::newRow("update") << 'B' << UpdateText(0, 0, 0, 1) + QStringLiteral("\n失敗： 1 件");
-        QTest::newRow("restore") << 'R' << RestoreText(0, 0) + QStringLiteral("失敗： 1 件");
+        // %1 stands for the folder being copied to.
+        QTest::newRow("update") << 'B' << 1
+                                << UpdateText(0, 0, 0, 1) +
+                                       QStringLiteral("\n失敗： 1 件\n%1/clash0");
+        QTest::newRow("restore") << 'R' << 1
+                                 << RestoreText(0, 0) + QStringLiteral("失敗： 1 件\n%1/clash0");
+        // The first five are named, in the order they failed; the rest are counted.
+        QTest::newRow("many") << 'R' << 7
+                              << RestoreText(0, 0) +
+                                     QStringLiteral("失敗： 7 件\n%1\n%1\n%1\n%1\n%1"
+                                                    "\n…ほか 2 件");
     }
-    void failuresAreReportedAndNotComplete()
+    void failuresAreReportedWithTheirPaths()
     {
         QFETCH(char, job);
+        QFETCH(int, clashes);
         QFETCH(QString, text);
         if (job == 'B' && !KeepsExtendedAttributes(m_dir->path()))
             QSKIP("the scratch file system refuses user extended attributes");
@@ -333,15 +407,126 @@ private slots:
         // The same name is a file on the side being copied from and a folder on the other.
         const QString from = job == 'B' ? m_data : backup;
         const QString to = job == 'B' ? backup : m_data;
-        WriteFile(from + QStringLiteral("/clash"), "file");
-        SetModified(from + QStringLiteral("/clash"), 2000000000);
-        WriteFile(to + QStringLiteral("/clash/inner"), "in a folder");
-        if (job == 'R')
-            QVERIFY(QFile::remove(to + QStringLiteral("/clash/inner")));
+        for (int i = 0; i < clashes; ++i) {
+            const QString name = QStringLiteral("/clash%1").arg(i);
+            WriteFile(from + name, "file");
+            SetModified(from + name, 2000000000);
+            WriteFile(to + name + QStringLiteral("/inner"), "in a folder");
+            if (job == 'R')
+                QVERIFY(QFile::remove(to + name + QStringLiteral("/inner")));
+        }
         const auto result = run(backup, job);
-        QCOMPARE(result->result(), text);
         QCOMPARE(result->completed(), 0);
-        QCOMPARE(result->failures(), 1);
+        QCOMPARE(result->failures(), clashes);
+        if (clashes == 1) {
+            QCOMPARE(result->result(), text.arg(to));
+        } else {
+            // Listing order decides which five are named.
+            QString named = result->result();
+            static const QRegularExpression clashPath(QRegularExpression::escape(to) +
+                                                      QStringLiteral("/clash[0-9]"));
+            named.replace(clashPath, QStringLiteral("%1"));
+            QCOMPARE(named, text);
+        }
+    }
+
+    void foldersInsideOneAnotherAreRefusedUntouched_data()
+    {
+        QTest::addColumn<char>("job");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("update of the data folder") << 'B' << QStringLiteral("Documents/Velquist");
+        QTest::newRow("new backup inside it")
+            << 'D' << QStringLiteral("Documents/Velquist/Velquist_BAK");
+        QTest::newRow("update of a day folder")
+            << 'B' << QStringLiteral("Documents/Velquist/2024_05_08");
+        // Documents holds a database only when a backup was once made straight into it; as the
+        // target of an update it would lose everything but the diary's own names.
+        QTest::newRow("update of Documents") << 'B' << QStringLiteral("Documents");
+        QTest::newRow("update through a link") << 'B' << QStringLiteral("link");
+        QTest::newRow("restore from Documents") << 'R' << QStringLiteral("Documents");
+    }
+    void foldersInsideOneAnotherAreRefusedUntouched()
+    {
+        QFETCH(char, job);
+        QFETCH(QString, target);
+        WriteFile(m_documents + QStringLiteral("/Velquist.db3"), "an old backup's database");
+        WriteFile(m_documents + QStringLiteral("/letter.txt"), "not the diary's");
+        QVERIFY(QFile::link(m_data, scratch(QStringLiteral("link"))));
+        const auto before = Snapshot(m_dir->path());
+        const auto result = run(scratch(target), job);
+        QCOMPARE(result->completed(), 0);
+        QCOMPARE(result->result(),
+                 BackupJob::OverlapText(QLatin1Char(job), scratch(target), m_data));
+        QVERIFY(m_progress->calls.isEmpty());
+        QCOMPARE(Snapshot(m_dir->path()), before);
+    }
+
+    void updateDeletesNothingUnlessTheDataFolderIsReadWhole_data()
+    {
+        QTest::addColumn<QString>("unknown");
+        QTest::newRow("day folder unreadable") << QStringLiteral("2024_05_07");
+        QTest::newRow("data folder gone") << QString();
+    }
+    void updateDeletesNothingUnlessTheDataFolderIsReadWhole()
+    {
+        QFETCH(QString, unknown);
+        const QString backup = backedUp();
+        WriteFile(backup + QStringLiteral("/2024_04_01/gone from the diary.txt"), "g");
+        const QString moved = scratch(QStringLiteral("moved away"));
+        if (unknown.isEmpty())
+            QVERIFY(QDir().rename(m_data, moved));
+        HandToUnprivilegedUser(m_dir->path());
+        if (!unknown.isEmpty())
+            QVERIFY(QFile::setPermissions(data(unknown), QFileDevice::Permissions()));
+        const auto before = Snapshot(backup);
+
+        const ChildOutcome outcome = RunUnprivileged([&] {
+            BackupJob job(m_data, backup, QLatin1Char('B'));
+            RecordingProgress progress;
+            job.RunJob(progress);
+            return ChildOutcome{job.completed(), job.deletedFiles() + job.deletedFolders(),
+                                job.result()};
+        });
+        if (!unknown.isEmpty())
+            QVERIFY(QFile::setPermissions(data(unknown), QFileDevice::ReadOwner |
+                                                             QFileDevice::WriteOwner |
+                                                             QFileDevice::ExeOwner));
+        QCOMPARE(outcome.completed, 0);
+        QCOMPARE(outcome.deleted, 0);
+        // The backup keeps everything, the unread day's files and the stray alike.
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QVERIFY2(Snapshot(backup).contains(it.key()), qPrintable(it.key()));
+        QVERIFY(outcome.result.contains(QStringLiteral(
+            "データフォルダに読めないフォルダがあるため、削除は行いませんでした。")));
+        // The folder that could not be read is named, so the user knows where to look.
+        QVERIFY2(outcome.result.contains(QStringLiteral("失敗： 1 件\n") +
+                                         (unknown.isEmpty() ? m_data : data(unknown))),
+                 qPrintable(outcome.result));
+    }
+
+    void leftoversOfAKilledJobAreRemovedByTheNext()
+    {
+        const QString chosen = scratch(QStringLiteral("chosen"));
+        WriteFile(data(QStringLiteral("2024_05_08/.velquist-copy-3k9x")), "half a copy");
+        WriteFile(chosen + QStringLiteral("/.Velquist_BAK-aB3dE9/Velquist/Velquist.db3"), "half");
+        // Names alike but not made by a job stay.
+        WriteFile(data(QStringLiteral(".velquist-copyright")), "mine");
+        WriteFile(chosen + QStringLiteral("/.Velquist_BAK-mine/keep"), "mine");
+
+        QCOMPARE(run(chosen + QStringLiteral("/Velquist_BAK"), 'D')->completed(), 1);
+        QVERIFY(!QFileInfo::exists(data(QStringLiteral("2024_05_08/.velquist-copy-3k9x"))));
+        QCOMPARE(Names(chosen), QStringList({QStringLiteral(".Velquist_BAK-mine"),
+                                             QStringLiteral("Velquist_BAK")}));
+        QCOMPARE(ContentSnapshot(chosen + QStringLiteral("/Velquist_BAK")),
+                 ContentSnapshot(m_data));
+        QVERIFY(QFileInfo::exists(data(QStringLiteral(".velquist-copyright"))));
+
+        // A killed update or restore leaves temporary copies in the backup as well.
+        WriteFile(chosen + QStringLiteral("/Velquist_BAK/2024_05_07/.velquist-copy-77"), "half");
+        QCOMPARE(run(chosen + QStringLiteral("/Velquist_BAK"), 'R')->completed(), 1);
+        QVERIFY(!QFileInfo::exists(chosen +
+                                   QStringLiteral("/Velquist_BAK/2024_05_07/.velquist-copy-77")));
+        QVERIFY(!QFileInfo::exists(data(QStringLiteral("2024_05_07/.velquist-copy-77"))));
     }
 
     void hotJournalIsRolledBackBeforeTheCopy()
@@ -389,10 +574,11 @@ private slots:
 
         QCOMPARE(Snapshot(m_data), before);
         QVERIFY(!QFileInfo::exists(chosen + QStringLiteral("/Velquist_BAK")));
-        // What the killed job left behind does not stand in the way of the next one.
+        // What the killed job left behind is gone after the next one.
         QCOMPARE(run(chosen + QStringLiteral("/Velquist_BAK"), 'D')->completed(), 1);
         QCOMPARE(ContentSnapshot(chosen + QStringLiteral("/Velquist_BAK")),
                  ContentSnapshot(m_data));
+        QCOMPARE(Names(chosen), QStringList{QStringLiteral("Velquist_BAK")});
     }
 };
 

@@ -135,7 +135,7 @@ private slots:
             TakeSafetyCopy(m_data, m_root, QDate(2024, 5, 7), m_noStop);
         QCOMPARE(outcome.result, SafetyCopyOutcome::Result::Taken);
         QCOMPARE(Names(m_root), QStringList{QStringLiteral("2024-05-07")});
-        const DataFolder copy = DataFolder::At(m_root + QStringLiteral("/2024-05-07"));
+        const DataFolder copy = DataFolder::at(m_root + QStringLiteral("/2024-05-07"));
         // The database, the settings file and the state file there is; no attachments.
         QCOMPARE(Names(copy.path()),
                  QStringList({QStringLiteral("Velquist.db3"), QStringLiteral("Velquist.ini"),

@@ -38,6 +38,33 @@ bool IsLink(const QString& path)
     return QFileInfo(path).isSymLink();
 }
 
+// True when every folder from the root down to `path` lets other users pass through.
+bool EveryoneCanEnter(const QString& path)
+{
+    QString folder = QFileInfo(path).absoluteFilePath();
+    for (;;) {
+        struct stat status;
+        if (stat(QFile::encodeName(folder).constData(), &status) != 0 ||
+            !(status.st_mode & S_IXOTH))
+            return false;
+        if (folder == QLatin1String("/"))
+            return true;
+        folder = QFileInfo(folder).path();
+    }
+}
+
+// Where a scratch folder for an unprivileged child can go: beside the test program when others
+// can get there, else the temporary folder; empty when neither will do.
+QString FolderEveryoneCanEnter()
+{
+    for (const QString& base :
+         {QFileInfo(ScratchTemplate()).path(), QDir::tempPath(), QStringLiteral("/tmp")}) {
+        if (EveryoneCanEnter(base))
+            return base;
+    }
+    return QString();
+}
+
 } // namespace
 
 class TreeWalksTest : public QObject
@@ -79,15 +106,25 @@ private:
         return walk.failures();
     }
 
-private slots:
-    void init()
+    // A fresh scratch folder with its empty source and destination, made from `pattern`.
+    void makeScratch(const QString& pattern)
     {
-        m_dir = std::make_unique<QTemporaryDir>(ScratchTemplate());
+        m_dir = std::make_unique<QTemporaryDir>(pattern);
         QVERIFY(m_dir->isValid());
         m_source = m_dir->filePath(QStringLiteral("source"));
         m_destination = m_dir->filePath(QStringLiteral("destination"));
         QVERIFY(QDir().mkpath(m_source));
         QVERIFY(QDir().mkpath(m_destination));
+    }
+    void useScratchIn(const QString& base)
+    {
+        makeScratch(base + QStringLiteral("/scratch-XXXXXX"));
+    }
+
+private slots:
+    void init()
+    {
+        makeScratch(ScratchTemplate());
         m_abort = 0;
         m_progress = std::make_unique<RecordingProgress>();
         m_folders = m_files = m_items = 0;
@@ -311,11 +348,19 @@ private slots:
     {
         // Deletion is refused to the owner only while the holding folder is read-only, and only
         // to an unprivileged user: the walk runs as one in a child process.
+        const bool privileged = geteuid() == 0;
+        if (privileged) {
+            // The child must reach the scratch folder, which a build in a private folder (a
+            // checkout under /root) keeps from it: the walk then runs in one it can reach.
+            const QString base = FolderEveryoneCanEnter();
+            if (base.isEmpty())
+                QSKIP("no folder here that other users can enter");
+            useScratchIn(base);
+        }
         WriteFile(source(QStringLiteral("locked/keep")), "k");
         WriteFile(destination(QStringLiteral("locked/keep")), "k");
         WriteFile(destination(QStringLiteral("locked/ro.txt")), "r");
         WriteFile(destination(QStringLiteral("oldro/inner/ro.txt")), "r");
-        const bool privileged = geteuid() == 0;
         if (privileged) {
             QDirIterator it(m_dir->path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                             QDirIterator::Subdirectories);

@@ -88,7 +88,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const DataFolder data = DataFolder::At(dir.path());
+        const DataFolder data = DataFolder::at(dir.path());
         ProfileFile settings(data.settingsFile());
 
         // Nothing there yet: no backup, no diary, the default days.

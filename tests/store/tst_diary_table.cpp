@@ -1,9 +1,14 @@
 #include "common/Messages.h"
+#include "common/PathKind.h"
+#include "store/DiaryDatabaseCheck.h"
 #include "store/DiaryTable.h"
 #include "store/SaveEntry.h"
+#include "support/FileSizeLimit.h"
+#include "support/HeldDatabaseLock.h"
 #include "support/ScriptedMessages.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +47,29 @@ DiaryEntry entryFor(const QString& dateId)
     return entry;
 }
 
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Column `name` of the row of `dateId`, read by SQL outside the program.
+QString storedColumn(const QString& path, const char* name, const char* dateId)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open16(path.utf16(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray sql = QByteArray("SELECT ") + name + " FROM TBdiary WHERE DateID=?";
+    sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, dateId, -1, SQLITE_STATIC);
+    QString value;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
+}
+
 } // namespace
 
 class DiaryTableTest : public QObject
@@ -55,6 +83,7 @@ private slots:
     void init()
     {
         m_db = m_dir.filePath(QStringLiteral("Velquist.db3"));
+        QDir(m_db).removeRecursively();
         QFile::remove(m_db);
         CreateDiaryDatabase(m_db);
     }
@@ -208,11 +237,136 @@ private slots:
         QCOMPARE(messages.shown()[0].buttons, MessageButtons::Ok);
     }
 
-    void schemaFailuresAreQuiet()
+    void openingNeverMakesAMissingFile()
     {
-        // A second creation finds the table there; nothing is shown and nothing breaks.
-        CreateDiaryDatabase(m_db);
-        CreateDiaryDatabase(m_dir.filePath(QStringLiteral("no/such/folder/x.db3")));
+        QFile::remove(m_db);
+        DiaryEntry entry = entryFor(QStringLiteral("2024/05/07"));
+        QCOMPARE(LoadEntry(m_db, QStringLiteral("2024/05/08"), entry), SQLITE_CANTOPEN);
+        QCOMPARE(InsertEntry(m_db, entry), SQLITE_CANTOPEN);
+        QCOMPARE(UpdateEntry(m_db, entry), SQLITE_CANTOPEN);
+        QCOMPARE(GetPathKind(m_db), 0);
+    }
+
+    void columnsAreReadAndWrittenByName()
+    {
+        // Another program's table: its own column first, the diary's in another order.
+        QFile::remove(m_db);
+        execute(m_db, "CREATE TABLE TBdiary(Mood TEXT,Feel TEXT,Weather TEXT,DateID TEXT "
+                      "PRIMARY KEY,Free TEXT,Diary TEXT,Title TEXT)");
+        execute(m_db, "INSERT INTO TBdiary VALUES('good','f4','rain','2024/05/07','f3','body',"
+                      "'title')");
+        QCOMPARE(PrepareDiaryDatabase(m_db).problem, DiaryDatabaseProblem::None);
+
+        ScriptedMessages messages;
+        DiaryEntry entry;
+        entry.loadState = LoadEntry(m_db, QStringLiteral("2024/05/07"), entry);
+        QCOMPARE(entry.loadState, LoadStateRowFound);
+        QCOMPARE(QStringList({entry.title, entry.diary, entry.weather, entry.free, entry.feel}),
+                 QStringList({QStringLiteral("title"), QStringLiteral("body"),
+                              QStringLiteral("rain"), QStringLiteral("f3"), QStringLiteral("f4")}));
+        entry.title = QStringLiteral("new title");
+        QVERIFY(SaveEntry(m_db, entry));
+        QCOMPARE(storedColumn(m_db, "Title", "2024/05/07"), QStringLiteral("new title"));
+        QCOMPARE(storedColumn(m_db, "Diary", "2024/05/07"), QStringLiteral("body"));
+        QCOMPARE(storedColumn(m_db, "Weather", "2024/05/07"), QStringLiteral("rain"));
+        QCOMPARE(storedColumn(m_db, "Mood", "2024/05/07"), QStringLiteral("good"));
+    }
+
+    void busyDatabaseIsWaitedFor()
+    {
+        // The other program ends its write while the load still waits.
+        const HeldDatabaseLock other(m_db, 400);
+        QVERIFY(other.held());
+        DiaryEntry entry;
+        QCOMPARE(LoadEntry(m_db, QStringLiteral("2024/05/07"), entry), LoadStateNoRow);
+        entry = entryFor(QStringLiteral("2024/05/07"));
+        QCOMPARE(InsertEntry(m_db, entry), LoadStateNoRow);
+    }
+
+    void databaseIsCheckedBeforeUse_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<bool>("tableMade");
+        QTest::newRow("missing") << QStringLiteral("missing") << int(DiaryDatabaseProblem::None)
+                                 << true;
+        QTest::newRow("empty file")
+            << QStringLiteral("empty") << int(DiaryDatabaseProblem::None) << true;
+        QTest::newRow("diary") << QStringLiteral("diary") << int(DiaryDatabaseProblem::None)
+                               << false;
+        QTest::newRow("garbage") << QStringLiteral("garbage")
+                                 << int(DiaryDatabaseProblem::NotADatabase) << false;
+        QTest::newRow("all zeros")
+            << QStringLiteral("zeros") << int(DiaryDatabaseProblem::NotADatabase) << false;
+        QTest::newRow("no diary table")
+            << QStringLiteral("other table") << int(DiaryDatabaseProblem::NoDiaryTable) << false;
+        QTest::newRow("a column missing")
+            << QStringLiteral("no Feel") << int(DiaryDatabaseProblem::MissingColumn) << false;
+        QTest::newRow("folder") << QStringLiteral("folder")
+                                << int(DiaryDatabaseProblem::FolderInTheWay) << false;
+        QTest::newRow("full disk while creating")
+            << QStringLiteral("full disk") << int(DiaryDatabaseProblem::CannotCreate) << false;
+    }
+    void databaseIsCheckedBeforeUse()
+    {
+        QFETCH(QString, setup);
+        QFETCH(int, problem);
+        QFETCH(bool, tableMade);
+        QFile::remove(m_db); // init() made a diary
+        const auto write = [this](const QByteArray& bytes) {
+            QFile file(m_db);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+        };
+        if (setup == QLatin1String("empty"))
+            write(QByteArray());
+        else if (setup == QLatin1String("diary"))
+            CreateDiaryDatabase(m_db);
+        else if (setup == QLatin1String("garbage"))
+            write(QByteArray(3000, 'x') + "not a diary");
+        else if (setup == QLatin1String("zeros"))
+            write(QByteArray(8192, '\0'));
+        else if (setup == QLatin1String("other table"))
+            execute(m_db, "CREATE TABLE notes(text TEXT)");
+        else if (setup == QLatin1String("no Feel"))
+            execute(m_db, "CREATE TABLE TBdiary(DateID TEXT,Title TEXT,Diary TEXT,Weather TEXT,"
+                          "Free TEXT)");
+        else if (setup == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(m_db));
+        const QByteArray before = bytesOf(m_db);
+
+        DiaryDatabaseState state;
+        if (setup == QLatin1String("full disk")) {
+            const FileSizeLimit fullDisk(0);
+            state = PrepareDiaryDatabase(m_db);
+        } else {
+            state = PrepareDiaryDatabase(m_db);
+        }
+        QCOMPARE(int(state.problem), problem);
+        if (state.problem == DiaryDatabaseProblem::MissingColumn)
+            QCOMPARE(state.missingColumn, QStringLiteral("Feel"));
+        if (state.problem == DiaryDatabaseProblem::CannotCreate)
+            QVERIFY(state.code != SQLITE_OK);
+        if (tableMade) {
+            QCOMPARE(storedSchema(m_db, "TBdiary"), DiaryTableSchema());
+            QCOMPARE(storedSchema(m_db, "indexDateID"), DiaryIndexSchema());
+        } else if (state.problem != DiaryDatabaseProblem::CannotCreate) {
+            QCOMPARE(bytesOf(m_db), before); // what is there is only read
+        }
+        if (state.problem == DiaryDatabaseProblem::CannotCreate)
+            QVERIFY(QFileInfo(m_db).size() == 0); // nothing half-made: the next start retries
+    }
+
+    void creationReportsItsFailure()
+    {
+        // A second creation finds the table there and leaves it alone; a missing folder is
+        // not made.
+        DiaryEntry entry = entryFor(QStringLiteral("2024/05/07"));
+        QCOMPARE(InsertEntry(m_db, entry), LoadStateNoRow);
+        QCOMPARE(CreateDiaryDatabase(m_db), SQLITE_ERROR);
+        QCOMPARE(LoadEntry(m_db, entry.dateId, entry), LoadStateRowFound);
+        QCOMPARE(CreateDiaryDatabase(m_dir.filePath(QStringLiteral("no/such/folder/x.db3"))),
+                 SQLITE_CANTOPEN);
         QVERIFY(!QDir(m_dir.filePath(QStringLiteral("no"))).exists());
     }
 };

@@ -103,6 +103,12 @@ private:
         return committed == SQLITE_OK ? dateIds : QStringList();
     }
 
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     void makeFolder(const QString& name) { QVERIFY(QDir(m_folder.path()).mkdir(name)); }
 
     int search(const SearchRequest& request, RecordedList& list)
@@ -322,6 +328,21 @@ private slots:
                  0);
         QVERIFY(list.rows.isEmpty());
         QCOMPARE(list.clears, 4);
+    }
+
+    void searchOnlyReadsAndNeverCreatesTheDatabase()
+    {
+        addDays(2);
+        const QByteArray before = fileBytes(m_folder.databaseFile());
+        RecordedList list;
+        QCOMPARE(search(wordSearch(s(u"day")), list), 2);
+        QCOMPARE(fileBytes(m_folder.databaseFile()), before);
+
+        QVERIFY(QFile::remove(m_folder.databaseFile()));
+        QCOMPARE(search(wordSearch(s(u"day")), list), 0);
+        QVERIFY(!QFile::exists(m_folder.databaseFile()));
+        QCOMPARE(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 };
 

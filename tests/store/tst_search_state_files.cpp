@@ -1,7 +1,9 @@
 #include "store/NumericText.h"
 #include "store/PhraseHistoryFile.h"
 #include "store/SearchStateFile.h"
+#include "support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -219,12 +221,27 @@ private slots:
     void failedWriteKeepsTheOldFile()
     {
         QVERIFY(SaveSearchState(m_state, SearchState()));
-        const QString blocked = m_dir.filePath(QStringLiteral("missing/searchCheck.sr"));
-        QString error;
-        QVERIFY(!SaveSearchState(blocked, SearchState(), &error));
-        QVERIFY(!error.isEmpty());
-        QVERIFY(!SavePhraseHistory(blocked, s(u"x"), {}, &error));
+        QVERIFY(SavePhraseHistory(m_history, s(u"旅"), {}));
+        const QByteArray oldHistory = readFile(m_history);
+        SearchState changed;
+        changed.hitLimit = s(u"250");
+        QString stateError;
+        QString historyError;
+        bool stateSaved = true;
+        bool historySaved = true;
+        {
+            const FileSizeLimit fullDisk(4);
+            stateSaved = SaveSearchState(m_state, changed, &stateError);
+            historySaved = SavePhraseHistory(m_history, s(u"海"), {s(u"旅")}, &historyError);
+        }
+        QVERIFY(!stateSaved);
+        QVERIFY(!stateError.isEmpty());
+        QVERIFY(!historySaved);
+        QVERIFY(!historyError.isEmpty());
         QCOMPARE(readFile(m_state), hex(startStateHex));
+        QCOMPARE(readFile(m_history), oldHistory);
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.sr.*")}),
+                 QStringList()); // no temporaries
     }
 
     void numericText_data()

@@ -18,10 +18,23 @@ QStringList ScriptedChoosers::chooseFilesToOpen(const QString& title, const QStr
     return nextFiles.isEmpty() ? QStringList() : nextFiles.takeFirst();
 }
 
-QString ScriptedChoosers::chooseFolder(const QString& caption, const QString&,
+std::optional<SaveChoice> ScriptedChoosers::chooseFileToSave(const QString& title,
+                                                             const QString& startPath,
+                                                             const QStringList& filters)
+{
+    saveDialogTitles.append(title);
+    saveDialogStarts.append(startPath);
+    saveDialogFilters.append(filters);
+    if (nextSaves.isEmpty())
+        return std::nullopt;
+    return nextSaves.takeFirst();
+}
+
+QString ScriptedChoosers::chooseFolder(const QString& caption, const QString& prompt,
                                        const QString& startFolder)
 {
     folderCaptions.append(caption);
+    folderPrompts.append(prompt);
     folderStarts.append(startFolder);
     return nextFolders.isEmpty() ? QString() : nextFolders.takeFirst();
 }

@@ -15,16 +15,23 @@ public:
     QList<QStringList> nextFiles;
     QList<QString> nextFolders;
     QList<std::optional<ColorRef>> nextColors;
+    QList<SaveChoice> nextSaves;
     bool openSucceeds = true;
 
     QStringList openedPaths;
     QStringList fileDialogTitles;
     QList<QStringList> fileDialogFilters;
+    QStringList saveDialogTitles;
+    QStringList saveDialogStarts;
+    QList<QStringList> saveDialogFilters;
     QStringList folderCaptions;
+    QStringList folderPrompts;
     QStringList folderStarts;
 
     QStringList chooseFilesToOpen(const QString& title, const QString& startFolder,
                                   const QStringList& filters, bool multiple) override;
+    std::optional<SaveChoice> chooseFileToSave(const QString& title, const QString& startPath,
+                                               const QStringList& filters) override;
     QString chooseFolder(const QString& caption, const QString& prompt,
                          const QString& startFolder) override;
     std::optional<ColorRef> chooseColor(ColorRef initial) override;

@@ -1,11 +1,10 @@
 #include "MainWindowFixture.h"
-#include "res/Template102.h"
 #include "store/BackupReminder.h"
-#include "ui/DialogBuilder.h"
+#include "support/NextModalDialog.h"
+#include "support/ScriptedChoosers.h"
 
+#include <QDialog>
 #include <QFile>
-#include <QPushButton>
-#include <QSignalSpy>
 
 #include <utime.h>
 
@@ -36,17 +35,28 @@ class BackupReminderNoticeTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void asksOnceADayAndYesPressesBackUp()
+    void asksOnceADayAfterTheScheduleNoticeAndYesStartsBackUp()
     {
         MainWindowFixture fixture(today);
+        ScriptedChoosers choosers;
+        fixture.writeSetting(QStringLiteral("PATH"), QStringLiteral("backup_reminded"), QString());
+        fixture.writeSetting(QStringLiteral("SETUP"), QStringLiteral("schedule_on"),
+                             QStringLiteral("1-1"));
         fixture.insert(QStringLiteral("2026/01/05"), QStringLiteral("元日明け"));
         const QDateTime backup(today.addDays(-40), QTime(20, 0));
         QVERIFY(RecordBackupTime(AppProfile(), backup));
         WrittenAt(backup.addDays(3));
         fixture.messages.answerNext(MessageAnswer::No);
 
+        // The schedule notice comes first; the reminder waits until it is closed.
+        int questionsDuringNotice = -1;
+        OnNextModalDialog([&](QWidget* notice) {
+            questionsDuringNotice = static_cast<int>(Questions(fixture.messages).size());
+            static_cast<QDialog*>(notice)->reject();
+        });
         fixture.open();
         QTRY_COMPARE(Questions(fixture.messages).size(), 1);
+        QCOMPARE(questionsDuringNotice, 0);
         const MessageRequest asked = fixture.messages.shown().first();
         QCOMPARE(asked.text, BackupReminderText(backup, today));
         QCOMPARE(asked.title, QStringLiteral("Velquist"));
@@ -55,26 +65,25 @@ private slots:
                  QStringLiteral("2026-12-16"));
 
         // Started again the same day: not again.
+        fixture.writeSetting(QStringLiteral("SETUP"), QStringLiteral("schedule_on"),
+                             QStringLiteral("0-0"));
         fixture.window.reset();
         fixture.open();
         QTest::qWait(50);
         QCOMPARE(Questions(fixture.messages).size(), 1);
 
-        // The next day it asks again; Yes presses BackUp.
+        // The next day it asks again; Yes starts BackUp, which asks where to.
         fixture.window.reset();
         fixture.clock.advanceDays(1);
         fixture.messages.answerNext(MessageAnswer::Yes);
-        fixture.window = std::make_unique<CVelquistDlgEX>();
-        QSignalSpy pressed(FindControl<QPushButton>(fixture.window.get(), MainId::BackUp),
-                           &QPushButton::clicked);
-        fixture.window->show();
+        fixture.open();
         QTRY_COMPARE(Questions(fixture.messages).size(), 2);
-        QCOMPARE(pressed.size(), 1);
+        QTRY_COMPARE(choosers.folderCaptions, QStringList{QStringLiteral("バックアップ")});
     }
 
     void silentWhenNotDue_data()
     {
-        QTest::addColumn<int>("backupAgo");    // days; -1 none recorded
+        QTest::addColumn<int>("backupAgo");    // days
         QTest::addColumn<int>("writtenAfter"); // seconds after the backup the diary was written
         QTest::addColumn<QString>("days");     // SETUP backup_remind_day; empty: missing
         QTest::newRow("recent backup") << 10 << 3600 << QString();
@@ -88,6 +97,7 @@ private slots:
         QFETCH(int, writtenAfter);
         QFETCH(QString, days);
         MainWindowFixture fixture(today);
+        fixture.writeSetting(QStringLiteral("PATH"), QStringLiteral("backup_reminded"), QString());
         fixture.insert(QStringLiteral("2020/01/05"), QStringLiteral("昔の日"));
         const QDateTime backup(today.addDays(-backupAgo), QTime(20, 0));
         QVERIFY(RecordBackupTime(AppProfile(), backup));

@@ -1,5 +1,8 @@
 #include "MainWindowFixture.h"
+#include "common/PathKind.h"
 #include "res/Template102.h"
+#include "store/RecoveryCopy.h"
+#include "support/HeldDatabaseLock.h"
 #include "support/Screenshot.h"
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
@@ -10,6 +13,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QPushButton>
@@ -370,7 +374,9 @@ private slots:
     void widthThatCannotBeKeptIsReported()
     {
         MainWindowFixture fixture(today);
-        QVERIFY(QDir().mkpath(AppProfile().path())); // a folder where the settings file goes
+        // A folder where the settings file goes.
+        QVERIFY(QFile::remove(AppProfile().path()));
+        QVERIFY(QDir().mkpath(AppProfile().path()));
         CVelquistDlgEX& window = fixture.open();
         QTest::mouseClick(FindControl<QPushButton>(&window, MainId::Close), Qt::LeftButton);
         QVERIFY(!window.isVisible());
@@ -476,6 +482,182 @@ private slots:
         body->setFocus(Qt::TabFocusReason);
         QVERIFY(!body->textCursor().hasSelection());
         QCOMPARE(body->textCursor().position(), 3);
+    }
+
+    void missingDatabaseIsNeverMade()
+    {
+        MainWindowFixture fixture(today);
+        CVelquistDlgEX& window = fixture.open();
+        QVERIFY(QFile::remove(fixture.databasePath()));
+        pick(&window, today.addDays(1));
+        QCOMPARE(GetPathKind(fixture.databasePath()), 0);
+        QCOMPARE(fixture.messages.shown().size(), 1);
+        QCOMPARE(fixture.messages.shown().first().text,
+                 QStringLiteral("2026年 12月17日 (木) のデータを読み込めませんでした。\n"
+                                "上書きしないよう、この日は編集できないようにしています。\n"
+                                "「編集」を押すと、もう一度読み込みます。\nエラー番号： 14"));
+        for (int id : fieldIds)
+            QVERIFY(isReadOnly(&window, id));
+    }
+
+    // A day that another program keeps locked past the wait is never shown empty and editable:
+    // a save would replace its entry. Once the lock is gone, "編集" reads it again.
+    void lockedDayIsNotEditable()
+    {
+        MainWindowFixture fixture(today);
+        const QDate tomorrow = today.addDays(1);
+        fixture.insert(QStringLiteral("2026/12/17"), QStringLiteral("予定の題"));
+        CVelquistDlgEX& window = fixture.open();
+        auto* title = FindControl<QLineEdit>(&window, MainId::Title);
+        {
+            const HeldDatabaseLock other(fixture.databasePath(), 60000);
+            QVERIFY(other.held());
+            pick(&window, tomorrow);
+        }
+        QCOMPARE(fixture.messages.shown().size(), 1);
+        QVERIFY(fixture.messages.shown().first().text.endsWith(QStringLiteral("エラー番号： 5")));
+        QCOMPARE(fixture.messages.shown().first().icon, MessageIcon::Exclamation);
+        for (int id : fieldIds)
+            QVERIFY(isReadOnly(&window, id));
+        QVERIFY(FindControl<QRadioButton>(&window, MainId::ReadOnlyRadio)->isChecked());
+        QTest::keyClicks(title, QStringLiteral("x"));
+        QVERIFY(!window.HasUnsavedChanges());
+
+        QTest::mouseClick(FindControl<QRadioButton>(&window, MainId::EditRadio), Qt::LeftButton);
+        QCOMPARE(fixture.messages.shown().size(), 1);
+        QCOMPARE(title->text(), QStringLiteral("予定の題"));
+        for (int id : fieldIds)
+            QVERIFY(!isReadOnly(&window, id));
+        QVERIFY(FindControl<QRadioButton>(&window, MainId::EditRadio)->isChecked());
+    }
+
+    void retryThatFailsAgainStaysReadOnly()
+    {
+        MainWindowFixture fixture(today);
+        CVelquistDlgEX& window = fixture.open();
+        QVERIFY(QFile::remove(fixture.databasePath()));
+        pick(&window, today.addDays(1));
+        QTest::mouseClick(FindControl<QRadioButton>(&window, MainId::EditRadio), Qt::LeftButton);
+        QCOMPARE(fixture.messages.shown().size(), 2);
+        for (int id : fieldIds)
+            QVERIFY(isReadOnly(&window, id));
+        QVERIFY(FindControl<QRadioButton>(&window, MainId::ReadOnlyRadio)->isChecked());
+        QCOMPARE(window.editMode(), CVelquistDlg::ReadOnly);
+    }
+
+    void longFieldsAreShownAndSavedWhole()
+    {
+        MainWindowFixture fixture(today);
+        DiaryEntry stored;
+        stored.dateId = QStringLiteral("2026/12/16");
+        stored.title = QString(100000, u'題');
+        stored.weather = QString(40000, u'晴');
+        QCOMPARE(InsertEntry(fixture.databasePath(), stored), LoadStateNoRow);
+        CVelquistDlgEX& window = fixture.open();
+        QCOMPARE(FindControl<QLineEdit>(&window, MainId::Title)->text().size(), 100000);
+
+        QTest::keyClicks(FindControl<QLineEdit>(&window, MainId::Feel), QStringLiteral("x"));
+        auto* weather = FindControl<QLineEdit>(&window, MainId::Weather);
+        weather->end(false);
+        commit(weather, QStringLiteral("後雨"));
+        QTest::mouseClick(FindControl<QPushButton>(&window, MainId::Save), Qt::LeftButton);
+        const DiaryEntry saved = fixture.stored(QStringLiteral("2026/12/16"));
+        QCOMPARE(saved.title, stored.title);
+        QCOMPARE(saved.weather, stored.weather + QStringLiteral("後雨"));
+        QCOMPARE(saved.feel, QStringLiteral("x"));
+    }
+
+    void unsavedTextIsKeptAfterAPause()
+    {
+        MainWindowFixture fixture(today);
+        CVelquistDlgEX& window = fixture.open();
+        const QString copy = AppDataFolder().recoveryFile();
+        commit(FindControl<QLineEdit>(&window, MainId::Weather), QStringLiteral("雪"));
+        auto* body = FindControl<CMyEditDiaryBody>(&window, MainId::Body);
+        body->setFocus();
+        QTest::keyClicks(body, QStringLiteral("a"));
+        QTest::keyClick(body, Qt::Key_Return);
+        QTest::keyClicks(body, QStringLiteral("b"));
+        QCOMPARE(GetPathKind(copy), 0); // not at every keystroke
+        QTRY_COMPARE_WITH_TIMEOUT(GetPathKind(copy), 1, CVelquistDlg::RecoveryDelayMs + 2000);
+        const std::optional<DiaryEntry> kept = LoadRecoveryCopy(copy);
+        QVERIFY(kept);
+        QCOMPARE(kept->dateId, QStringLiteral("2026/12/16"));
+        QCOMPARE(kept->weather, QStringLiteral("雪"));
+        QCOMPARE(kept->diary, QStringLiteral("a\r\nb"));
+
+        // Saved: the copy has served its purpose.
+        QTest::keyClick(body, Qt::Key_F12);
+        QCOMPARE(GetPathKind(copy), 0);
+
+        // Typed again and discarded by moving on with "No": gone as well.
+        QTest::keyClicks(body, QStringLiteral("c"));
+        window.KeepUnsavedText(); // what a logout or SIGTERM does, at once
+        QVERIFY(LoadRecoveryCopy(copy));
+        fixture.messages.answerNext(MessageAnswer::No);
+        pick(&window, today.addDays(1));
+        QCOMPARE(GetPathKind(copy), 0);
+
+        // Closing settles every change, however the day was saved (a backup saves it too): no
+        // copy outlives a window that closed as asked.
+        QVERIFY(SaveRecoveryCopy(copy, window.entry(), nullptr));
+        QTest::mouseClick(FindControl<QPushButton>(&window, MainId::Close), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(GetPathKind(copy), 0);
+    }
+
+    void keptTextIsOfferedAtTheNextStart_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("restored") << int(MessageAnswer::Yes);
+        QTest::newRow("discarded") << int(MessageAnswer::No);
+    }
+    void keptTextIsOfferedAtTheNextStart()
+    {
+        QFETCH(int, answer);
+        MainWindowFixture fixture(today);
+        fixture.insert(QStringLiteral("2026/12/10"), QStringLiteral("古い題"));
+        DiaryEntry kept;
+        kept.dateId = QStringLiteral("2026/12/10");
+        kept.title = QStringLiteral("新しい題");
+        kept.diary = QStringLiteral("一行目\r\n二行目");
+        kept.feel = QStringLiteral("良");
+        const QString copy = AppDataFolder().recoveryFile();
+        QVERIFY(SaveRecoveryCopy(copy, kept, nullptr));
+        fixture.messages.answerNext(MessageAnswer(answer));
+        CVelquistDlgEX& window = fixture.open();
+
+        QCOMPARE(fixture.messages.shown().size(), 1);
+        const MessageRequest question = fixture.messages.shown().first();
+        QCOMPARE(question.text,
+                 QStringLiteral("前回、保存されないまま終了した入力内容が残っています。\n"
+                                "2026年 12月10日 (木) の内容を復元しますか？\n\n"
+                                "「いいえ」を選ぶと、この内容は破棄されます。"));
+        QCOMPARE(question.title, QStringLiteral("Velquist"));
+        QCOMPARE(question.icon, MessageIcon::Question);
+        QCOMPARE(question.buttons, MessageButtons::YesNo);
+
+        if (MessageAnswer(answer) == MessageAnswer::No) {
+            QCOMPARE(window.entry().dateId, QStringLiteral("2026/12/16"));
+            QCOMPARE(GetPathKind(copy), 0);
+            QCOMPARE(fixture.stored(QStringLiteral("2026/12/10")).title, QStringLiteral("古い題"));
+            return;
+        }
+        // The past day opens editable with the kept texts, unsaved until saved.
+        QCOMPARE(window.entry().dateId, QStringLiteral("2026/12/10"));
+        QCOMPARE(FindControl<QLineEdit>(&window, MainId::Title)->text(), kept.title);
+        QCOMPARE(FindControl<CMyEditDiaryBody>(&window, MainId::Body)->text(), kept.diary);
+        QCOMPARE(FindControl<QLineEdit>(&window, MainId::Feel)->text(), kept.feel);
+        for (int id : fieldIds)
+            QVERIFY(!isReadOnly(&window, id));
+        QVERIFY(window.HasUnsavedChanges());
+        QCOMPARE(GetPathKind(copy), 1);
+        QTest::mouseClick(FindControl<QPushButton>(&window, MainId::Save), Qt::LeftButton);
+        const DiaryEntry saved = fixture.stored(QStringLiteral("2026/12/10"));
+        QCOMPARE(saved.title, kept.title);
+        QCOMPARE(saved.diary, kept.diary);
+        QCOMPARE(saved.feel, kept.feel);
+        QCOMPARE(GetPathKind(copy), 0);
     }
 };
 

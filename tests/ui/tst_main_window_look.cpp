@@ -14,7 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <cmath>
 
@@ -76,27 +76,8 @@ private slots:
             widget = widget->nextInFocusChain();
         }
 
-        // The result list: hidden, seven columns, rows at least 20 pixels high.
-        auto* list = FindControl<QTreeWidget>(&window, MainId::ResultList);
-        QVERIFY(list->isHidden());
-        QCOMPARE(list->columnCount(), 7);
-        const QStringList headings = {QString(),
-                                      QStringLiteral("日付"),
-                                      QStringLiteral("曜"),
-                                      QStringLiteral("天候"),
-                                      QStringLiteral("枠1"),
-                                      QStringLiteral("枠2"),
-                                      QStringLiteral("タイトル")};
-        const int widths[] = {38, 82, 28, 50, 60, 60};
-        for (int i = 0; i < 7; ++i) {
-            QCOMPARE(list->headerItem()->text(i), headings[i]);
-            if (i < 6)
-                QCOMPARE(list->columnWidth(i), widths[i]);
-        }
-        QCOMPARE(list->selectionMode(), QAbstractItemView::ExtendedSelection);
-        auto* row = new QTreeWidgetItem(list, {QStringLiteral("1"), QStringLiteral("2026/12/16")});
-        list->show();
-        QVERIFY(list->visualItemRect(row).height() >= 20);
+        // The result list starts hidden; its look is checked with the listings.
+        QVERIFY(FindControl<QWidget>(&window, MainId::ResultList)->isHidden());
     }
 
     void fontsAndColoursComeFromTheSettings()
@@ -221,7 +202,7 @@ private slots:
         const int bodyMargin = window.width() - placeOf(&window, MainId::Body).right();
         const int freeFromRight = window.width() - placeOf(&window, MainId::Free).left();
         const int bodyHeight = placeOf(&window, MainId::Body).height();
-        auto* list = FindControl<QTreeWidget>(&window, MainId::ResultList);
+        auto* list = FindControl<QTreeView>(&window, MainId::ResultList);
 
         // At the smallest size the bottom row keeps its designed places, except where the box
         // and the button close up to their 4 and 2 pixel gaps.

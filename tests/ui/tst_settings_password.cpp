@@ -176,6 +176,38 @@ private slots:
         QVERIFY(PasswordMatches(f.word(), QStringLiteral("Diary9")));
     }
 
+    // Typing after the placeholder, or deleting one of its characters, starts a new password:
+    // the placeholder never becomes part of what is stored.
+    void firstEditReplacesThePlaceholder_data()
+    {
+        QTest::addColumn<QString>("typed"); // "\b" is a backspace
+        QTest::addColumn<QString>("password");
+        QTest::newRow("typed after it") << QStringLiteral("Diary9") << QStringLiteral("Diary9");
+        QTest::newRow("backspace, then typed") << QStringLiteral("\bNeu") << QStringLiteral("Neu");
+    }
+    void firstEditReplacesThePlaceholder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, password);
+        Fixture f(m_storedVerifier);
+        CDlgSetIni dialog;
+        dialog.show();
+        for (const int id : {2026, 2030}) {
+            QLineEdit* edit = box(dialog, id);
+            edit->setFocus();
+            edit->end(false);
+            for (const QChar c : typed) {
+                if (c == QLatin1Char('\b'))
+                    QTest::keyClick(edit, Qt::Key_Backspace);
+                else
+                    QTest::keyClicks(edit, QString(c));
+            }
+            QCOMPARE(edit->text(), password);
+        }
+        QVERIFY(save(dialog));
+        QVERIFY(PasswordMatches(f.word(), password));
+    }
+
     void passwordLength_data()
     {
         QTest::addColumn<int>("length");

@@ -13,11 +13,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace {
 
@@ -185,9 +186,10 @@ private slots:
         QFETCH(bool, used);
         QString shown;
         OnNextModalDialog([&shown](QWidget* dialog) {
-            auto* chooser = qobject_cast<QFileDialog*>(dialog);
-            if (chooser)
-                shown = chooser->directory().absolutePath();
+            // The folder the picker opens on is its tree's current folder.
+            if (auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("folders")))
+                shown =
+                    qobject_cast<QFileSystemModel*>(tree->model())->filePath(tree->currentIndex());
             dialog->close();
         });
         QtChoosers choosers;

@@ -4,11 +4,10 @@
 #include "common/Choosers.h"
 #include "common/Clock.h"
 #include "common/DialogSettings.h"
-#include "common/LeadingNumber.h"
 #include "common/Messages.h"
 #include "common/PasswordVerifier.h"
+#include "common/ScheduleOn.h"
 #include "common/StartYear.h"
-#include "common/TextSplit.h"
 #include "res/Template135.h"
 #include "store/BackupReminder.h"
 #include "ui/DialogBuilder.h"
@@ -104,6 +103,16 @@ void CDlgSetIni::buildControls()
     m_year = FindControl<QLineEdit>(this, 2027);
     m_password = FindControl<QLineEdit>(this, 2026);
     m_passwordRepeat = FindControl<QLineEdit>(this, 2030);
+    // The first edit of a box that shows the placeholder replaces all of it: typing after it,
+    // or deleting one of its characters, must leave only what the user typed, never a password
+    // made of the placeholder and the new text, which nobody could type at the login.
+    for (QLineEdit* box : {m_password, m_passwordRepeat}) {
+        connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+            const QChar placeholder = storedPasswordPlaceholder().front();
+            if (text.contains(placeholder))
+                box->setText(QString(text).remove(placeholder));
+        });
+    }
     for (int i = 0; i < LauncherCount; ++i) {
         m_launchers[i] = FindControl<QLineEdit>(this, launcherIds[i]);
         connect(FindControl<QPushButton>(this, pickerIds[i]), &QPushButton::clicked, this,
@@ -134,6 +143,8 @@ void CDlgSetIni::buildControls()
             &CDlgSetIni::chooseBodyColor);
     connect(FindControl<QPushButton>(this, 2055), &QPushButton::clicked, this,
             &CDlgSetIni::resetBodyColor);
+    connect(FindControl<QPushButton>(this, 2038), &QPushButton::clicked, this,
+            &CDlgSetIni::OnRestore);
 }
 
 void CDlgSetIni::loadSettings()
@@ -174,10 +185,10 @@ void CDlgSetIni::loadSettings()
     m_loadedSize = profile.getString(fontSection, QStringLiteral("size"), QStringLiteral("11"));
     selectItemBeginningWith(m_sizes, m_loadedSize, 3);
 
-    const QStringList scheduleOn = SplitInto(
-        profile.getString(setupSection, QStringLiteral("schedule_on")), QLatin1Char('-'), 2);
-    m_loadedScheduleAtStart = LeadingNumber(scheduleOn[0]);
-    m_loadedScheduleAlways = LeadingNumber(scheduleOn[1]);
+    const ScheduleOn scheduleOn =
+        ParseScheduleOn(profile.getString(setupSection, QStringLiteral("schedule_on")));
+    m_loadedScheduleAtStart = scheduleOn.atStart;
+    m_loadedScheduleAlways = scheduleOn.always;
     m_scheduleAtStart->setChecked(m_loadedScheduleAtStart != 0);
     m_scheduleAlways->setChecked(m_loadedScheduleAlways != 0);
     m_scheduleWhenDue->setChecked(m_loadedScheduleAlways == 0);

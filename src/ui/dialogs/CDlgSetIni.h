@@ -28,6 +28,11 @@ public:
     // cannot be shown, and no key produces these characters, so it is never typed by chance.
     static QString storedPasswordPlaceholder();
 
+    // "復元実行": asks for a backup, checks it, and restores the database (and, when
+    // "設定データも復元" is ticked, the settings files) from it, then everything missing or
+    // newer, behind the progress dialog.
+    void OnRestore();
+
 private:
     void buildControls();
     void loadSettings();

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QPushButton>
 
+#include <limits>
+
 namespace {
 
 constexpr int SaveButtonId = 2004;
@@ -20,6 +22,9 @@ void EnableSaveButtonOf(QWidget* edit)
 CMyEditDiary::CMyEditDiary(bool japaneseInput, QWidget* parent)
     : QLineEdit(parent), m_japaneseInput(japaneseInput)
 {
+    // A line edit keeps 32767 characters unless told otherwise; a stored field may hold more,
+    // and every character of it must come back on saving.
+    setMaxLength(std::numeric_limits<int>::max());
     // textEdited, unlike textChanged, comes only from the user, never from setText.
     connect(this, &QLineEdit::textEdited, this, [this] { EnableSaveButtonOf(this); });
     applyInputMethod();

@@ -15,7 +15,7 @@
 #include "ui/main/DiaryCalendar.h"
 #include "ui/main/Launcher.h"
 #include "ui/main/MainPlacement.h"
-#include "ui/main/ResultList.h"
+#include "ui/main/ResultListView.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,12 +26,15 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QTreeWidget>
+#include <QWindow>
 
 namespace {
 
 // The smallest outer size the window can be dragged to.
 constexpr QSize MinimumOuterSize(860, 450);
+// How long the window waits for the window manager to tell its frame: 50 times 20 ms.
+constexpr int FrameWaitSteps = 50;
+constexpr int FrameWaitStepMs = 20;
 
 } // namespace
 
@@ -50,8 +53,8 @@ CVelquistDlg::CVelquistDlg(QWidget* parent) : QDialog(parent)
     FillLauncherList(m_launcher);
     m_yearsPastButton->setPicture(Bitmap2069Image(), 11, 12);
     fillYearsPastBox();
-    create(); // a window of the platform's own, so that its frame is known where it can be
-    applyMinimumSize();
+    create(); // a window of the platform's own, whose first exposure tells its frame
+    m_designedClient = size();
     m_layout.measure(this);
     placeWindow();
 
@@ -61,7 +64,18 @@ CVelquistDlg::CVelquistDlg(QWidget* parent) : QDialog(parent)
         m_calendar->setSelectedDate(CurrentDate());
     }
     ShowDay();
-    qApp->installEventFilter(this); // F12, Enter and the arrows wherever the focus is
+    // F12, Enter and the arrows wherever the focus is, and the window's first exposure.
+    qApp->installEventFilter(this);
+
+    m_recoveryTimer.setSingleShot(true);
+    m_recoveryTimer.setInterval(RecoveryDelayMs);
+    connect(&m_recoveryTimer, &QTimer::timeout, this, &CVelquistDlg::KeepUnsavedText);
+    for (auto* field : findChildren<CMyEditDiary*>())
+        connect(field, &QLineEdit::textEdited, &m_recoveryTimer, qOverload<>(&QTimer::start));
+    connect(m_fields->body(), &QPlainTextEdit::textChanged, &m_recoveryTimer,
+            qOverload<>(&QTimer::start));
+    // Once the window runs, so that the question comes up over it.
+    QMetaObject::invokeMethod(this, &CVelquistDlg::offerRecoveredDay, Qt::QueuedConnection);
     if (!AppSafetyRoot().isEmpty())
         m_safetyCopies = std::make_unique<SafetyCopies>(AppDataFolder(), AppSafetyRoot());
 }
@@ -88,6 +102,8 @@ void CVelquistDlg::buildControls()
             return new CSXButton(parent);
         case MainId::Calendar:
             return new DiaryCalendar(parent);
+        case MainId::ResultList:
+            return new ResultListView(parent);
         default:
             return nullptr;
         }
@@ -99,11 +115,20 @@ void CVelquistDlg::buildControls()
     m_yearsPastButton = FindControl<CSXButton>(this, MainId::YearsPastButton);
     m_launcher = FindControl<QComboBox>(this, MainId::Launcher);
     m_openFiles = FindControl<QPushButton>(this, MainId::OpenFiles);
+    m_results = FindControl<ResultListView>(this, MainId::ResultList);
     m_fields = std::make_unique<DayFields>(this, m_colours);
     new BodyCharacterCount(m_fields->body(), FindControl<QLabel>(this, MainId::CharacterCount),
                            this);
 
-    connect(m_editRadio, &QAbstractButton::pressed, this, [this] { setEditMode(Editable); });
+    connect(m_editRadio, &QAbstractButton::pressed, this, [this] {
+        if (dayWasRead())
+            setEditMode(Editable);
+    });
+    // A day that could not be read is read again before it may be edited.
+    connect(m_editRadio, &QAbstractButton::clicked, this, [this] {
+        if (!dayWasRead())
+            retryReadingDay();
+    });
     connect(m_readOnlyRadio, &QAbstractButton::pressed, this, [this] { setEditMode(ReadOnly); });
     connect(FindControl<QPushButton>(this, MainId::Minimise), &QPushButton::clicked, this,
             &QWidget::showMinimized);
@@ -124,7 +149,7 @@ void CVelquistDlg::applyLook()
     m_fields->body()->setFont(m_fonts.body);
     FindControl<QWidget>(this, MainId::Title)->setFont(m_fonts.field);
     m_fields->weather()->setFont(m_fonts.field);
-    SetUpResultList(FindControl<QTreeWidget>(this, MainId::ResultList), m_fonts.list);
+    m_results->setFont(m_fonts.list);
 }
 
 void CVelquistDlg::ApplyColours(const MainColours& colours)
@@ -153,36 +178,77 @@ void CVelquistDlg::fillYearsPastBox()
 }
 
 // The outer size is what the settings and the rules speak of, while Qt sizes the client area;
-// and the frame's size is known only once the window manager has framed the window. When it
-// changes, the client area gives way so that the outer size stays as placed.
+// and the frame's size is known only once the window manager has framed the window. The window
+// is placed as if it had no frame, and placed again, once, when its frame is known, from its
+// designed client size and that frame. The frame is never measured again afterwards (after a
+// minimise and restore Qt may report none for a while), so that neither a restart nor a
+// minimise and restore moves or resizes the window by the frame.
 void CVelquistDlg::applyMinimumSize()
 {
-    const QSize frame = frameGeometry().size() - size();
-    setMinimumSize(MinimumOuterSize - frame);
-}
-
-void CVelquistDlg::keepOuterSize()
-{
-    const QSize frame = frameGeometry().size() - size();
-    if (frame == m_frame)
-        return;
-    const QSize grown = frame - m_frame;
-    m_frame = frame;
-    applyMinimumSize();
-    resize(size() - grown);
+    setMinimumSize(MinimumOuterSize - frameSize());
 }
 
 void CVelquistDlg::placeWindow()
 {
-    const QSize frame = frameGeometry().size() - size();
-    m_frame = frame;
+    m_frame = toldFrame().value_or(QMargins());
     const QRect place = MainWindowPlacement(
-        size() + frame,
+        m_designedClient + frameSize(),
         AppProfile().getInt(QStringLiteral("BODY"), QStringLiteral("body_width"), 300),
         m_resultAreaHeight, QGuiApplication::primaryScreen()->availableGeometry());
     m_collapsedHeight = place.height();
-    move(place.topLeft());
-    resize(place.size() - frame);
+    applyMinimumSize();
+    SetOuterGeometry(place);
+}
+
+// The client rectangle inside it, whatever Qt believes the frame to be at this moment.
+void CVelquistDlg::SetOuterGeometry(const QRect& outer)
+{
+    setGeometry(outer.marginsRemoved(m_frame));
+}
+
+QRect CVelquistDlg::OuterGeometry() const
+{
+    return geometry().marginsAdded(m_frame);
+}
+
+QSize CVelquistDlg::frameSize() const
+{
+    return QSize(m_frame.left() + m_frame.right(), m_frame.top() + m_frame.bottom());
+}
+
+int CVelquistDlg::outerWidth() const
+{
+    return width() + frameSize().width();
+}
+
+// The frame as the platform tells it, nullopt while it tells none. The widget's own frame
+// geometry is not used: it lags behind. While a window manager is still framing the window,
+// Qt may work the margins out from a frame that is not yet sized, which gives negative ones.
+std::optional<QMargins> CVelquistDlg::toldFrame() const
+{
+    const QMargins margins = windowHandle()->frameMargins();
+    if (margins.isNull() || margins.left() < 0 || margins.top() < 0 || margins.right() < 0 ||
+        margins.bottom() < 0)
+        return std::nullopt;
+    return margins;
+}
+
+// From the first exposure on. A window manager may tell the frame a moment after it shows the
+// window, so a window without one waits for it a little, except where no frame can come (the
+// offscreen platform); a display without a window manager never tells one.
+void CVelquistDlg::settleFrame()
+{
+    if (m_frameKnown)
+        return;
+    const bool waitForFrame =
+        !toldFrame() && QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (waitForFrame && m_frameWaits < FrameWaitSteps) {
+        ++m_frameWaits;
+        QTimer::singleShot(FrameWaitStepMs, this, &CVelquistDlg::settleFrame);
+        return;
+    }
+    m_frameKnown = true;
+    placeWindow();
 }
 
 void CVelquistDlg::paintEvent(QPaintEvent*)
@@ -196,17 +262,4 @@ void CVelquistDlg::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     m_layout.apply(this, event->size());
-    keepOuterSize();
-}
-
-void CVelquistDlg::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    keepOuterSize();
-}
-
-void CVelquistDlg::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    keepOuterSize();
 }

@@ -10,6 +10,8 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QMargins>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -20,6 +22,7 @@ class DiaryCalendar;
 class QComboBox;
 class QPushButton;
 class QRadioButton;
+class ResultListView;
 class SafetyCopies;
 
 // The main window: its controls, its look and the day view. One day is shown at a time with
@@ -49,10 +52,18 @@ public:
     void ClearModified();
     // "... のデータは変更されてます、保存しますか？" for the shown day: Yes, No or Cancel.
     MessageAnswer AskToSave();
+    // The text of that question.
+    QString UnsavedChangesText() const;
 
     // Writes the shown day; the fields stay marked as changed unless the entry reached the
     // disk, so a failed save is offered again.
     bool SaveShownDay();
+
+    // Keeps the shown day's unsaved texts in the recovery copy at once. Runs a moment after the
+    // last keystroke, and when the session ends.
+    void KeepUnsavedText();
+    // How long typing must pause before the recovery copy is written.
+    static constexpr int RecoveryDelayMs = 2000;
 
     // The attachment folder of the day selected on the calendar.
     QString GetDayFolderPath() const;
@@ -65,6 +76,8 @@ public:
     EditMode editMode() const { return m_editMode; }
     const DiaryEntry& entry() const { return m_entry; }
     int collapsedHeight() const { return m_collapsedHeight; }
+    // The outer width, frame included, by the frame measured when the window was placed.
+    int outerWidth() const;
 
 protected:
     // Controls to entry (texts and edit mode) and entry to controls.
@@ -76,6 +89,8 @@ protected:
     // Asks about unsaved changes before the shown day is left; false when the user cancels or
     // the save failed, so the day must stay.
     bool SettleUnsavedChanges();
+    // The day was saved or its changes discarded: the recovery copy is no longer wanted.
+    void dropRecoveryCopy();
 
     // The attachment folder of the day selected on the calendar, read afresh at every call.
     DayAttachments SelectedDayAttachments() const;
@@ -86,18 +101,23 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     DiaryCalendar* m_calendar = nullptr;
     QPushButton* m_save = nullptr;
     QComboBox* m_launcher = nullptr;
     QPushButton* m_openFiles = nullptr; // "ファイル表示"
+    ResultListView* m_results = nullptr;
+
+    // Moves and sizes the window by its outer rectangle, frame included, and tells where it is;
+    // both go by the frame measured when the window was placed.
+    void SetOuterGeometry(const QRect& outer);
+    QRect OuterGeometry() const;
 
     // Result area: how much the window grows when the result list is shown, the window height
     // with it hidden, and whether it is shown.
-    int m_resultAreaHeight = 206;
+    static constexpr int DefaultResultAreaHeight = 206;
+    int m_resultAreaHeight = DefaultResultAreaHeight;
     int m_collapsedHeight = 0;
     bool m_resultAreaShown = false;
 
@@ -107,14 +127,27 @@ private:
     void fillYearsPastBox();
     void placeWindow();
     void applyMinimumSize();
-    void keepOuterSize();
+    void settleFrame();
+    std::optional<QMargins> toldFrame() const;
+    QSize frameSize() const;
     void setEditMode(EditMode mode);
     bool handleKey(QWidget* target, int key);
+
+    // Reads the calendar's day into the fields; when that fails, says so and keeps the fields
+    // read-only, since a save over a day that could not be read would replace its entry.
+    void readShownDay();
+    // Whether the shown day's row was read (or found missing), so that it may be edited.
+    bool dayWasRead() const;
+    void retryReadingDay();
+    void offerRecoveredDay();
 
     MainColours m_colours;
     MainFonts m_fonts;
     MainLayout m_layout;
-    QSize m_frame; // outer minus client size, as last seen
+    QSize m_designedClient;    // the template's size, before any placing
+    QMargins m_frame;          // the frame round the client area, as measured when placing
+    bool m_frameKnown = false; // the window manager's frame has been measured
+    int m_frameWaits = 0;      // checks made so far for a frame not yet told
     HeaderBand m_header;
     std::unique_ptr<DayFields> m_fields;
     QRadioButton* m_editRadio = nullptr;
@@ -124,6 +157,9 @@ private:
     DiaryEntry m_entry;
     EditMode m_editMode = Editable;
     bool m_changed = false;
+
+    QTimer m_recoveryTimer;
+    bool m_recoveryFailureShown = false; // told once until a write succeeds again
     // Taken after the first save of each day; none when no place for them is set.
     std::unique_ptr<SafetyCopies> m_safetyCopies;
 };

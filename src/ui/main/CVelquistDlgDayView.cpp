@@ -7,6 +7,7 @@
 #include "common/Weekday.h"
 #include "files/SafetyCopies.h"
 #include "store/DiaryTable.h"
+#include "store/RecoveryCopy.h"
 #include "store/SaveEntry.h"
 #include "ui/dialogs/CMyEditDiary.h"
 #include "ui/dialogs/CMyEditDiaryBody.h"
@@ -42,9 +43,7 @@ void CVelquistDlg::ShowDay(std::optional<QDate> date)
     ClearModified();
     m_fields->setReadOnly(m_editMode == ReadOnly);
 
-    m_entry.loadState = LoadEntry(AppDataFolder().databaseFile(), MakeDateId(shown), m_entry);
-    if (m_entry.loadState == LoadStateRowFound)
-        PushDay();
+    readShownDay();
 
     if (m_editMode == Editable) {
         m_fields->weather()->end(false);
@@ -53,6 +52,40 @@ void CVelquistDlg::ShowDay(std::optional<QDate> date)
         m_fields->body()->setFocus();
     }
     RefreshAttachmentButton();
+}
+
+void CVelquistDlg::readShownDay()
+{
+    const QDate shown = m_calendar->selectedDate();
+    m_entry.loadState = LoadEntry(AppDataFolder().databaseFile(), MakeDateId(shown), m_entry);
+    if (m_entry.loadState == LoadStateRowFound)
+        m_fields->push(m_entry);
+    if (dayWasRead())
+        return;
+    m_editMode = ReadOnly;
+    PushDay();
+    m_fields->setReadOnly(true);
+    ShowMessage(QStringLiteral("%1年 %2月%3日 (%4) のデータを読み込めませんでした。\n"
+                               "上書きしないよう、この日は編集できないようにしています。\n"
+                               "「編集」を押すと、もう一度読み込みます。\nエラー番号： %5")
+                    .arg(shown.year())
+                    .arg(shown.month())
+                    .arg(shown.day(), 2, 10, QLatin1Char('0'))
+                    .arg(WeekdayNameOf(shown))
+                    .arg(m_entry.loadState),
+                ApplicationName(), MessageIcon::Exclamation);
+}
+
+bool CVelquistDlg::dayWasRead() const
+{
+    return m_entry.loadState == LoadStateRowFound || m_entry.loadState == LoadStateNoRow;
+}
+
+void CVelquistDlg::retryReadingDay()
+{
+    readShownDay();
+    if (dayWasRead())
+        setEditMode(Editable);
 }
 
 void CVelquistDlg::GoToDay(const QString& dateId)
@@ -79,16 +112,19 @@ void CVelquistDlg::ClearModified()
     m_changed = false;
 }
 
-MessageAnswer CVelquistDlg::AskToSave()
+QString CVelquistDlg::UnsavedChangesText() const
 {
     const QDate shown = ParseDateId(m_entry.dateId);
-    const QString text =
-        QStringLiteral("%1年 %2月%3日 (%4) のデータは変更されてます、\n保存しますか？")
-            .arg(shown.year())
-            .arg(shown.month())
-            .arg(shown.day(), 2, 10, QLatin1Char('0'))
-            .arg(WeekdayNameOf(shown));
-    return ShowMessage(text, QStringLiteral("Velquist"), MessageIcon::Question,
+    return QStringLiteral("%1年 %2月%3日 (%4) のデータは変更されてます、\n保存しますか？")
+        .arg(shown.year())
+        .arg(shown.month())
+        .arg(shown.day(), 2, 10, QLatin1Char('0'))
+        .arg(WeekdayNameOf(shown));
+}
+
+MessageAnswer CVelquistDlg::AskToSave()
+{
+    return ShowMessage(UnsavedChangesText(), QStringLiteral("Velquist"), MessageIcon::Question,
                        MessageButtons::YesNoCancel);
 }
 
@@ -102,9 +138,73 @@ bool CVelquistDlg::SaveShownDay()
     }
     ClearModified();
     m_calendar->diaryChanged();
+    dropRecoveryCopy();
     if (m_safetyCopies)
         m_safetyCopies->afterSave();
     return true;
+}
+
+void CVelquistDlg::KeepUnsavedText()
+{
+    m_recoveryTimer.stop();
+    if (!HasUnsavedChanges())
+        return;
+    QString error;
+    if (SaveRecoveryCopy(AppDataFolder().recoveryFile(), m_entry, &error)) {
+        m_recoveryFailureShown = false;
+        return;
+    }
+    if (m_recoveryFailureShown)
+        return;
+    m_recoveryFailureShown = true;
+    ShowMessage(QStringLiteral("入力中の内容の控えを保存できません。\n%1\n%2\n"
+                               "早めに「保存」して下さい。")
+                    .arg(AppDataFolder().recoveryFile(), error),
+                ApplicationName(), MessageIcon::Exclamation);
+}
+
+void CVelquistDlg::dropRecoveryCopy()
+{
+    m_recoveryTimer.stop();
+    RemoveRecoveryCopy(AppDataFolder().recoveryFile());
+}
+
+void CVelquistDlg::offerRecoveredDay()
+{
+    const std::optional<DiaryEntry> kept = LoadRecoveryCopy(AppDataFolder().recoveryFile());
+    if (!kept)
+        return;
+    const QDate day = ParseDateId(kept->dateId);
+    const MessageAnswer answer =
+        ShowMessage(QStringLiteral("前回、保存されないまま終了した入力内容が残っています。\n"
+                                   "%1年 %2月%3日 (%4) の内容を復元しますか？\n\n"
+                                   "「いいえ」を選ぶと、この内容は破棄されます。")
+                        .arg(day.year())
+                        .arg(day.month())
+                        .arg(day.day(), 2, 10, QLatin1Char('0'))
+                        .arg(WeekdayNameOf(day)),
+                    QStringLiteral("Velquist"), MessageIcon::Question, MessageButtons::YesNo);
+    if (answer == MessageAnswer::No) {
+        dropRecoveryCopy();
+        return;
+    }
+    // Anything but a clear answer (the session ending meanwhile) keeps the copy for next time.
+    if (answer != MessageAnswer::Yes)
+        return;
+    GoToDay(kept->dateId);
+    if (m_entry.dateId != kept->dateId || !dayWasRead())
+        return; // the copy stays until the day can be shown and saved
+    m_entry.title = kept->title;
+    m_entry.diary = kept->diary;
+    m_entry.weather = kept->weather;
+    m_entry.free = kept->free;
+    m_entry.feel = kept->feel;
+    m_editMode = Editable;
+    PushDay();
+    m_fields->setReadOnly(false);
+    // Unsaved, as it was when the session ended: Save and every prompt offer it.
+    m_changed = true;
+    m_save->setEnabled(true);
 }
 
 void CVelquistDlg::SaveCommand()
@@ -122,6 +222,7 @@ bool CVelquistDlg::SettleUnsavedChanges()
     case MessageAnswer::Yes:
         return SaveShownDay();
     case MessageAnswer::No:
+        dropRecoveryCopy();
         return true;
     default:
         return false;

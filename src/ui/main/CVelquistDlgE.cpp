@@ -26,6 +26,8 @@ CVelquistDlgE::CVelquistDlgE(QWidget* parent) : CVelquistDlg(parent)
             &CVelquistDlgE::onSettings);
     connect(FindControl<QPushButton>(this, MainId::Help), &QPushButton::clicked, this,
             &CVelquistDlgE::onHelp);
+    connect(FindControl<QPushButton>(this, MainId::BackUp), &QPushButton::clicked, this,
+            &CVelquistDlgE::OnBackUp);
 }
 
 void CVelquistDlgE::onCalendarChanged()
@@ -58,8 +60,9 @@ bool CVelquistDlgE::settleBeforeClosing()
 {
     if (!SettleUnsavedChanges())
         return false;
+    dropRecoveryCopy(); // whatever was unsaved is saved or let go by now
     if (!AppProfile().writeInt(QStringLiteral("BODY"), QStringLiteral("body_width"),
-                               frameGeometry().width())) {
+                               outerWidth())) {
         ShowMessage(QStringLiteral("ウィンドウの幅を設定ファイルに保存できません。\n%1")
                         .arg(AppProfile().errorString()),
                     ApplicationName(), MessageIcon::Exclamation);

@@ -4,7 +4,8 @@
 
 // The main window's day commands: picking a day on the calendar, Save, and closing by
 // "閉じる", Esc or the close box, each after asking about unsaved changes; attaching files to
-// the selected day and opening its folder; the launcher, the settings and the help buttons.
+// the selected day and opening its folder; the launcher, the settings and the help buttons;
+// the backup of the data folder.
 class CVelquistDlgE : public CVelquistDlg
 {
     Q_OBJECT
@@ -19,6 +20,9 @@ public:
     void SaveFilesToDay();
     // "ファイル表示": opens the selected day's folder when it holds anything.
     void OpenDayFolder();
+    // "BackUp": saves the shown day if the user agrees, asks for a place, and creates a new
+    // backup there or brings the one there up to date, behind the progress dialog.
+    void OnBackUp();
 
 private:
     void onCalendarChanged();

@@ -2,12 +2,8 @@
 #include "common/AppFiles.h"
 #include "common/Clock.h"
 #include "common/Messages.h"
-#include "res/Template102.h"
 #include "store/BackupReminder.h"
-#include "ui/DialogBuilder.h"
 #include "ui/main/CVelquistDlgEX.h"
-
-#include <QPushButton>
 
 void CVelquistDlgEX::OnBackupReminder()
 {
@@ -23,5 +19,5 @@ void CVelquistDlgEX::OnBackupReminder()
     }
     if (ShowMessage(BackupReminderText(facts.lastBackup, today), ApplicationName(),
                     MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes)
-        FindControl<QPushButton>(this, MainId::BackUp)->click();
+        OnBackUp();
 }

@@ -1,13 +1,18 @@
-// The main window's keyboard rules, applied before the focused control sees the key.
+// The main window's keyboard rules, applied before the focused control sees the key; the same
+// filter sees the window's first exposure, when its frame becomes known.
 #include "ui/main/CVelquistDlg.h"
 #include "ui/main/DayFields.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 
 bool CVelquistDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && !m_frameKnown &&
+        m_frameWaits == 0)
+        settleFrame();
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* target = qobject_cast<QWidget*>(watched);

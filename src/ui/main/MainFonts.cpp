@@ -1,7 +1,7 @@
 #include "ui/main/MainFonts.h"
 
 #include "common/AppFiles.h"
-#include "common/LeadingNumber.h"
+#include "common/LookSettings.h"
 
 #include <QWidget>
 
@@ -21,15 +21,11 @@ QFont SizedFont(const QString& face, int points, QFont::Weight weight, const QWi
 
 MainFonts MakeMainFonts(const QWidget* window)
 {
-    const QString section = QStringLiteral("FONT");
-    const QString face =
-        AppProfile().getString(section, QStringLiteral("face"), QStringLiteral("ＭＳ Ｐゴシック"));
-    const int size = LeadingNumber(
-        AppProfile().getString(section, QStringLiteral("size"), QStringLiteral("11")));
+    const LookSettings look = ReadLookSettings(AppProfile());
     return {
-        SizedFont(face, size, QFont::Normal, window),
-        SizedFont(face, 10, QFont::Normal, window),
-        SizedFont(face, 11, QFont::Normal, window),
-        SizedFont(face, 11, QFont::DemiBold, window),
+        SizedFont(look.face, look.points, QFont::Normal, window),
+        SizedFont(look.face, 10, QFont::Normal, window),
+        SizedFont(look.face, 11, QFont::Normal, window),
+        SizedFont(look.face, 11, QFont::DemiBold, window),
     };
 }

@@ -2,9 +2,8 @@
 
 #include "res/Template102.h"
 #include "ui/DialogBuilder.h"
-#include "ui/main/ResultList.h"
+#include "ui/main/ResultListView.h"
 
-#include <QTreeWidget>
 #include <QWidget>
 
 #include <algorithm>
@@ -75,7 +74,7 @@ void MainLayout::apply(QWidget* window, QSize client) const
     list.setWidth(cx - m_listRightMargin - list.left());
     list.setHeight(cy - m_listBottomMargin - list.top());
     moveControl(window, MainId::ResultList, list);
-    if (auto* results = FindControl<QTreeWidget>(window, MainId::ResultList))
+    if (auto* results = FindControl<QTreeView>(window, MainId::ResultList))
         results->setColumnWidth(ResultTitleColumn, lastColumnWidth(cx));
 
     for (const Stretched& control : m_stretched) {

@@ -1,0 +1,107 @@
+#include "app/CommandArguments.h"
+
+#include "common/DateId.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+namespace {
+
+// "YYYY/MM/DD" naming a real day; anything else is refused rather than guessed at.
+bool isDayText(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
+    return shape.match(text).hasMatch() && ParseDateId(text).isValid();
+}
+
+CommandArguments invalid(const QString& error)
+{
+    CommandArguments result;
+    result.error = error;
+    return result;
+}
+
+} // namespace
+
+CommandArguments ParseCommandArguments(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption exportOption(QStringLiteral("export"), QString(),
+                                          QStringLiteral("FORMAT"));
+    const QCommandLineOption output(QStringLiteral("output"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption from(QStringLiteral("from"), QString(), QStringLiteral("DAY"));
+    const QCommandLineOption to(QStringLiteral("to"), QString(), QStringLiteral("DAY"));
+    const QCommandLineOption data(QStringLiteral("data"), QString(), QStringLiteral("FOLDER"));
+    parser.addOptions({help, version, exportOption, output, from, to, data});
+
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            return invalid(QStringLiteral("知らないオプションです：") + unknown.first());
+        return invalid(QStringLiteral("引数が正しくありません：") + parser.errorText());
+    }
+    if (parser.isSet(help))
+        return {CommandArguments::Kind::Help, {}, {}};
+    if (parser.isSet(version))
+        return {CommandArguments::Kind::Version, {}, {}};
+    if (!parser.positionalArguments().isEmpty())
+        return invalid(QStringLiteral("余分な引数です：") + parser.positionalArguments().first());
+    if (!parser.isSet(exportOption))
+        return invalid(QStringLiteral("--export で形式を指定してください。"));
+
+    CommandArguments result;
+    result.kind = CommandArguments::Kind::Export;
+    ExportRequest& request = result.request;
+    const std::optional<ExportFormat> format = ExportFormatFromName(parser.value(exportOption));
+    if (!format)
+        return invalid(QStringLiteral("形式は markdown、html、pdf、csv のいずれかです：") +
+                       parser.value(exportOption));
+    request.format = *format;
+    request.output = parser.value(output);
+    if (request.output.isEmpty())
+        return invalid(QStringLiteral("--output で書き出すファイルを指定してください。"));
+    request.from = parser.value(from);
+    request.to = parser.value(to);
+    for (const QString& day : {request.from, request.to}) {
+        if (!day.isEmpty() && !isDayText(day))
+            return invalid(QStringLiteral("日付は 年/月/日（例 2024/05/07）で指定してください：") +
+                           day);
+    }
+    if (!request.from.isEmpty() && !request.to.isEmpty() && request.from > request.to)
+        return invalid(QStringLiteral("--from の日付が --to の日付より後です。"));
+    if (parser.isSet(data)) {
+        request.dataFolder = parser.value(data);
+        if (request.dataFolder.isEmpty())
+            return invalid(QStringLiteral("--data にデータフォルダを指定してください。"));
+    }
+    return result;
+}
+
+QString CommandUsage(const QString& program)
+{
+    const QString usage = QStringLiteral(
+        "使い方：\n"
+        "  Velquist                     日記の画面を開きます\n"
+        "  Velquist --export 形式 --output ファイル [--from 年/月/日] [--to 年/月/日]\n"
+        "           [--data フォルダ]\n"
+        "                               日記を書き出します（画面は開きません）\n"
+        "  Velquist --help              この説明を表示します\n"
+        "  Velquist --version           版を表示します\n"
+        "\n"
+        "書き出しのオプション：\n"
+        "  --export 形式       markdown（md）、html、pdf、csv のいずれか\n"
+        "  --output ファイル   書き出すファイル（あれば置き換えます）\n"
+        "  --from 年/月/日     この日から（例 2024/01/01。省略すると最初の日から）\n"
+        "  --to 年/月/日       この日まで（省略すると最後の日まで）\n"
+        "  --data フォルダ     データフォルダ（省略すると ドキュメント/Velquist）\n"
+        "\n"
+        "データベースは読むだけで、変えません。パスワードが設定されていれば端末で尋ねます\n"
+        "（入力した文字は表示されません）。終わると、書き出した日数と本文の文字数を表示します。\n"
+        "\n"
+        "終了コード：0 完了、1 引数の誤り、2 データフォルダかデータベースが使えない、\n"
+        "            3 パスワードが違う、4 ファイルを書き出せない\n");
+    // The lines name the program as it was started, so they can be typed as shown.
+    return QString(usage).replace(QStringLiteral("  Velquist"), QStringLiteral("  ") + program);
+}

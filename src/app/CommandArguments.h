@@ -1,0 +1,37 @@
+#pragma once
+
+#include "export/ExportFormat.h"
+
+#include <QString>
+#include <QStringList>
+
+// What the command line asks for, read from the program's arguments.
+struct ExportRequest
+{
+    ExportFormat format = ExportFormat::Markdown;
+    QString output;
+    QString from;       // a DateID, or empty for the first day
+    QString to;         // a DateID, or empty for the last day
+    QString dataFolder; // empty for the usual one in the Documents folder
+};
+
+struct CommandArguments
+{
+    enum class Kind
+    {
+        Help,
+        Version,
+        Export,
+        Invalid,
+    };
+    Kind kind = Kind::Invalid;
+    ExportRequest request; // for Export
+    QString error;         // for Invalid, in Japanese
+};
+
+// `arguments` as QCoreApplication::arguments() gives them, the program's name first.
+CommandArguments ParseCommandArguments(const QStringList& arguments);
+
+// The usage text --help prints and a wrong command line ends with, for the program started as
+// `program` (its file name: the build makes Velquist, the package installs velquist).
+QString CommandUsage(const QString& program);

@@ -1,0 +1,69 @@
+#include "app/CommandLine.h"
+
+#include "app/ApplicationIdentity.h"
+#include "app/CommandArguments.h"
+#include "app/ExportCommand.h"
+#include "app/PasswordPrompt.h"
+#include "common/Messages.h"
+#include "ui/JapaneseFonts.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+// A script reads the command's own lines on standard error; Qt's notices about the session
+// (no runtime folder in a plain ssh shell, for one) would only get in their way. Real
+// failures still come through.
+void keepOnlyFailures(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
+
+bool IsCommandLineRun(int argc, char* argv[])
+{
+    Q_UNUSED(argv);
+    return argc > 1;
+}
+
+int RunCommandLine(int argc, char* argv[])
+{
+    // PDF pages are laid out with Qt's fonts, which need a GUI application; a command never
+    // shows a window, so it needs no display either.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(keepOnlyFailures);
+    QGuiApplication app(argc, argv);
+    SetApplicationIdentity();
+    QGuiApplication::setApplicationVersion(QStringLiteral(VELQUIST_VERSION));
+    RegisterJapaneseFontSubstitutions();
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const CommandArguments arguments = ParseCommandArguments(QGuiApplication::arguments());
+    const QString usage =
+        CommandUsage(QFileInfo(QGuiApplication::arguments().constFirst()).fileName());
+    switch (arguments.kind) {
+    case CommandArguments::Kind::Help:
+        out << usage;
+        return ExitDone;
+    case CommandArguments::Kind::Version:
+        out << ApplicationName() << ' ' << QGuiApplication::applicationVersion() << '\n';
+        return ExitDone;
+    case CommandArguments::Kind::Invalid:
+        err << arguments.error << "\n\n" << usage;
+        return ExitBadArguments;
+    case CommandArguments::Kind::Export:
+        break;
+    }
+    TerminalPasswordPrompt prompt;
+    return RunExportCommand(arguments.request,
+                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                            prompt, out, err);
+}

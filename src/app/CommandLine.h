@@ -1,0 +1,7 @@
+#pragma once
+
+// Velquist started with arguments runs as a command: no window, no single-instance check.
+bool IsCommandLineRun(int argc, char* argv[]);
+
+// Runs the command the arguments give and returns the exit code.
+int RunCommandLine(int argc, char* argv[]);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/CommandArguments.h"
+
+class PasswordPrompt;
+class QTextStream;
+
+// The exit codes of the command line.
+enum ExitCode
+{
+    ExitDone = 0,
+    ExitBadArguments = 1,
+    ExitDataUnusable = 2, // the data folder or the database
+    ExitWrongPassword = 3,
+    ExitWriteFailed = 4,
+};
+
+// Writes the days the request names from the data folder's database to its output file,
+// without windows: the database is opened read-only and the login password, when one is set,
+// is asked through `prompt`. Prints one summary line on `out` (days and 文字数) or the reason
+// it stopped on `err`, and returns the exit code. `documents` is the Documents folder that
+// holds the usual data folder, used when the request names none.
+int RunExportCommand(const ExportRequest& request, const QString& documents, PasswordPrompt& prompt,
+                     QTextStream& out, QTextStream& err);

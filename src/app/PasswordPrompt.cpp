@@ -1,0 +1,94 @@
+#include "app/PasswordPrompt.h"
+
+#include <QByteArray>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <signal.h>
+#include <termios.h>
+
+namespace {
+
+termios g_savedTerminal;
+
+// Ctrl+C while echo is off must not leave the user's terminal silent.
+extern "C" void restoreTerminalAndDie(int signalNumber)
+{
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTerminal);
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
+// Echo off for as long as it lives, when standard input is a terminal.
+class EchoOff
+{
+public:
+    EchoOff()
+    {
+        if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &g_savedTerminal) != 0)
+            return;
+        termios quiet = g_savedTerminal;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        quiet.c_lflag |= ECHONL;
+        m_oldInt = signal(SIGINT, restoreTerminalAndDie);
+        m_oldTerm = signal(SIGTERM, restoreTerminalAndDie);
+        m_active = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+    }
+    ~EchoOff()
+    {
+        if (!m_active)
+            return;
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_savedTerminal);
+        signal(SIGINT, m_oldInt);
+        signal(SIGTERM, m_oldTerm);
+    }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+
+private:
+    bool m_active = false;
+    sighandler_t m_oldInt = SIG_DFL;
+    sighandler_t m_oldTerm = SIG_DFL;
+};
+
+// One line of standard input without its line break; nullopt at once at end of input.
+std::optional<QByteArray> readLine()
+{
+    QByteArray line;
+    for (;;) {
+        char c;
+        const ssize_t got = read(STDIN_FILENO, &c, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return line.isEmpty() ? std::nullopt : std::optional<QByteArray>(line);
+        if (c == '\n')
+            break;
+        line.append(c);
+    }
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+} // namespace
+
+std::optional<QString> TerminalPasswordPrompt::askPassword()
+{
+    const QByteArray prompt = QStringLiteral("パスワード：").toLocal8Bit();
+    if (write(STDERR_FILENO, prompt.constData(), static_cast<size_t>(prompt.size())) < 0)
+        return std::nullopt;
+    std::optional<QByteArray> typed;
+    {
+        const EchoOff echoOff;
+        typed = readLine();
+    }
+    if (!typed)
+        return std::nullopt;
+    const QString password = QString::fromLocal8Bit(*typed);
+    std::fill(typed->begin(), typed->end(), '\0');
+    return password;
+}

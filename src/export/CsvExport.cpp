@@ -1,0 +1,42 @@
+#include "export/CsvExport.h"
+
+#include "export/ExportText.h"
+#include "store/SearchRequest.h"
+
+#include <QStringList>
+
+namespace {
+
+QString field(const QString& text)
+{
+    const QString value = TextLines(text).join(QLatin1Char('\n'));
+    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) &&
+        !value.contains(QLatin1Char('\n')))
+        return value;
+    QString quoted = value;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString record(const QStringList& fields)
+{
+    QStringList written;
+    for (const QString& text : fields)
+        written.append(field(text));
+    return written.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+}
+
+} // namespace
+
+QString CsvExport::head() const
+{
+    QStringList headings{QStringLiteral("日付")};
+    for (const SearchField& searchField : SearchFields())
+        headings.append(searchField.label);
+    return QChar(0xFEFF) + record(headings);
+}
+
+QString CsvExport::day(const DiaryEntry& day) const
+{
+    return record({day.dateId, day.title, day.diary, day.weather, day.free, day.feel});
+}

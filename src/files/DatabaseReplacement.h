@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+// Puts a backup's database in place of the live one for a restore, so that no failure and no
+// kill can leave the data folder without a whole database:
+//   stage()      copies the backup's database to a temporary name in the data folder and
+//                checks that the copy is a readable diary;
+//   putInPlace() keeps the live database under a new name the user can find (with any journal
+//                beside it, so that journal can never be rolled onto the restored file), then
+//                renames the staged copy over the live name in one step.
+// A staged copy that was not put in place is removed when the object goes.
+class DatabaseReplacement
+{
+public:
+    DatabaseReplacement(QString backupDatabase, QString liveDatabase);
+    ~DatabaseReplacement();
+    Q_DISABLE_COPY_MOVE(DatabaseReplacement)
+
+    // False, with failure() set, when the copy failed or is not a sound diary database.
+    bool stage();
+    // False, with failure() set and the live database as it was, when it could not be kept or
+    // replaced.
+    bool putInPlace();
+
+    // The kept database: "Velquist.db3.before-restore-YYYYMMDD-hhmmss" beside the live one;
+    // empty when there was no live database to keep.
+    const QString& keptAs() const { return m_keptAs; }
+    const QString& failure() const { return m_failure; }
+
+private:
+    bool keepLiveDatabase();
+
+    const QString m_backupDatabase;
+    const QString m_liveDatabase;
+    const QString m_staged;
+    bool m_placed = false;
+    QString m_keptAs;
+    QString m_failure;
+};
+
+// The size of the file at `path` in bytes, or 0 when it cannot be opened for reading.
+qint64 ReadableFileSize(const QString& path);

@@ -1,0 +1,73 @@
+#include "files/JobLeftovers.h"
+
+#include "files/FileCopy.h"
+#include "files/FolderListing.h"
+#include "files/PathParts.h"
+#include "files/TreeDelete.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kRandomLength = 6; // what mkdtemp puts in place of "XXXXXX"
+
+QByteArray StagingPrefix(const QString& target)
+{
+    return '.' + QFile::encodeName(FileNameOf(target)) + '-';
+}
+
+bool IsStagingName(const QByteArray& name, const QByteArray& prefix)
+{
+    if (name.size() != prefix.size() + kRandomLength || !name.startsWith(prefix))
+        return false;
+    for (const char c : name.mid(prefix.size())) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString MakeStagingFolder(const QString& target)
+{
+    const QString parent = ParentOf(target);
+    if (!QDir().mkpath(parent))
+        return {};
+    QByteArray pattern =
+        QFile::encodeName(parent) + '/' + StagingPrefix(target) + QByteArray(kRandomLength, 'X');
+    if (!mkdtemp(pattern.data()))
+        return {};
+    return QFile::decodeName(pattern);
+}
+
+void RemoveStagingLeftovers(const QString& target)
+{
+    const QByteArray prefix = StagingPrefix(target);
+    QList<QByteArray> leftovers;
+    {
+        FolderListing listing(QFile::encodeName(ParentOf(target)));
+        while (listing.next()) {
+            if (listing.isFolder() && IsStagingName(listing.name(), prefix))
+                leftovers.append(listing.path());
+        }
+    }
+    for (const QByteArray& folder : leftovers)
+        DeleteTree(folder);
+}
+
+void RemoveUnfinishedCopies(const QByteArray& folder)
+{
+    FolderListing listing(folder);
+    while (listing.next()) {
+        if (listing.isFolder())
+            RemoveUnfinishedCopies(listing.path());
+        else if (IsUnfinishedCopyName(listing.name()))
+            DeleteEntry(listing.path());
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// What start-up found at the database path, before any day is shown.
+enum class DiaryDatabaseProblem
+{
+    None,
+    FolderInTheWay, // a folder carries the database's name
+    CannotCreate,   // a missing or empty file could not be given its table (a full disk)
+    CannotOpen,     // the file is there but does not open
+    Busy,           // another process kept it locked for the whole wait
+    NotADatabase,   // garbage, zeros, or a damaged database
+    NoDiaryTable,   // a database without TBdiary
+    MissingColumn,  // TBdiary lacks one of the diary's columns
+};
+
+struct DiaryDatabaseState
+{
+    DiaryDatabaseProblem problem = DiaryDatabaseProblem::None;
+    int code = 0;          // the SQLite code behind the problem, 0 when there is none
+    QString missingColumn; // for MissingColumn
+};
+
+// Makes the database ready for the diary: a missing file is created with its table, and so is
+// an empty (0-byte) file, which holds nothing. Any other file is only read: it must be a
+// database with the diary's table and columns; nothing in it is changed either way.
+DiaryDatabaseState PrepareDiaryDatabase(const QString& databasePath);

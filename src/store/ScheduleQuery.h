@@ -1,0 +1,38 @@
+#pragma once
+
+#include "store/ResultList.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// An entry written for a day after today, as the schedule notice lists it.
+struct ScheduleRow
+{
+    QString label; // "明日", "明後日" or "%d日後"
+    QString dateId;
+    QString weekday;
+    QString title; // without its leading white space
+
+    friend bool operator==(const ScheduleRow&, const ScheduleRow&) = default;
+};
+
+// How a day `days` calendar days after today is called.
+QString DaysAheadLabel(int days);
+
+// The rows after `today` up to and including the day `days` calendar days later, latest first.
+QString ScheduleNoticeStatement(QDate today, int days);
+// Every row after `today`, latest first.
+QString ScheduleListStatement(QDate today);
+
+// The rows of `statement` (selecting the table's columns in table order) that have a title,
+// labelled by their calendar days after `today`. No rows when the database cannot be opened or
+// SQLite refuses the statement.
+QList<ScheduleRow> CollectScheduleRows(const QString& databasePath, QDate today,
+                                       const QString& statement);
+
+// Empties `list` and fills it with the rows of `statement` that have a title, numbered 1, 2, ...
+// as they are read. Returns the number listed: 0 also when the database cannot be opened or
+// SQLite refuses the statement.
+int FillResultListFromQuery(const QString& databasePath, const QString& statement,
+                            ResultList& list);

@@ -1,0 +1,91 @@
+// "BackUp": the whole data folder to a folder the user chooses, as a new backup or as an update
+// of the one already there.
+#include "common/AppFiles.h"
+#include "common/BackupLocation.h"
+#include "common/Choosers.h"
+#include "common/Clock.h"
+#include "common/Messages.h"
+#include "common/PathKind.h"
+#include "files/BackupJob.h"
+#include "files/FolderOverlap.h"
+#include "files/PathParts.h"
+#include "store/BackupReminder.h"
+#include "ui/dialogs/CDlgProgressBackUp.h"
+#include "ui/main/CVelquistDlgE.h"
+
+#include <QFile>
+#include <QPushButton>
+
+namespace {
+
+const QString kBackupName = QStringLiteral("Velquist_BAK");
+
+bool Confirmed(const QString& text, const QString& title)
+{
+    return ShowMessage(text, title, MessageIcon::Question, MessageButtons::OkCancel) ==
+           MessageAnswer::Ok;
+}
+
+} // namespace
+
+void CVelquistDlgE::OnBackUp()
+{
+    if (HasUnsavedChanges()) {
+        if (!Confirmed(UnsavedChangesText(), QStringLiteral("Velquist")))
+            return;
+        m_save->setEnabled(false);
+        // A backup without the day just typed would be taken for a complete one.
+        if (!SaveShownDay())
+            return;
+    }
+
+    const QString remembered = RememberedBackupLocation();
+    const QString chosen = Choosers::current().chooseFolder(
+        QStringLiteral("バックアップ"), QStringLiteral("<<<<< バックアップ先フォルダを指定 >>>>>"),
+        remembered);
+    if (chosen.isEmpty())
+        return;
+
+    // A folder that holds a database is a backup already and is brought up to date itself.
+    const QString target = GetPathKind(chosen + QStringLiteral("/Velquist.db3")) != 0
+                               ? chosen
+                               : chosen + QLatin1Char('/') + kBackupName;
+    const QString holder = ParentOf(target);
+    const QString dataFolder = AppDataFolder().path();
+    // An update deletes what the data folder lacks: run on the data folder, on a folder inside
+    // it or on one that holds it, it would delete the diary itself.
+    if (FoldersOverlap(QFile::encodeName(target), QFile::encodeName(dataFolder))) {
+        ShowMessage(BackupJob::OverlapText(QLatin1Char('B'), target, dataFolder),
+                    QStringLiteral("Velquist"), MessageIcon::Error);
+        return;
+    }
+
+    QChar job;
+    if (GetPathKind(target) != 0) {
+        if (!Confirmed(
+                QStringLiteral("下記データに、上書き致します、よろしいですか？\n%1").arg(target),
+                QStringLiteral("上書き保存")))
+            return;
+        job = QLatin1Char('B');
+    } else {
+        if (!Confirmed(
+                QStringLiteral("保存場所：\n%1\n上記場所にバックアップデータ [ %2 ] を新規保存"
+                               "致します、\nよろしいですか？　")
+                    .arg(holder, kBackupName),
+                QStringLiteral("新規保存")))
+            return;
+        job = QLatin1Char('D');
+    }
+
+    CDlgProgressBackUp progress(this, dataFolder, target, job);
+    progress.exec();
+    if (holder != remembered)
+        RememberBackupLocation(holder);
+    // What the backup reminder goes by; only a backup that ran to its end counts.
+    if (progress.completed() == 1 && !RecordBackupTime(AppProfile(), CurrentDateTime())) {
+        ShowMessage(QStringLiteral("設定ファイルに書き込めませんでした。\n%1\n%2")
+                        .arg(AppProfile().path(), AppProfile().errorString()),
+                    QStringLiteral("ERROR"), MessageIcon::Error);
+    }
+    ShowJobOutcome(progress);
+}

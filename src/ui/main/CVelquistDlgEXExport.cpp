@@ -1,0 +1,93 @@
+// Writing the days of the result list out of the program.
+#include "common/AppFiles.h"
+#include "common/Choosers.h"
+#include "common/LookSettings.h"
+#include "common/Messages.h"
+#include "common/PathKind.h"
+#include "export/DiaryExport.h"
+#include "export/ExportText.h"
+#include "store/DiaryRows.h"
+#include "ui/dialogs/CDlgExportProgress.h"
+#include "ui/main/CVelquistDlgEX.h"
+#include "ui/main/ResultListView.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace {
+
+// The chosen file with the format's ending; nullopt when the user would rather not replace a
+// file that only the added ending made (the chooser asked about the name as typed).
+std::optional<QString> outputPath(const SaveChoice& choice, ExportFormat format)
+{
+    const QString suffix = ExportFormatSuffix(format);
+    if (choice.path.endsWith(suffix, Qt::CaseInsensitive))
+        return choice.path;
+    const QString path = choice.path + suffix;
+    if (GetPathKind(path) == 0)
+        return path;
+    const MessageAnswer answer =
+        ShowMessage(QStringLiteral("%1 は既にあります。\n置き換えますか？").arg(path),
+                    ApplicationName(), MessageIcon::Question, MessageButtons::YesNo);
+    return answer == MessageAnswer::Yes ? std::optional<QString>(path) : std::nullopt;
+}
+
+} // namespace
+
+void CVelquistDlgEX::OnExportResults()
+{
+    QStringList dateIds = m_results->selectedDays();
+    if (dateIds.size() < 2)
+        dateIds = m_results->listedDays();
+    if (dateIds.isEmpty())
+        return;
+
+    QStringList filters;
+    for (const ExportFormat format : ExportFormats())
+        filters.append(ExportFormatFilter(format));
+    const QString start = QFileInfo(AppDataFolder().path()).absolutePath() +
+                          QStringLiteral("/日記") + ExportFormatSuffix(ExportFormats().first());
+    const std::optional<SaveChoice> choice =
+        Choosers::current().chooseFileToSave(QStringLiteral("書き出し"), start, filters);
+    if (!choice)
+        return;
+    const ExportFormat format = ExportFormats().value(choice->filter, ExportFormats().first());
+    const std::optional<QString> path = outputPath(*choice, format);
+    if (!path)
+        return;
+
+    QList<DiaryEntry> days;
+    const int read = ReadDaysByDateId(AppDataFolder().databaseFile(), dateIds, days);
+    if (read != SQLITE_DONE) {
+        ShowMessage(QStringLiteral("日記を読めません。\nエラー番号： %1").arg(read),
+                    ApplicationName(), MessageIcon::Exclamation);
+        return;
+    }
+
+    ExportOutcome outcome;
+    {
+        CDlgExportProgress progress(*path, days.size(), this);
+        progress.show();
+        const ExportTarget target{*path, AppDataFolder().path(), ReadLookSettings(AppProfile())};
+        outcome = ExportDiary(format, days, target,
+                              [&progress](qsizetype written) { return progress.advance(written); });
+    }
+    switch (outcome.end) {
+    case ExportEnd::Done: {
+        const ExportTotals totals = CountExport(days);
+        ShowMessage(QStringLiteral("%1日分を書き出しました（文字数 %2）。\n%3")
+                        .arg(totals.days)
+                        .arg(totals.characters)
+                        .arg(*path),
+                    ApplicationName(), MessageIcon::Information);
+        break;
+    }
+    case ExportEnd::Cancelled: // the user pressed 中止 and knows; the old file, if any, stays
+        break;
+    case ExportEnd::Failed:
+        ShowMessage(QStringLiteral("書き出せませんでした。\n%1\n%2").arg(*path, outcome.error),
+                    ApplicationName(), MessageIcon::Exclamation);
+        break;
+    }
+}

@@ -1,0 +1,80 @@
+#include "ui/main/ResultListModel.h"
+
+namespace {
+
+const QString& textOf(const ResultRow& row, int column)
+{
+    switch (column) {
+    case 0:
+        return row.number;
+    case 1:
+        return row.dateId;
+    case 2:
+        return row.weekday;
+    case 3:
+        return row.weather;
+    case 4:
+        return row.free;
+    case 5:
+        return row.feel;
+    default:
+        return row.title;
+    }
+}
+
+} // namespace
+
+ResultListModel::ResultListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void ResultListModel::clearRows()
+{
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+void ResultListModel::insertRowAtTop(const ResultRow& row)
+{
+    beginInsertRows(QModelIndex(), 0, 0);
+    m_rows.push_back(row);
+    endInsertRows();
+}
+
+const ResultRow& ResultListModel::rowAt(int row) const
+{
+    return m_rows[m_rows.size() - 1 - static_cast<std::size_t>(row)];
+}
+
+int ResultListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int ResultListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ResultListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return textOf(rowAt(index.row()), index.column());
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    return QVariant();
+}
+
+QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const char16_t* const headings[ColumnCount] = {u"",    u"日付", u"曜",      u"天候",
+                                                          u"枠1", u"枠2",  u"タイトル"};
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return QString::fromUtf16(headings[section]);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    return QVariant();
+}

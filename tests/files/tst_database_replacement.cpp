@@ -1,0 +1,185 @@
+#include "TreeFixture.h"
+#include "files/DatabaseReplacement.h"
+#include "store/DiaryTable.h"
+#include "support/FixedClock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+// The number of rows, or -1 when the file is not a readable diary.
+int RowCount(const QString& database)
+{
+    sqlite3* db = nullptr;
+    int rows = -1;
+    if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READWRITE,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM TBdiary", -1, &statement, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            rows = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+void MakeDiary(const QString& database, int rows)
+{
+    CreateDiaryDatabase(database);
+    for (int day = 1; day <= rows; ++day) {
+        DiaryEntry entry;
+        entry.dateId = QStringLiteral("2024/01/%1").arg(day, 2, 10, QLatin1Char('0'));
+        entry.title = QStringLiteral("日記 %1").arg(day);
+        QCOMPARE(InsertEntry(database, entry), 101);
+    }
+}
+
+// Leaves the database as a crash in the middle of a large write would: uncommitted pages in
+// the file and the hot journal that undoes them beside it.
+bool CrashDuringWrite(const QString& database)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READWRITE,
+                            nullptr) != SQLITE_OK)
+            _exit(1);
+        sqlite3_exec(db,
+                     "PRAGMA cache_size=2; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                     "SELECT i+1 FROM n WHERE i<2000) INSERT INTO TBdiary(DateID,Diary) SELECT "
+                     "printf('1900/%05d', i), zeroblob(500) FROM n;",
+                     nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+QStringList Names(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class DatabaseReplacementTest : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FixedClock> m_clock;
+    QString m_live;
+    QString m_backup;
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>(ScratchTemplate());
+        QVERIFY(m_dir->isValid());
+        m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2024, 6, 1), QTime(9, 5, 7)));
+        QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("data"))));
+        QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("backup"))));
+        m_live = m_dir->filePath(QStringLiteral("data/Velquist.db3"));
+        m_backup = m_dir->filePath(QStringLiteral("backup/Velquist.db3"));
+        MakeDiary(m_live, 2);
+        MakeDiary(m_backup, 5);
+    }
+    void cleanup() { m_clock.reset(); }
+
+    void soundBackupReplacesTheLiveDatabaseWhichIsKept()
+    {
+        const QByteArray liveBytes = ReadFile(m_live);
+        DatabaseReplacement replacement(m_backup, m_live);
+        QVERIFY(replacement.stage());
+        QCOMPARE(RowCount(m_live), 2); // staging changes nothing yet
+        QVERIFY(replacement.putInPlace());
+        QCOMPARE(RowCount(m_live), 5);
+        QCOMPARE(replacement.keptAs(), m_live + QStringLiteral(".before-restore-20240601-090507"));
+        QCOMPARE(ReadFile(replacement.keptAs()), liveBytes);
+        QCOMPARE(Names(m_dir->filePath(QStringLiteral("data"))),
+                 QStringList({QStringLiteral("Velquist.db3"),
+                              QStringLiteral("Velquist.db3.before-restore-20240601-090507")}));
+
+        // A second restore within the same second keeps the first safety copy too.
+        DatabaseReplacement again(m_backup, m_live);
+        QVERIFY(again.stage() && again.putInPlace());
+        QCOMPARE(again.keptAs(), m_live + QStringLiteral(".before-restore-20240601-090507-2"));
+        QCOMPARE(ReadFile(replacement.keptAs()), liveBytes);
+    }
+
+    void nothingToKeepWhenTheLiveDatabaseIsGone()
+    {
+        QVERIFY(QFile::remove(m_live));
+        DatabaseReplacement replacement(m_backup, m_live);
+        QVERIFY(replacement.stage() && replacement.putInPlace());
+        QVERIFY(replacement.keptAs().isEmpty());
+        QCOMPARE(RowCount(m_live), 5);
+    }
+
+    void unusableBackupLeavesTheDataFolderAsItWas_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: a folder stands at the backup's name
+        QTest::addColumn<QString>("failure");
+        const QString copyFailed =
+            QStringLiteral("バックアップのデータベースをコピー出来ませんでした、\n"
+                           "復元処理を中止します！\n");
+        const QString unsound = QStringLiteral(
+            "バックアップのデータベースが壊れているか、日記のデータベースではありません、\n"
+            "復元処理を中止します！\n");
+        QTest::newRow("garbage") << QByteArray(70000, 'x') << unsound;
+        QTest::newRow("cut short") << QByteArray("cut") << unsound;
+        QTest::newRow("not a file") << QByteArray() << copyFailed;
+    }
+    void unusableBackupLeavesTheDataFolderAsItWas()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, failure);
+        if (content == "cut") {
+            // A real database with its end lost, as a copy interrupted on a full disk leaves it.
+            QFile file(m_backup);
+            QVERIFY(file.resize(QFileInfo(m_backup).size() / 2));
+        } else {
+            QVERIFY(QFile::remove(m_backup));
+            if (content.isEmpty())
+                QVERIFY(QDir().mkpath(m_backup));
+            else
+                WriteFile(m_backup, content);
+        }
+        const auto before = Snapshot(m_dir->filePath(QStringLiteral("data")));
+        {
+            DatabaseReplacement replacement(m_backup, m_live);
+            QVERIFY(!replacement.stage());
+            QCOMPARE(replacement.failure(), failure + m_backup);
+        }
+        QCOMPARE(Snapshot(m_dir->filePath(QStringLiteral("data"))), before);
+    }
+
+    void aHotJournalIsNeverRolledOntoTheRestoredDatabase()
+    {
+        QVERIFY(CrashDuringWrite(m_live));
+        QVERIFY(QFileInfo::exists(m_live + QStringLiteral("-journal")));
+        DatabaseReplacement replacement(m_backup, m_live);
+        QVERIFY(replacement.stage() && replacement.putInPlace());
+        QVERIFY(!QFileInfo::exists(m_live + QStringLiteral("-journal")));
+        QCOMPARE(RowCount(m_live), 5);
+        // The kept database is the committed one, without the half-written rows.
+        QCOMPARE(RowCount(replacement.keptAs()), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(DatabaseReplacementTest)
+#include "tst_database_replacement.moc"

@@ -1,0 +1,262 @@
+#include "res/Template143.h"
+#include "support/FixedClock.h"
+#include "support/NextModalDialog.h"
+#include "support/Screenshot.h"
+#include "ui/DialogBuilder.h"
+#include "ui/JapaneseFonts.h"
+#include "ui/QtChoosers.h"
+#include "ui/dialogs/CBrowseFolderDialog.h"
+#include "ui/dialogs/CDlgProgressBackUp.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QFontInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write a fixture file");
+}
+
+QPushButton* OkButton(QWidget* picker)
+{
+    return qobject_cast<QPushButton*>(picker->findChild<QDialogButtonBox*>()->buttons().value(0));
+}
+
+} // namespace
+
+class ProgressDialogTest : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString m_data;
+    QString m_backup;
+
+private slots:
+    void initTestCase()
+    {
+        RegisterJapaneseFontSubstitutions();
+        QVERIFY(m_dir.isValid());
+        m_data = m_dir.filePath(QStringLiteral("Documents/Velquist"));
+        m_backup = m_dir.filePath(QStringLiteral("chosen/Velquist_BAK"));
+        WriteFile(m_data + QStringLiteral("/Velquist.db3"), "database");
+        for (int day = 1; day <= 40; ++day)
+            WriteFile(m_data +
+                          QStringLiteral("/2024_05_%1/note.txt").arg(day, 2, 10, QLatin1Char('0')),
+                      "note");
+    }
+    void cleanup()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible(), qPrintable(window->windowTitle()));
+    }
+
+    void builtFromItsTemplate()
+    {
+        CDlgProgressBackUp dialog(nullptr, m_data, m_backup, QLatin1Char('D'));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("処理中"));
+        QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(!(dialog.windowFlags() & Qt::WindowSystemMenuHint));
+        QCOMPARE(dialog.size(), DialogBuilder(Template143).units().size(273, 78));
+        QCOMPARE(FindControl<QPushButton>(&dialog, ProgressId::Abort)->text(),
+                 QStringLiteral("中止"));
+        QVERIFY(FindControl<QProgressBar>(&dialog, ProgressId::Bar));
+        auto* status = FindControl<QLabel>(&dialog, ProgressId::Status);
+        QCOMPARE(status->text(), QStringLiteral("スタティック"));
+        QCOMPARE(status->font().pointSize(), 12);
+        QVERIFY2(QFontInfo(status->font()).family().startsWith(QStringLiteral("IPA")),
+                 qPrintable(QFontInfo(status->font()).family()));
+        QCOMPARE(status->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(dialog.palette().color(QPalette::Window), QColor(230, 255, 230));
+        QVERIFY(dialog.findChildren<QLabel*>().size() == 2);
+        dialog.show();
+        SaveScreenshotIfAsked(&dialog, QStringLiteral("progress_template"));
+        dialog.hide();
+    }
+
+    void runsTheJobAndEndsItself()
+    {
+        FixedClock clock(QDate(2024, 6, 1));
+        CDlgProgressBackUp dialog(nullptr, m_data, m_backup, QLatin1Char('D'));
+        QCOMPARE(dialog.exec(), 0);
+        QCOMPARE(dialog.result(), QStringLiteral("新規生成いたしました。"));
+        QCOMPARE(dialog.completed(), 1);
+        QVERIFY(QFile::exists(m_backup + QStringLiteral("/2024_05_40/note.txt")));
+        QCOMPARE(FindControl<QLabel>(&dialog, ProgressId::Status)->text(),
+                 QStringLiteral("処理中です、 お待ちください"));
+        QVERIFY(!FindControl<QPushButton>(&dialog, ProgressId::Abort)->isEnabled());
+    }
+
+    void refusesToCloseWhileRunningAndStopsOnAbort()
+    {
+        FixedClock clock(QDate(2024, 6, 1));
+        WriteFile(m_backup + QStringLiteral("/stray.txt"), "s");
+        CDlgProgressBackUp dialog(nullptr, m_data, m_backup, QLatin1Char('B'));
+        auto* bar = FindControl<QProgressBar>(&dialog, ProgressId::Bar);
+        bool tried = false;
+        // Runs on this thread while the worker waits for its report to be shown: the job is
+        // in the middle of pruning.
+        connect(bar, &QProgressBar::valueChanged, &dialog, [&](int value) {
+            if (tried || value < 3)
+                return;
+            tried = true;
+            QVERIFY(dialog.isVisible());
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            QTest::keyClick(&dialog, Qt::Key_Return);
+            QTest::keyClick(FindControl<QPushButton>(&dialog, ProgressId::Abort), Qt::Key_Enter);
+            QVERIFY(!dialog.close());
+            dialog.reject();
+            QVERIFY(dialog.isVisible());
+            QVERIFY(FindControl<QLabel>(&dialog, ProgressId::Status)
+                        ->text()
+                        .startsWith(QStringLiteral("進捗： ")));
+            SaveScreenshotIfAsked(&dialog, QStringLiteral("progress_running"));
+            QTest::mouseClick(FindControl<QPushButton>(&dialog, ProgressId::Abort), Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), 0);
+        QVERIFY(tried);
+        QCOMPARE(dialog.completed(), 0);
+        QVERIFY2(
+            dialog.result().startsWith(QStringLiteral(" コピー: フォルダ 0  \u3000ファイル 0\n")),
+            qPrintable(dialog.result()));
+        QCOMPARE(dialog.job().copiedFiles() + dialog.job().copiedFolders(), 0);
+    }
+
+    void aLongWalkEndsWithTheBarFullAndInStep()
+    {
+        // Far more entries than the bar has pixels: reports that change nothing on the screen
+        // are held back, the last one never.
+        FixedClock clock(QDate(2024, 6, 1));
+        const QString data = m_dir.filePath(QStringLiteral("many/Velquist"));
+        for (int file = 0; file < 1500; ++file)
+            WriteFile(data + QStringLiteral("/2024_01_01/%1.txt").arg(file), "x");
+        const QString backup = m_dir.filePath(QStringLiteral("many/Velquist_BAK"));
+        CDlgProgressBackUp dialog(nullptr, data, backup, QLatin1Char('D'));
+        QCOMPARE(dialog.exec(), 0);
+        QCOMPARE(dialog.completed(), 1);
+        WriteFile(data + QStringLiteral("/2024_01_01/new.txt"), "n");
+
+        CDlgProgressBackUp update(nullptr, data, backup, QLatin1Char('B'));
+        auto* bar = FindControl<QProgressBar>(&update, ProgressId::Bar);
+        auto* status = FindControl<QLabel>(&update, ProgressId::Status);
+        int lastPercent = -1;
+        bool inStep = true;
+        connect(bar, &QProgressBar::valueChanged, &update, [&](int value) {
+            // The text shown with each bar position belongs to a report at most one pixel back.
+            if (value == 0)
+                lastPercent = -1; // a new walk starts
+            if (value == 0 || !status->text().startsWith(QStringLiteral("進捗： ")))
+                return;
+            const int percent = status->text().mid(4).chopped(1).toInt();
+            inStep = inStep && percent >= lastPercent && percent <= value * 100 / bar->maximum();
+            lastPercent = percent;
+        });
+        QCOMPARE(update.exec(), 0);
+        QCOMPARE(update.completed(), 1);
+        QVERIFY(inStep);
+        QCOMPARE(bar->maximum(), 1502);
+        QCOMPARE(bar->value(), 1502);
+        QCOMPARE(status->text(), QStringLiteral("進捗： 100%"));
+    }
+
+    void aWorkerThatCannotStartEndsTheDialog()
+    {
+        // Made to fail for real: the child may own only the one process it is.
+        QProcess child;
+        child.start(QStringLiteral(PROGRESS_THREAD_CHILD), {m_data, m_backup});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        const QString output = QString::fromUtf8(child.readAllStandardOutput());
+        QCOMPARE(output, QStringLiteral("0 0\n処理を開始出来ませんでした。\n"
+                                        "（作業用のスレッドを作れません）\n"
+                                        "他のソフトを閉じてから、もう一度お試し下さい。"));
+    }
+
+    void pickerShowsPromptAndSelectsTheInitialFolder()
+    {
+        const QString initial = m_dir.filePath(QStringLiteral("Documents"));
+        CBrowseFolderDialog picker(QStringLiteral("バックアップ"),
+                                   QStringLiteral("<<<<< バックアップ先フォルダを指定 >>>>>"),
+                                   initial + QLatin1Char('/'));
+        QCOMPARE(picker.windowTitle(), QStringLiteral("バックアップ"));
+        auto* prompt = picker.findChild<QLabel*>(QStringLiteral("prompt"));
+        auto* tree = picker.findChild<QTreeView*>(QStringLiteral("folders"));
+        QCOMPARE(prompt->text(), QStringLiteral("<<<<< バックアップ先フォルダを指定 >>>>>"));
+        QVERIFY(prompt->geometry().bottom() < tree->geometry().top() || !picker.isVisible());
+        // A path ending in "/" names nothing: the picker starts at home.
+        QCOMPARE(static_cast<QFileSystemModel*>(tree->model())->filePath(tree->currentIndex()),
+                 QDir::homePath());
+
+        CBrowseFolderDialog preselected(QString(), QStringLiteral("prompt"), initial);
+        QCOMPARE(preselected.windowTitle(), QStringLiteral("フォルダ選択"));
+        preselected.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preselected));
+        auto* shownPrompt = preselected.findChild<QLabel*>(QStringLiteral("prompt"));
+        auto* shownTree = preselected.findChild<QTreeView*>(QStringLiteral("folders"));
+        QVERIFY(shownPrompt->isVisible());
+        QVERIFY(shownPrompt->geometry().bottom() < shownTree->geometry().top());
+        QVERIFY(OkButton(&preselected)->isEnabled());
+        QTest::qWait(200); // the tree reads its folders meanwhile
+        SaveScreenshotIfAsked(&preselected, QStringLiteral("folder_picker"));
+        QTest::mouseClick(OkButton(&preselected), Qt::LeftButton);
+        QCOMPARE(preselected.result(), int(QDialog::Accepted));
+        QCOMPARE(preselected.path(), initial);
+    }
+
+    void pickerStartsAtHomeWithoutAFolderToSelect_data()
+    {
+        QTest::addColumn<QString>("initial");
+        QTest::newRow("gone") << m_dir.filePath(QStringLiteral("gone"));
+        QTest::newRow("Windows path") << QStringLiteral("C:\\Users\\me\\Documents");
+        QTest::newRow("a file") << m_data + QStringLiteral("/Velquist.db3");
+        QTest::newRow("empty") << QString();
+    }
+    void pickerStartsAtHomeWithoutAFolderToSelect()
+    {
+        QFETCH(QString, initial);
+        CBrowseFolderDialog picker(QString(), QString(), initial);
+        auto* tree = picker.findChild<QTreeView*>();
+        auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+        QCOMPARE(model->filePath(tree->currentIndex()), QDir::homePath());
+        // The file system's root cannot be chosen: no path without a trailing "/" names it.
+        tree->setCurrentIndex(model->index(QDir::rootPath()));
+        QVERIFY(!OkButton(&picker)->isEnabled());
+        QCOMPARE(model->filter() & (QDir::Files | QDir::AllDirs), QDir::AllDirs);
+    }
+
+    void chooserRunsThePickerModally()
+    {
+        QtChoosers choosers;
+        const QString folder = m_dir.filePath(QStringLiteral("chosen"));
+        QDir().mkpath(folder);
+        OnNextModalDialog(
+            [](QWidget* picker) { QTest::mouseClick(OkButton(picker), Qt::LeftButton); });
+        QCOMPARE(choosers.chooseFolder(QStringLiteral("復元実行"), QStringLiteral("p"), folder),
+                 folder);
+        OnNextModalDialog([](QWidget* picker) {
+            QCOMPARE(picker->windowTitle(), QStringLiteral("復元実行"));
+            QTest::keyClick(picker, Qt::Key_Escape);
+        });
+        QCOMPARE(choosers.chooseFolder(QStringLiteral("復元実行"), QStringLiteral("p"), folder),
+                 QString());
+    }
+};
+
+QTEST_MAIN(ProgressDialogTest)
+#include "tst_progress_dialog.moc"

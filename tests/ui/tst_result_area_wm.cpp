@@ -1,0 +1,56 @@
+// Runs under a real window manager (see run_with_window_manager.sh): the frame it puts round
+// the window must not make the window creep when the result area is shown and hidden.
+#include "MainWindowFixture.h"
+#include "res/Template102.h"
+#include "ui/DialogBuilder.h"
+#include "ui/JapaneseFonts.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace {
+
+const QDate today(2026, 12, 16);
+
+} // namespace
+
+class ResultAreaUnderWindowManagerTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            QSKIP("needs an X display with a window manager");
+        RegisterJapaneseFontSubstitutions();
+    }
+
+    void showingAndHidingKeepsTheCollapsedSize()
+    {
+        MainWindowFixture fixture(today);
+        CVelquistDlgEX& window = fixture.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The window manager has framed the window once the frame is wider than the client.
+        QTRY_VERIFY_WITH_TIMEOUT(window.frameGeometry().height() > window.height(), 30000);
+        QTest::qWait(300);
+        const QSize collapsed = window.frameGeometry().size();
+        QCOMPARE(collapsed.height(), std::max(window.collapsedHeight(), 450));
+
+        auto* yearsPast = FindControl<QPushButton>(&window, MainId::YearsPastButton);
+        auto* toggle = FindControl<QPushButton>(&window, MainId::ToggleResults);
+        for (int round = 0; round < 3; ++round) {
+            QTest::mouseClick(round == 0 ? yearsPast : toggle, Qt::LeftButton);
+            QVERIFY(window.resultAreaShown());
+            QTRY_COMPARE(window.frameGeometry().size(),
+                         QSize(collapsed.width(), window.collapsedHeight() + 206));
+            QTest::mouseClick(toggle, Qt::LeftButton);
+            QVERIFY(!window.resultAreaShown());
+            QTRY_COMPARE(window.frameGeometry().size(), collapsed);
+            QTest::qWait(200); // a late frame change would show here
+            QCOMPARE(window.frameGeometry().size(), collapsed);
+        }
+    }
+};
+
+QTEST_MAIN(ResultAreaUnderWindowManagerTest)
+#include "tst_result_area_wm.moc"

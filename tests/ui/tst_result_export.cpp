@@ -1,0 +1,257 @@
+#include "MainWindowFixture.h"
+#include "ResultListHelpers.h"
+#include "res/Menu139.h"
+#include "res/Template150.h"
+#include "support/Screenshot.h"
+#include "support/ScriptedChoosers.h"
+#include "ui/JapaneseFonts.h"
+#include "ui/PopupMenu.h"
+#include "ui/dialogs/CDlgExportProgress.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QDate today(2026, 12, 16);
+
+QString s(const char16_t* text)
+{
+    return QString::fromUtf16(text);
+}
+
+constexpr int CsvFilter = 3; // Markdown, HTML, PDF, CSV
+
+const QString header = s(u"日付,タイトル,本文,天候,枠1,枠2\r\n");
+const QString row2021 = s(u"2021/05/05,一,\"朝\n夜\",,,\r\n");
+const QString row2022 = s(u"2022/05/05,二,昼,,,\r\n");
+const QString row2023 = s(u"2023/05/05,三,,,,\r\n");
+
+QString fileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QRect rowRect(const QWidget* window, int row)
+{
+    QTreeView* view = ResultView(window);
+    return view->visualRect(view->model()->index(row, 1));
+}
+
+// Asks for the list's context menu on `row` without changing the selection and tells the
+// texts of its commands; chooses command `id` when it is there, running `whileExporting` once
+// the export has begun.
+QStringList contextMenuOnRow(const QWidget* window, int row, int id,
+                             std::function<void()> whileExporting = {})
+{
+    auto texts = std::make_shared<QStringList>();
+    QTimer::singleShot(50, [texts, id, whileExporting] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (const QAction* action : menu->actions())
+            texts->append(action->isEnabled() ? action->text() : QStringLiteral("(off)"));
+        if (whileExporting)
+            QTimer::singleShot(0, whileExporting);
+        if (QAction* command = MenuCommand(menu, id))
+            command->trigger();
+        menu->close();
+    });
+    QWidget* viewport = ResultView(window)->viewport();
+    const QPoint at = rowRect(window, row).center();
+    QCursor::setPos(viewport->mapToGlobal(at));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    QTest::qWait(100);
+    return *texts;
+}
+
+CDlgExportProgress* progressDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<CDlgExportProgress*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class ResultExportTest : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    std::unique_ptr<ScriptedChoosers> m_choosers;
+    CVelquistDlgEX* m_window = nullptr;
+
+    QString documents() const { return m_fixture->home.documents(); }
+
+    // The three entries of 5 May listed by years past, on a day after them.
+    void listThreeYears()
+    {
+        FindControl<QCalendarWidget>(m_window, MainId::Calendar)
+            ->setSelectedDate(QDate(2026, 5, 5));
+        FindControl<QComboBox>(m_window, MainId::YearsPastBox)->setCurrentText(s(u"全"));
+        QTest::mouseClick(FindControl<QPushButton>(m_window, MainId::YearsPastButton),
+                          Qt::LeftButton);
+        QCOMPARE(ResultRowCount(m_window), 3);
+    }
+
+    void selectRows(std::initializer_list<int> rows)
+    {
+        QTreeView* view = ResultView(m_window);
+        view->clearSelection();
+        for (const int row : rows)
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              rowRect(m_window, row).center());
+    }
+
+private slots:
+    void initTestCase() { RegisterJapaneseFontSubstitutions(); }
+
+    void init()
+    {
+        m_fixture = std::make_unique<MainWindowFixture>(today);
+        m_choosers = std::make_unique<ScriptedChoosers>();
+        m_fixture->insert(s(u"2021/05/05"), s(u"一"), s(u"朝\r\n夜"));
+        m_fixture->insert(s(u"2022/05/05"), s(u"二"), s(u"昼"));
+        m_fixture->insert(s(u"2023/05/05"), s(u"三"));
+        m_window = &m_fixture->open();
+        listThreeYears();
+    }
+
+    void cleanup()
+    {
+        m_choosers.reset();
+        m_fixture.reset();
+    }
+
+    void exportSitsBelowOpenAndWritesTheListedDays()
+    {
+        const QString chosen = documents() + QStringLiteral("/五月");
+        m_choosers->nextSaves.append({chosen, CsvFilter});
+        selectRows({1});
+        QCOMPARE(contextMenuOnRow(m_window, 1, MenuId::ExportResults),
+                 (QStringList{s(u"開く(&O)"), s(u"書き出し…")}));
+
+        QCOMPARE(m_choosers->saveDialogTitles, QStringList{s(u"書き出し")});
+        QCOMPARE(m_choosers->saveDialogStarts, QStringList{documents() + s(u"/日記.md")});
+        QCOMPARE(
+            m_choosers->saveDialogFilters,
+            (QList<QStringList>{{QStringLiteral("Markdown (*.md)"), QStringLiteral("HTML (*.html)"),
+                                 QStringLiteral("PDF (*.pdf)"), QStringLiteral("CSV (*.csv)")}}));
+        // One row selected: every listed day, in date order, under the format's own ending.
+        const QString written = chosen + QStringLiteral(".csv");
+        QCOMPARE(fileText(written), header + row2021 + row2022 + row2023);
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        const MessageRequest& done = m_fixture->messages.shown().first();
+        QCOMPARE(done.text, s(u"3日分を書き出しました（文字数 3）。\n") + written);
+        QCOMPARE(done.title, QStringLiteral("Velquist"));
+        QCOMPARE(done.icon, MessageIcon::Information);
+    }
+
+    void severalSelectedRowsAreExportedAlone()
+    {
+        const QString chosen = documents() + QStringLiteral("/two.csv");
+        m_choosers->nextSaves.append({chosen, CsvFilter});
+        selectRows({0, 2});
+        const QStringList listed = ResultColumn(m_window, 1);
+        contextMenuOnRow(m_window, 0, MenuId::ExportResults);
+        QStringList expected{listed[0], listed[2]};
+        expected.sort();
+        QString rows;
+        for (const QString& day : expected)
+            rows += day == s(u"2021/05/05") ? row2021 : day == s(u"2022/05/05") ? row2022 : row2023;
+        QCOMPARE(fileText(chosen), header + rows);
+    }
+
+    void cancelledChooserWritesNothing()
+    {
+        selectRows({0});
+        contextMenuOnRow(m_window, 0, MenuId::ExportResults);
+        QCOMPARE(m_choosers->saveDialogTitles.size(), 1);
+        QVERIFY(m_fixture->messages.shown().isEmpty());
+        QVERIFY(!QFile::exists(documents() + s(u"/日記.md")));
+    }
+
+    void stopKeepsTheOldFile()
+    {
+        const QString chosen = documents() + QStringLiteral("/old.pdf");
+        QFile old(chosen);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        m_choosers->nextSaves.append({chosen, 2});
+        selectRows({0});
+        auto seen = std::make_shared<bool>(false);
+        contextMenuOnRow(m_window, 0, MenuId::ExportResults, [seen] {
+            CDlgExportProgress* dialog = progressDialog();
+            if (!dialog)
+                return;
+            *seen = true;
+            QCOMPARE(dialog->windowTitle(), s(u"書き出し"));
+            QCOMPARE(FindControl<QLabel>(dialog, ExportProgressId::Status)->text(),
+                     s(u"old.pdf に書き出しています…"));
+            QCOMPARE(FindControl<QProgressBar>(dialog, ExportProgressId::Bar)->maximum(), 3);
+            SaveScreenshotIfAsked(dialog, QStringLiteral("export_progress"));
+            QTest::mouseClick(FindControl<QPushButton>(dialog, ExportProgressId::Stop),
+                              Qt::LeftButton);
+        });
+        QVERIFY(*seen);
+        QCOMPARE(fileText(chosen), QStringLiteral("old"));
+        QVERIFY(m_fixture->messages.shown().isEmpty());
+        QCOMPARE(progressDialog(), nullptr);
+    }
+
+    // The chooser asked about the name as typed; a file that only the added ending names is
+    // not replaced without a question.
+    void addedEndingDoesNotReplaceSilently()
+    {
+        const QString typed = documents() + QStringLiteral("/kept");
+        QFile existing(typed + QStringLiteral(".csv"));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("kept");
+        existing.close();
+        m_choosers->nextSaves.append({typed, CsvFilter});
+        m_fixture->messages.answerNext(MessageAnswer::No);
+        selectRows({0});
+        contextMenuOnRow(m_window, 0, MenuId::ExportResults);
+        QCOMPARE(fileText(typed + QStringLiteral(".csv")), QStringLiteral("kept"));
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QCOMPARE(m_fixture->messages.shown().first().text,
+                 typed + s(u".csv は既にあります。\n置き換えますか？"));
+        QCOMPARE(m_fixture->messages.shown().first().buttons, MessageButtons::YesNo);
+
+        m_choosers->nextSaves.append({typed, CsvFilter});
+        m_fixture->messages.answerNext(MessageAnswer::Yes);
+        contextMenuOnRow(m_window, 0, MenuId::ExportResults);
+        QCOMPARE(fileText(typed + QStringLiteral(".csv")), header + row2021 + row2022 + row2023);
+    }
+
+    void failureIsReported()
+    {
+        const QString chosen = documents() + QStringLiteral("/no/such/folder.csv");
+        m_choosers->nextSaves.append({chosen, CsvFilter});
+        selectRows({0});
+        contextMenuOnRow(m_window, 0, MenuId::ExportResults);
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        const MessageRequest& failed = m_fixture->messages.shown().first();
+        QVERIFY2(failed.text.startsWith(s(u"書き出せませんでした。\n") + chosen + u'\n'),
+                 qPrintable(failed.text));
+        QCOMPARE(failed.icon, MessageIcon::Exclamation);
+    }
+};
+
+QTEST_MAIN(ResultExportTest)
+#include "tst_result_export.moc"

@@ -1,0 +1,56 @@
+// Runs under a real window manager (see run_with_window_manager.sh): the notice's size limits
+// are outer sizes, frame included, and the frame is only known once the window is framed.
+#include "res/Template141.h"
+#include "support/TestHome.h"
+#include "ui/JapaneseFonts.h"
+#include "ui/dialogs/CDlgShowSchedule.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+
+class ScheduleNoticeUnderWindowManagerTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            QSKIP("needs an X display with a window manager");
+        RegisterJapaneseFontSubstitutions();
+    }
+
+    void outerSizeStaysWithinTheLimits_data()
+    {
+        QTest::addColumn<QSize>("asked"); // client size
+        QTest::addColumn<QSize>("outer");
+        QTest::newRow("too small") << QSize(300, 50) << QSize(600, 160);
+        QTest::newRow("too wide") << QSize(900, 400) << QSize(670, 0);
+    }
+    void outerSizeStaysWithinTheLimits()
+    {
+        QFETCH(QSize, asked);
+        QFETCH(QSize, outer);
+        TestHome home;
+        home.install();
+        CDlgShowSchedule dialog({});
+        dialog.show();
+        // What the display or the window manager fails to do is no fault of the dialog's.
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            QSKIP("the display did not show the window");
+        const QWindow* window = dialog.windowHandle();
+        if (!QTest::qWaitFor([window] { return window->frameMargins().top() > 0; }, 10000))
+            QSKIP("the window manager told no frame");
+        QTest::qWait(300); // the dialog looks for its frame every 50 ms
+
+        dialog.resize(asked);
+        QTRY_COMPARE(window->frameGeometry().width(), outer.width());
+        if (outer.height() > 0)
+            QTRY_COMPARE(window->frameGeometry().height(), outer.height());
+        QTest::qWait(200); // a late frame change would show here
+        QCOMPARE(window->frameGeometry().width(), outer.width());
+    }
+};
+
+QTEST_MAIN(ScheduleNoticeUnderWindowManagerTest)
+#include "tst_schedule_notice_wm.moc"
