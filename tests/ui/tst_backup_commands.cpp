@@ -2,8 +2,10 @@
 #include "common/BackupLocation.h"
 #include "common/DateId.h"
 #include "files/BackupJob.h"
+#include "files/SafetyCopy.h"
 #include "res/Template102.h"
 #include "res/Template143.h"
+#include "store/SqliteHandles.h"
 #include "support/ScriptedChoosers.h"
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
@@ -420,6 +422,38 @@ private slots:
             // The backup folder itself is remembered.
             QCOMPARE(RememberedBackupLocation(), scene.backup);
         }
+    }
+
+    void restoreFromADailySafetyCopy()
+    {
+        MainWindowFixture fixture(today);
+        ScriptedChoosers choosers;
+        fixture.insert(QStringLiteral("2026/12/01"), QStringLiteral("一日目"));
+        fixture.insert(QStringLiteral("2026/12/02"), QStringLiteral("二日目"));
+        WriteFile(data(QStringLiteral("Velquist.ini")), "[SETUP]\nyear=2020\n");
+        const QString safety =
+            QDir::cleanPath(fixture.home.documents() + QStringLiteral("/../share/safety"));
+        const std::atomic<bool> noStop{false};
+        QCOMPARE(TakeSafetyCopy(AppDataFolder(), safety, today, noStop).result,
+                 SafetyCopyOutcome::Result::Taken);
+        // A day deleted by mistake afterwards.
+        {
+            const SqliteConnection db(MainWindowFixture::databasePath());
+            SqliteStatement remove(db,
+                                   QStringLiteral("DELETE FROM TBdiary WHERE DateID='2026/12/02'"));
+            QCOMPARE(remove.step(), 101);
+        }
+        CDlgSetIni settings;
+
+        // The day's folder is taken as it is, like a backup folder.
+        choosers.nextFolders = {safety + QStringLiteral("/2026-12-16")};
+        fixture.messages.answerNext(MessageAnswer::Ok);
+        pressRestore(settings, true);
+        QCOMPARE(fixture.messages.shown().size(), 2);
+        QCOMPARE(fixture.messages.shown()[1].title, QStringLiteral("Velquist 完了"));
+        QCOMPARE(MainWindowFixture::stored(QStringLiteral("2026/12/02")).title,
+                 QStringLiteral("二日目"));
+        QCOMPARE(ReadFile(data(QStringLiteral("Velquist.ini"))), "[SETUP]\nyear=2020\n");
     }
 
     void restoreRefusals_data()
