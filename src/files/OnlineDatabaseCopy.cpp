@@ -2,14 +2,21 @@
 
 #include "store/SqliteHandles.h"
 
+#include <QFile>
+#include <QScopeGuard>
+
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
 namespace {
 const int kBusyStepsAllowed = 6;
-}
+// Pages (4 MB of the usual 4 KB pages) after which the copied part is put on the disk.
+const int kPagesBetweenSyncs = 1024;
+} // namespace
 
 OnlineDatabaseCopy::OnlineDatabaseCopy(QString source, QString target)
     : OnlineDatabaseCopy(std::move(source), std::move(target), Pacing{})
@@ -35,6 +42,14 @@ int OnlineDatabaseCopy::run(const std::atomic<bool>& stop)
     sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
     if (!backup)
         return sqlite3_errcode(target.handle());
+    // The copy goes to the disk a few megabytes at a time: left for the end, the whole file
+    // would be written at once, and a save meanwhile would wait behind it for its own sync.
+    const int written = open(QFile::encodeName(m_target).constData(), O_RDONLY | O_CLOEXEC);
+    const auto closeWritten = qScopeGuard([written] {
+        if (written >= 0)
+            close(written);
+    });
+    int syncedAt = 0;
     int result = SQLITE_OK;
     int copied = -1;
     int busyInARow = 0;
@@ -54,9 +69,15 @@ int OnlineDatabaseCopy::run(const std::atomic<bool>& stop)
             busyInARow = 0;
             // A step that took pages but left no more copied than before began again.
             const int now = sqlite3_backup_pagecount(backup) - sqlite3_backup_remaining(backup);
-            if (copied >= 0 && now <= copied)
+            if (copied >= 0 && now <= copied) {
                 ++m_restarts;
+                syncedAt = 0;
+            }
             copied = now;
+            if (written >= 0 && copied - syncedAt >= kPagesBetweenSyncs) {
+                fdatasync(written);
+                syncedAt = copied;
+            }
         }
         if (result == SQLITE_OK)
             std::this_thread::sleep_for(std::chrono::milliseconds(m_pacing.pauseMilliseconds));

@@ -8,7 +8,8 @@
 // with a short pause between steps, so that the file is never locked for longer than one small
 // step and a save from another connection gets through meanwhile. A write from another
 // connection makes SQLite start the copy over; after `restartLimit` restarts the rest is copied
-// in one step, so the copy always ends. The copy is a committed state of the whole database.
+// in one step, so the copy always ends. The copy is a committed state of the whole database,
+// written to the disk as it goes rather than all at the end.
 class OnlineDatabaseCopy
 {
 public:
