@@ -2,8 +2,10 @@
 #include "app/CommandLine.h"
 #include "app/ProgramSteps.h"
 #include "app/Startup.h"
+#include "common/AppFiles.h"
 #include "common/Choosers.h"
 #include "common/Messages.h"
+#include "files/SafetyCopyFolders.h"
 #include "ui/JapaneseFonts.h"
 #include "ui/QtChoosers.h"
 #include "ui/QtMessagePresenter.h"
@@ -31,6 +33,9 @@ int main(int argc, char* argv[])
     QtChoosers choosers;
     Choosers::install(&choosers);
 
+    // The safety copies live in the data home, apart from the data folder a backup copies.
+    SetAppSafetyRoot(
+        SafetyCopyRoot(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
     ProgramSteps steps;
     return ExitCodeOf(
         RunStartup(ApplicationName(),

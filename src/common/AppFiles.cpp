@@ -3,6 +3,7 @@
 namespace {
 DataFolder g_folder;
 ProfileFile g_profile{QString()};
+QString g_safetyRoot;
 } // namespace
 
 void SetAppDataFolder(const DataFolder& folder)
@@ -19,4 +20,14 @@ const DataFolder& AppDataFolder()
 ProfileFile& AppProfile()
 {
     return g_profile;
+}
+
+void SetAppSafetyRoot(const QString& root)
+{
+    g_safetyRoot = root;
+}
+
+const QString& AppSafetyRoot()
+{
+    return g_safetyRoot;
 }

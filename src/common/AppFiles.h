@@ -8,3 +8,7 @@
 void SetAppDataFolder(const DataFolder& folder);
 const DataFolder& AppDataFolder();
 ProfileFile& AppProfile();
+
+// Where the daily safety copies go (SafetyCopyRoot); empty, as in tests, takes none.
+void SetAppSafetyRoot(const QString& root);
+const QString& AppSafetyRoot();

@@ -9,6 +9,13 @@ int ScheduleDaysFromText(const QString& text)
     return days < 1 || days > 366 ? 1 : days;
 }
 
+int BackupReminderDaysFromText(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return DefaultBackupReminderDays;
+    return qBound(0, LeadingNumber(text), MaxBackupReminderDays);
+}
+
 bool WriteDialogSettings(ProfileFile& profile, const DialogSettings& values)
 {
     const QString setup = QStringLiteral("SETUP");
@@ -36,5 +43,6 @@ bool WriteDialogSettings(ProfileFile& profile, const DialogSettings& values)
                             static_cast<int>(values.fontColor)) &&
            profile.writeInt(font, QStringLiteral("color"), static_cast<int>(values.bodyColor)) &&
            profile.writeString(setup, QStringLiteral("schedule_on"), scheduleOn) &&
-           profile.writeInt(setup, QStringLiteral("schedule_day"), values.scheduleDays);
+           profile.writeInt(setup, QStringLiteral("schedule_day"), values.scheduleDays) &&
+           profile.writeInt(setup, QStringLiteral("backup_remind_day"), values.backupReminderDays);
 }

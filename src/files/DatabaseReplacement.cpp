@@ -5,6 +5,7 @@
 #include "files/DatabaseSettle.h"
 #include "files/FileCopy.h"
 #include "files/PathParts.h"
+#include "store/DatabaseCheck.h"
 #include "store/SqliteHandles.h"
 
 #include <QFile>
@@ -23,14 +24,10 @@ const QString kJournalSuffix = QStringLiteral("-journal");
 
 bool IsSoundDiary(const QString& path)
 {
-    if (GetPathKind(path) != 1)
+    if (GetPathKind(path) != 1 || !PassesQuickCheck(path))
         return false;
     const SqliteConnection connection(path, SqliteConnection::ReadOnly);
     if (connection.openResult() != SQLITE_OK)
-        return false;
-    SqliteStatement check(connection, QStringLiteral("PRAGMA quick_check"));
-    if (check.prepareResult() != SQLITE_OK || check.step() != SQLITE_ROW ||
-        check.columnText(0) != QStringLiteral("ok"))
         return false;
     SqliteStatement table(connection,
                           QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' "

@@ -28,6 +28,7 @@ const ControlTemplate controls[] = {
     {2056, K::PushButton, u"文字色", 109, 275, 27, 16},
     {2054, K::PushButton, u"ボディー色", 180, 277, 43, 16},
     {2055, K::PushButton, u"リセット", 230, 279, 27, 14},
+    {2070, K::Edit, nullptr, 82, 298, 23, 12}, // backup reminder days
     {2038, K::PushButton, u"復元実行", 18, 329, 50, 16},
     {2004, K::PushButton, u"保存", 194, 394, 40, 16},
     {2, K::PushButton, u"閉じる", 250, 394, 40, 16},
@@ -47,6 +48,11 @@ const ControlTemplate controls[] = {
     {2061, K::Label, nullptr, 18, 369, 281, 8},
     {2064, K::CheckBox, u"設定データも復元", 73, 333, 122, 10},
     {NoControlId, K::Label, u"データ場所", 18, 359, 127, 8},
+    // Added in the free rows, so nothing above moves: the backup reminder and where the daily
+    // safety copies are, which 復元実行 takes like a backup.
+    {NoControlId, K::Label, u"■バックアップの催促", 9, 300, 70, 8},
+    {NoControlId, K::Label, u"日を過ぎたら起動時に知らせる（0：知らせない）", 109, 300, 190, 8},
+    {2071, K::Label, nullptr, 18, 348, 281, 8},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AppFiles.h"
+#include "store/BackupReminder.h"
 #include "store/DiaryTable.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
@@ -13,7 +14,8 @@
 #include <memory>
 
 // A temporary data folder with an empty diary, a clock standing on `today`, scripted message
-// boxes, and the main window opened on top of them.
+// boxes, and the main window opened on top of them. The backup reminder counts as given today,
+// so it stays out of the way unless a test clears that.
 class MainWindowFixture
 {
 public:
@@ -21,6 +23,7 @@ public:
     {
         home.install();
         CreateDiaryDatabase(databasePath());
+        RecordBackupReminder(AppProfile(), today);
     }
 
     static QString databasePath() { return AppDataFolder().databaseFile(); }

@@ -2,8 +2,10 @@
 #include "common/BackupLocation.h"
 #include "common/DateId.h"
 #include "files/BackupJob.h"
+#include "files/SafetyCopy.h"
 #include "res/Template102.h"
 #include "res/Template143.h"
+#include "store/SqliteHandles.h"
 #include "support/ScriptedChoosers.h"
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
@@ -195,8 +197,10 @@ private slots:
         CompareMessage(fixture.messages.shown()[1], QStringLiteral("新規生成いたしました。"),
                        QStringLiteral("Velquist 完了"), MessageIcon::Information);
         QCOMPARE(ReadFile(backup + QStringLiteral("/2026_12_01/photo.jpg")), QByteArray(3000, 'p'));
-        // The folder holding the backup is remembered.
+        // The folder holding the backup is remembered, and the time for the backup reminder.
         QCOMPARE(RememberedBackupLocation(), chosen);
+        QCOMPARE(ReadBackupReminderFacts(AppDataFolder(), AppProfile()).lastBackup,
+                 QDateTime(today, QTime(12, 0)));
 
         // The same place again: its Velquist_BAK is brought up to date.
         fixture.messages.clear();
@@ -223,7 +227,8 @@ private slots:
         CompareMessage(fixture.messages.shown()[0], OverwriteQuestion(backup),
                        QStringLiteral("上書き保存"), MessageIcon::Question,
                        MessageButtons::OkCancel);
-        CompareMessage(fixture.messages.shown()[1], UpdateText(0, 0, 0, 1),
+        // Copied: the settings file, which took the time of the backup before.
+        CompareMessage(fixture.messages.shown()[1], UpdateText(0, 1, 0, 1),
                        QStringLiteral("Velquist 完了"), MessageIcon::Information);
         QVERIFY(!QFileInfo::exists(backup + QStringLiteral("/stray.txt")));
         QCOMPARE(RememberedBackupLocation(), chosen);
@@ -356,6 +361,8 @@ private slots:
                        QStringLiteral("Velquist 中断"), MessageIcon::Error);
         QCOMPARE(ReadFile(chosen + QStringLiteral("/Velquist_BAK/Velquist.db3")), "old");
         QCOMPARE(RememberedBackupLocation(), chosen);
+        // A stopped backup is no backup for the reminder.
+        QVERIFY(!ReadBackupReminderFacts(AppDataFolder(), AppProfile()).lastBackup.isValid());
     }
 
     void restoreReplacesTheDatabaseAndKeepsTheOldOne_data()
@@ -415,6 +422,38 @@ private slots:
             // The backup folder itself is remembered.
             QCOMPARE(RememberedBackupLocation(), scene.backup);
         }
+    }
+
+    void restoreFromADailySafetyCopy()
+    {
+        MainWindowFixture fixture(today);
+        ScriptedChoosers choosers;
+        fixture.insert(QStringLiteral("2026/12/01"), QStringLiteral("一日目"));
+        fixture.insert(QStringLiteral("2026/12/02"), QStringLiteral("二日目"));
+        WriteFile(data(QStringLiteral("Velquist.ini")), "[SETUP]\nyear=2020\n");
+        const QString safety =
+            QDir::cleanPath(fixture.home.documents() + QStringLiteral("/../share/safety"));
+        const std::atomic<bool> noStop{false};
+        QCOMPARE(TakeSafetyCopy(AppDataFolder(), safety, today, noStop).result,
+                 SafetyCopyOutcome::Result::Taken);
+        // A day deleted by mistake afterwards.
+        {
+            const SqliteConnection db(MainWindowFixture::databasePath());
+            SqliteStatement remove(db,
+                                   QStringLiteral("DELETE FROM TBdiary WHERE DateID='2026/12/02'"));
+            QCOMPARE(remove.step(), 101);
+        }
+        CDlgSetIni settings;
+
+        // The day's folder is taken as it is, like a backup folder.
+        choosers.nextFolders = {safety + QStringLiteral("/2026-12-16")};
+        fixture.messages.answerNext(MessageAnswer::Ok);
+        pressRestore(settings, true);
+        QCOMPARE(fixture.messages.shown().size(), 2);
+        QCOMPARE(fixture.messages.shown()[1].title, QStringLiteral("Velquist 完了"));
+        QCOMPARE(MainWindowFixture::stored(QStringLiteral("2026/12/02")).title,
+                 QStringLiteral("二日目"));
+        QCOMPARE(ReadFile(data(QStringLiteral("Velquist.ini"))), "[SETUP]\nyear=2020\n");
     }
 
     void restoreRefusals_data()

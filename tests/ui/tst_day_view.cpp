@@ -13,9 +13,12 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -253,6 +256,40 @@ private slots:
         QVERIFY(!save->isEnabled());
     }
 
+    void firstSaveOfEachDayTakesTheSafetyCopy()
+    {
+        MainWindowFixture fixture(today);
+        const QString root =
+            QDir::cleanPath(fixture.home.documents() + QStringLiteral("/../share/safety"));
+        SetAppSafetyRoot(root);
+        const auto noCopiesAfterwards = qScopeGuard([] { SetAppSafetyRoot(QString()); });
+        CVelquistDlgEX& window = fixture.open();
+        auto* save = FindControl<QPushButton>(&window, MainId::Save);
+        auto* title = FindControl<QLineEdit>(&window, MainId::Title);
+
+        // A save that fails takes no copy.
+        dropTable();
+        commit(title, QStringLiteral("一"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        CreateDiaryDatabase(fixture.databasePath());
+        QTest::qWait(100);
+        QVERIFY(!QFileInfo::exists(root));
+
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(root + QStringLiteral("/2026-12-16")), 10000);
+        QCOMPARE(MainWindowFixture::stored(QStringLiteral("2026/12/16")).title,
+                 QStringLiteral("一"));
+
+        // Past midnight, the next save takes the new day's copy.
+        fixture.clock.advanceDays(1);
+        commit(title, QStringLiteral("二"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(root + QStringLiteral("/2026-12-17")), 10000);
+        fixture.window.reset();
+        QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({QStringLiteral("2026-12-16"), QStringLiteral("2026-12-17")}));
+    }
+
     void failedSaveStaysChanged_data()
     {
         QTest::addColumn<bool>("hadRow");
@@ -337,7 +374,9 @@ private slots:
     void widthThatCannotBeKeptIsReported()
     {
         MainWindowFixture fixture(today);
-        QVERIFY(QDir().mkpath(AppProfile().path())); // a folder where the settings file goes
+        // A folder where the settings file goes.
+        QVERIFY(QFile::remove(AppProfile().path()));
+        QVERIFY(QDir().mkpath(AppProfile().path()));
         CVelquistDlgEX& window = fixture.open();
         QTest::mouseClick(FindControl<QPushButton>(&window, MainId::Close), Qt::LeftButton);
         QVERIFY(!window.isVisible());

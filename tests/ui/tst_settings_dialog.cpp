@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -39,6 +40,7 @@ const QByteArray firstSaveFile = "[SETUP]\n"
                                  "app5=\n"
                                  "schedule_on=0-0\n"
                                  "schedule_day=7\n"
+                                 "backup_remind_day=30\n"
                                  "[FONT]\n"
                                  "face=ＭＳ Ｐゴシック\n"
                                  "size=11\n"
@@ -56,6 +58,7 @@ const QByteArray fullFile = "[SETUP]\n"
                             "app5=\n"
                             "schedule_on=1-1\n"
                             "schedule_day=5\n"
+                            "backup_remind_day=45\n"
                             "[FONT]\n"
                             "face=ＭＳ 明朝\n"
                             "size=13\n"
@@ -133,6 +136,8 @@ private slots:
     {
         Fixture f;
         f.store(fullFile);
+        SetAppSafetyRoot(QStringLiteral("/home/a/.local/share/Velquist/safety"));
+        const auto noCopiesAfterwards = qScopeGuard([] { SetAppSafetyRoot(QString()); });
         CDlgSetIni dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("設定"));
         QCOMPARE(edit(dialog, 2027)->text(), QStringLiteral("2020"));
@@ -148,7 +153,10 @@ private slots:
         QVERIFY(FindControl<QRadioButton>(&dialog, 2035)->isChecked());
         QVERIFY(!FindControl<QRadioButton>(&dialog, 2036)->isChecked());
         QVERIFY(FindControl<QCheckBox>(&dialog, 2064)->isChecked());
+        QCOMPARE(edit(dialog, 2070)->text(), QStringLiteral("45"));
         QCOMPARE(FindControl<QLabel>(&dialog, 2061)->text(), f.home.dataFolder().path());
+        QCOMPARE(FindControl<QLabel>(&dialog, 2071)->text(),
+                 QStringLiteral("毎日の安全コピー：/home/a/.local/share/Velquist/safety"));
         QVERIFY(FindControl<QLabel>(&dialog, 2034)
                     ->text()
                     .startsWith(QStringLiteral("Velquist v0.1.0\n")));
@@ -173,6 +181,8 @@ private slots:
                  QStringLiteral("ＭＳ Ｐゴシック"));
         QCOMPARE(FindControl<QComboBox>(&dialog, 2052)->currentText(), QStringLiteral("11"));
         QCOMPARE(FindControl<QComboBox>(&dialog, 2031)->currentText(), QStringLiteral("7"));
+        QCOMPARE(edit(dialog, 2070)->text(), QStringLiteral("30"));
+        QCOMPARE(FindControl<QLabel>(&dialog, 2071)->text(), QString()); // no safety copies
         QVERIFY(!FindControl<QCheckBox>(&dialog, 2059)->isChecked());
         QVERIFY(FindControl<QRadioButton>(&dialog, 2036)->isChecked());
         QCOMPARE(dialog.palette().color(QPalette::Window), QColor(200, 220, 200));
@@ -437,6 +447,33 @@ private slots:
         FindControl<QComboBox>(&dialog, 2031)->setEditText(typed);
         QVERIFY(save(dialog)); // a changed day text alone counts as a change
         QCOMPARE(f.key(QStringLiteral("SETUP"), QStringLiteral("schedule_day")), saved);
+    }
+
+    void backupReminderDays_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("off") << QStringLiteral("0") << QStringLiteral("0");
+        QTest::newRow("a week") << QStringLiteral("7") << QStringLiteral("7");
+        QTest::newRow("emptied") << QString() << QStringLiteral("30");
+        QTest::newRow("longest") << QStringLiteral("999") << QStringLiteral("999");
+    }
+    void backupReminderDays()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        Fixture f;
+        f.store(fullFile);
+        CDlgSetIni dialog;
+        dialog.show();
+        QLineEdit* days = edit(dialog, 2070);
+        days->selectAll();
+        QTest::keyClick(days, Qt::Key_Delete);
+        QTest::keyClicks(days, typed);
+        QTest::keyClicks(days, QStringLiteral("x-")); // neither letters nor signs get in
+        QCOMPARE(days->text(), typed);
+        QVERIFY(save(dialog));
+        QCOMPARE(f.key(QStringLiteral("SETUP"), QStringLiteral("backup_remind_day")), saved);
     }
 
     void scheduleChoicesAreSaved()

@@ -163,7 +163,8 @@ private slots:
         QCOMPARE(again.result(), int(QDialog::Accepted));
         QString expected = QString::fromUtf8(
             "[SETUP]\nyear=2010\nword=\napp1=C:\\Users\\山田\\Documents\\家計簿.xlsx\n"
-            "app2=D:\\日記\napp3=\napp4=\napp5=\nschedule_on=0-0\nschedule_day=7\n[FONT]\n"
+            "app2=D:\\日記\napp3=\napp4=\napp5=\nschedule_on=0-0\nschedule_day=7\n"
+            "backup_remind_day=30\n[FONT]\n"
             "face=メイリオ\nsize=12\nfontcolor=8388608\ncolor=15134970\n[BODY]\n"
             "body_width=1100\nyear_count=10\n[PATH]\nbackup=D:\\バックアップ\n");
         QCOMPARE(QString::fromUtf8(settingsBytes()), expected);

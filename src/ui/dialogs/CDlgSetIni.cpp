@@ -9,6 +9,7 @@
 #include "common/ScheduleOn.h"
 #include "common/StartYear.h"
 #include "res/Template135.h"
+#include "store/BackupReminder.h"
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
 #include "ui/QtColor.h"
@@ -17,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -125,6 +127,8 @@ void CDlgSetIni::buildControls()
     m_scheduleAlways = FindControl<QRadioButton>(this, 2035);
     m_scheduleWhenDue = FindControl<QRadioButton>(this, 2036);
     m_restoreSettingsToo = FindControl<QCheckBox>(this, 2064);
+    m_reminderDays = FindControl<QLineEdit>(this, 2070);
+    m_reminderDays->setValidator(new QIntValidator(0, MaxBackupReminderDays, m_reminderDays));
     // Made after the combo boxes, so that as their sibling it is deleted after them.
     auto* comboStyle = new CompactComboStyle;
     comboStyle->setParent(this);
@@ -195,7 +199,12 @@ void CDlgSetIni::loadSettings()
         QString::number(profile.getInt(setupSection, QStringLiteral("schedule_day"), 7));
     m_days->setEditText(m_dayText);
 
+    m_reminderDays->setText(QString::number(BackupReminderDays(profile)));
+
     FindControl<QLabel>(this, 2061)->setText(AppDataFolder().path());
+    if (!AppSafetyRoot().isEmpty())
+        FindControl<QLabel>(this, 2071)
+            ->setText(QStringLiteral("毎日の安全コピー：") + AppSafetyRoot());
     m_restoreSettingsToo->setChecked(true);
     m_changed = false; // filling the boxes above raised it
 }
@@ -251,6 +260,7 @@ bool CDlgSetIni::save()
     values.scheduleAtStart = m_scheduleAtStart->isChecked();
     values.scheduleAlways = m_scheduleAlways->isChecked();
     values.scheduleDays = ScheduleDaysFromText(m_dayText);
+    values.backupReminderDays = BackupReminderDaysFromText(m_reminderDays->text());
     ProfileFile& profile = AppProfile();
     if (!WriteDialogSettings(profile, values)) {
         // Saying "saved" here would lose the user's settings without a word.

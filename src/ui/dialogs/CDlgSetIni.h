@@ -14,9 +14,9 @@ class QLineEdit;
 class QRadioButton;
 
 // The settings dialog "設定": starting year, login password, launcher paths, schedule notice,
-// font and colours. It shows what the settings file holds, previews both colours while open,
-// and writes every SETUP and FONT key on "保存" when something changed. It ends accepted after
-// a save or an unchanged "保存", rejected when closed.
+// font and colours, and the days after which a backup is asked for. It shows what the settings file
+// holds, previews both colours while open, and writes every SETUP and FONT key on "保存" when
+// something changed. It ends accepted after a save or an unchanged "保存", rejected when closed.
 class CDlgSetIni final : public QDialog
 {
     Q_OBJECT
@@ -57,6 +57,7 @@ private:
     QRadioButton* m_scheduleAlways = nullptr;
     QRadioButton* m_scheduleWhenDue = nullptr;
     QCheckBox* m_restoreSettingsToo = nullptr;
+    QLineEdit* m_reminderDays = nullptr;
 
     // Raised by any change of text in the eight edit boxes.
     bool m_changed = false;

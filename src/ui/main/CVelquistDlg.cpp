@@ -2,6 +2,7 @@
 
 #include "common/AppFiles.h"
 #include "common/Clock.h"
+#include "files/SafetyCopies.h"
 #include "res/AppIcon.h"
 #include "res/Bitmap2069.h"
 #include "res/Template102.h"
@@ -75,6 +76,8 @@ CVelquistDlg::CVelquistDlg(QWidget* parent) : QDialog(parent)
             qOverload<>(&QTimer::start));
     // Once the window runs, so that the question comes up over it.
     QMetaObject::invokeMethod(this, &CVelquistDlg::offerRecoveredDay, Qt::QueuedConnection);
+    if (!AppSafetyRoot().isEmpty())
+        m_safetyCopies = std::make_unique<SafetyCopies>(AppDataFolder(), AppSafetyRoot());
 }
 
 CVelquistDlg::~CVelquistDlg()

@@ -23,6 +23,7 @@ class QComboBox;
 class QPushButton;
 class QRadioButton;
 class ResultListView;
+class SafetyCopies;
 
 // The main window: its controls, its look and the day view. One day is shown at a time with
 // its header band; past days open read-only, and every change of day asks first when the
@@ -159,4 +160,6 @@ private:
 
     QTimer m_recoveryTimer;
     bool m_recoveryFailureShown = false; // told once until a write succeeds again
+    // Taken after the first save of each day; none when no place for them is set.
+    std::unique_ptr<SafetyCopies> m_safetyCopies;
 };

@@ -5,6 +5,7 @@
 #include "common/DateId.h"
 #include "common/TextSplit.h"
 #include "common/Weekday.h"
+#include "files/SafetyCopies.h"
 #include "store/DiaryTable.h"
 #include "store/RecoveryCopy.h"
 #include "store/SaveEntry.h"
@@ -138,6 +139,8 @@ bool CVelquistDlg::SaveShownDay()
     ClearModified();
     m_calendar->diaryChanged();
     dropRecoveryCopy();
+    if (m_safetyCopies)
+        m_safetyCopies->afterSave();
     return true;
 }
 

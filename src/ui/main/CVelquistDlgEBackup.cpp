@@ -3,11 +3,13 @@
 #include "common/AppFiles.h"
 #include "common/BackupLocation.h"
 #include "common/Choosers.h"
+#include "common/Clock.h"
 #include "common/Messages.h"
 #include "common/PathKind.h"
 #include "files/BackupJob.h"
 #include "files/FolderOverlap.h"
 #include "files/PathParts.h"
+#include "store/BackupReminder.h"
 #include "ui/dialogs/CDlgProgressBackUp.h"
 #include "ui/main/CVelquistDlgE.h"
 
@@ -79,5 +81,11 @@ void CVelquistDlgE::OnBackUp()
     progress.exec();
     if (holder != remembered)
         RememberBackupLocation(holder);
+    // What the backup reminder goes by; only a backup that ran to its end counts.
+    if (progress.completed() == 1 && !RecordBackupTime(AppProfile(), CurrentDateTime())) {
+        ShowMessage(QStringLiteral("設定ファイルに書き込めませんでした。\n%1\n%2")
+                        .arg(AppProfile().path(), AppProfile().errorString()),
+                    QStringLiteral("ERROR"), MessageIcon::Error);
+    }
     ShowJobOutcome(progress);
 }

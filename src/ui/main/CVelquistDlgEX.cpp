@@ -38,10 +38,17 @@ CVelquistDlgEX::CVelquistDlgEX(QWidget* parent) : CVelquistDlgE(parent)
 void CVelquistDlgEX::showEvent(QShowEvent* event)
 {
     CVelquistDlgE::showEvent(event);
-    if (m_scheduleCheckPosted)
+    if (m_startupChecksPosted)
         return;
-    m_scheduleCheckPosted = true;
-    QMetaObject::invokeMethod(this, &CVelquistDlgEX::OnScheduleCheck, Qt::QueuedConnection);
+    m_startupChecksPosted = true;
+    // One after the other: the reminder must not come up while the notice is still open.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            OnScheduleCheck();
+            OnBackupReminder();
+        },
+        Qt::QueuedConnection);
 }
 
 ResultList& CVelquistDlgEX::resultRows()

@@ -30,11 +30,16 @@ public:
     // Button 2057 "予定リスト": every entry after today that has a title, latest first, in the
     // result list, and the area shown; no message, whatever was found.
     void OnScheduleList();
+    // At start-up, after the schedule notice: once a day, when the diary was written after a
+    // backup that has grown older than the days set (or was never taken), says so and offers
+    // BackUp now.
+    void OnBackupReminder();
 
     bool resultAreaShown() const { return m_resultAreaShown; }
 
 protected:
-    // The first showing posts the schedule check, so that it runs once the window is up.
+    // The first showing posts the start-up checks (the schedule notice, then the backup
+    // reminder), so that they run once the window is up.
     void showEvent(QShowEvent* event) override;
 
     // Listings fill the result list through this, then call ShowResultArea.
@@ -48,7 +53,7 @@ private:
     // Double click, Enter and "開く(&O)": the first selected row's day in the day view.
     void OnOpenResult();
 
-    bool m_scheduleCheckPosted = false;
+    bool m_startupChecksPosted = false;
     // "書き出し…": the listed days, or the selected ones when several are selected, written
     // to a file and format chosen in the save chooser, behind a progress dialog.
     void OnExportResults();

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "common/DataFolder.h"
+#include "files/SafetyCopy.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <thread>
+
+// The daily safety copy of the diary, taken after the first successful save of each day on a
+// worker thread, so nobody waits for it, and followed by the rotation of older copies. A
+// failure is told to the user once, and again only after a copy succeeded in between.
+class SafetyCopies final : public QObject
+{
+    Q_OBJECT
+public:
+    // `root` is where the day folders go (SafetyCopyRoot).
+    SafetyCopies(DataFolder data, QString root, QObject* parent = nullptr);
+    // Stops a running copy between two steps and waits for it; the stopped copy leaves nothing.
+    ~SafetyCopies() override;
+    Q_DISABLE_COPY_MOVE(SafetyCopies)
+
+    // Starts today's copy (today by the clock) unless today has one, one was tried today
+    // already, or one is still running.
+    void afterSave();
+
+    bool running() const { return m_running; }
+    const QString& root() const { return m_root; }
+
+signals:
+    // A copy started by afterSave ended, whole (`taken`) or not.
+    void finished(bool taken);
+
+private:
+    void onCopyEnded(const SafetyCopyOutcome& outcome);
+
+    const DataFolder m_data;
+    const QString m_root;
+    std::thread m_worker;
+    std::atomic<bool> m_stop{false};
+    bool m_running = false;
+    QDate m_lastTried;
+    bool m_failureReported = false;
+};

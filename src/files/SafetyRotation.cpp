@@ -1,0 +1,65 @@
+#include "files/SafetyRotation.h"
+
+#include "common/DataFolder.h"
+#include "files/SafetyCopyFolders.h"
+#include "files/TreeDelete.h"
+#include "store/DatabaseCheck.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+QSet<QDate> SafetyCopyDaysToKeep(const QList<QDate>& days)
+{
+    QList<QDate> newestFirst = days;
+    std::sort(newestFirst.begin(), newestFirst.end(), std::greater<>());
+    QSet<QDate> keep;
+    QSet<int> months;
+    for (int i = 0; i < newestFirst.size(); ++i) {
+        const QDate day = newestFirst[i];
+        if (i < kDailySafetyCopies)
+            keep.insert(day);
+        const int month = day.year() * 12 + day.month();
+        if (!months.contains(month) && months.size() < kMonthlySafetyCopies) {
+            months.insert(month);
+            keep.insert(day); // the first seen is the month's newest
+        }
+    }
+    return keep;
+}
+
+int RotateSafetyCopies(const QString& root, QDate verified, const std::atomic<bool>& stop)
+{
+    const QMap<QDate, QString> copies = ListSafetyCopies(root);
+    const QSet<QDate> keep = SafetyCopyDaysToKeep(copies.keys());
+    if (keep.size() == copies.size())
+        return 0;
+
+    const auto sound = [&](QDate day) {
+        return day == verified ||
+               PassesQuickCheck(DataFolder::at(copies[day]).databaseFile(), &stop);
+    };
+    QList<QDate> dropped;
+    bool keptOneSound = false;
+    // Newest first, so the check usually stops at the copy just taken.
+    const QList<QDate> days = copies.keys();
+    for (auto it = days.crbegin(); it != days.crend(); ++it) {
+        const QDate day = *it;
+        if (!keep.contains(day))
+            dropped.append(day);
+        else if (!keptOneSound)
+            keptOneSound = sound(day);
+    }
+    if (!keptOneSound) {
+        const auto lastGood = std::find_if(dropped.begin(), dropped.end(), sound);
+        if (lastGood != dropped.end())
+            dropped.erase(lastGood);
+    }
+    // A stop may have cut a check short and made a sound copy look damaged.
+    if (stop.load())
+        return 0;
+    int deleted = 0;
+    for (const QDate day : dropped)
+        deleted += DeleteTree(QFile::encodeName(copies[day])) ? 1 : 0;
+    return deleted;
+}

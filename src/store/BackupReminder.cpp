@@ -1,0 +1,87 @@
+#include "store/BackupReminder.h"
+
+#include "common/DataFolder.h"
+#include "common/DateId.h"
+#include "common/ProfileFile.h"
+#include "store/SqliteHandles.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace {
+
+const QString kPath = QStringLiteral("PATH");
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
+
+QDate FirstEntryDay(const QString& databasePath)
+{
+    const SqliteConnection db(databasePath, SqliteConnection::ReadOnly);
+    if (db.openResult() != SQLITE_OK)
+        return {};
+    SqliteStatement first(db, QStringLiteral("SELECT MIN(DateID) FROM TBdiary"));
+    if (first.prepareResult() != SQLITE_OK || first.step() != SQLITE_ROW)
+        return {};
+    return ParseDateId(first.columnText(0));
+}
+
+} // namespace
+
+bool ShouldRemindOfBackup(const BackupReminderFacts& facts, QDate today)
+{
+    if (facts.days <= 0 || facts.lastReminded == today || !facts.firstEntry.isValid())
+        return false;
+    if (!facts.lastBackup.isValid())
+        return facts.firstEntry.daysTo(today) > facts.days;
+    return facts.diaryChanged.isValid() && facts.diaryChanged > facts.lastBackup &&
+           facts.lastBackup.date().daysTo(today) > facts.days;
+}
+
+QString BackupReminderText(const QDateTime& lastBackup, QDate today)
+{
+    const QString question = QStringLiteral("\n\n今すぐバックアップしますか？\n"
+                                            "※知らせるまでの日数は「設定」で変えられます"
+                                            "（0で知らせません）。");
+    if (!lastBackup.isValid())
+        return QStringLiteral("この日記は、まだバックアップされていません。") + question;
+    const QDate day = lastBackup.date();
+    return QStringLiteral("最後のバックアップは %1年%2月%3日（%4日前）です。\n"
+                          "その後も日記が書き加えられています。")
+               .arg(day.year())
+               .arg(day.month())
+               .arg(day.day())
+               .arg(day.daysTo(today)) +
+           question;
+}
+
+BackupReminderFacts ReadBackupReminderFacts(const DataFolder& data, const ProfileFile& settings)
+{
+    BackupReminderFacts facts;
+    facts.lastBackup = QDateTime::fromString(
+        settings.getString(kPath, QStringLiteral("last_backup")), kTimeFormat);
+    const QFileInfo database(data.databaseFile());
+    if (database.isFile())
+        facts.diaryChanged = database.lastModified();
+    facts.firstEntry = FirstEntryDay(data.databaseFile());
+    facts.lastReminded =
+        QDate::fromString(settings.getString(kPath, QStringLiteral("backup_reminded")), kDayFormat);
+    facts.days = BackupReminderDays(settings);
+    return facts;
+}
+
+int BackupReminderDays(const ProfileFile& settings)
+{
+    return settings.getInt(QStringLiteral("SETUP"), QStringLiteral("backup_remind_day"),
+                           DefaultBackupReminderDays);
+}
+
+bool RecordBackupTime(ProfileFile& settings, const QDateTime& when)
+{
+    return settings.writeString(kPath, QStringLiteral("last_backup"), when.toString(kTimeFormat));
+}
+
+bool RecordBackupReminder(ProfileFile& settings, QDate day)
+{
+    return settings.writeString(kPath, QStringLiteral("backup_reminded"), day.toString(kDayFormat));
+}

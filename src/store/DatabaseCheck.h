@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+
+// True when a database file is at `path` and SQLite's quick check finds it sound. The file is
+// only read; nothing is created where no file is. A set `stop` interrupts the check, which then
+// counts as failed.
+bool PassesQuickCheck(const QString& path, const std::atomic<bool>* stop = nullptr);
