@@ -21,3 +21,19 @@ function(velquist_add_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0"
         TIMEOUT 600)
 endfunction()
+
+# velquist_layer(<target> FOLDERS <folders of src...> [USES <lower layers...>] [PRIVATE <libs...>])
+# One library per floor of the code. Its public include root holds links to its own folders
+# only, so "store/X.h" is found in a files source because velquist_files uses velquist_store,
+# and a header of a higher or sideways floor is not found at all.
+function(velquist_layer target)
+    cmake_parse_arguments(ARG "" "" "FOLDERS;USES;PRIVATE" ${ARGN})
+    add_library(${target} STATIC)
+    set(root ${CMAKE_BINARY_DIR}/layers/${target})
+    file(MAKE_DIRECTORY ${root})
+    foreach(folder IN LISTS ARG_FOLDERS)
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+    endforeach()
+    target_include_directories(${target} PUBLIC ${root})
+    target_link_libraries(${target} PUBLIC ${ARG_USES} velquist_settings PRIVATE ${ARG_PRIVATE})
+endfunction()

@@ -4,6 +4,20 @@
 
 #include <sys/stat.h>
 
+namespace {
+
+int KindOf(const QByteArray& path, int (*statusOf)(const char*, struct stat*))
+{
+    if (path.isEmpty() || path.endsWith('/'))
+        return 0;
+    struct stat status;
+    if (statusOf(path.constData(), &status) != 0)
+        return 0;
+    return S_ISDIR(status.st_mode) ? 2 : 1;
+}
+
+} // namespace
+
 int GetPathKind(const QString& path)
 {
     return GetPathKind(QFile::encodeName(path));
@@ -11,10 +25,10 @@ int GetPathKind(const QString& path)
 
 int GetPathKind(const QByteArray& path)
 {
-    if (path.isEmpty() || path.endsWith('/'))
-        return 0;
-    struct stat status;
-    if (stat(path.constData(), &status) != 0)
-        return 0;
-    return S_ISDIR(status.st_mode) ? 2 : 1;
+    return KindOf(path, stat);
+}
+
+int GetPathKindNoFollow(const QByteArray& path)
+{
+    return KindOf(path, lstat);
 }

@@ -1,8 +1,8 @@
 #include "files/BackupJob.h"
 
 #include "common/Clock.h"
+#include "common/PathKind.h"
 #include "common/WindowsText.h"
-#include "files/DatabaseSettle.h"
 #include "files/FolderCopy.h"
 #include "files/FolderListing.h"
 #include "files/FolderOverlap.h"
@@ -13,6 +13,7 @@
 #include "files/TreeCount.h"
 #include "files/TreeDelete.h"
 #include "files/WalkProgress.h"
+#include "store/DatabaseSettle.h"
 
 #include <QFile>
 
@@ -37,7 +38,7 @@ bool RenameWithoutReplacing(const QString& from, const QString& to)
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     // The file system cannot rename atomically without replacing; check first instead.
-    return GetEntryKind(target) == 0 && rename(source.constData(), target.constData()) == 0;
+    return GetPathKindNoFollow(target) == 0 && rename(source.constData(), target.constData()) == 0;
 }
 
 } // namespace

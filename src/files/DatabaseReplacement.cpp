@@ -2,15 +2,13 @@
 
 #include "common/Clock.h"
 #include "common/PathKind.h"
-#include "files/DatabaseSettle.h"
 #include "files/FileCopy.h"
 #include "files/PathParts.h"
 #include "store/DatabaseCheck.h"
-#include "store/SqliteHandles.h"
+#include "store/DatabaseSettle.h"
 
 #include <QFile>
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,20 +19,6 @@ namespace {
 // A name the leftover sweep of the next job removes should this process be killed meanwhile.
 const QString kStagedName = QStringLiteral(".velquist-copy-restore.db3");
 const QString kJournalSuffix = QStringLiteral("-journal");
-
-bool IsSoundDiary(const QString& path)
-{
-    if (GetPathKind(path) != 1 || !PassesQuickCheck(path))
-        return false;
-    const SqliteConnection connection(path, SqliteConnection::ReadOnly);
-    if (connection.openResult() != SQLITE_OK)
-        return false;
-    SqliteStatement table(connection,
-                          QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' "
-                                         "AND name='TBdiary'"));
-    return table.prepareResult() == SQLITE_OK && table.step() == SQLITE_ROW &&
-           table.columnText(0) == QStringLiteral("1");
-}
 
 bool RenameEntry(const QString& from, const QString& to)
 {
@@ -63,7 +47,7 @@ bool DatabaseReplacement::stage()
                         .arg(m_backupDatabase);
         return false;
     }
-    if (!IsSoundDiary(m_staged)) {
+    if (!IsSoundDiaryDatabase(m_staged)) {
         m_failure =
             QStringLiteral("バックアップのデータベースが壊れているか、日記のデータベースでは"
                            "ありません、\n復元処理を中止します！\n%1")

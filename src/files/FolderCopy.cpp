@@ -14,7 +14,7 @@ namespace {
 
 bool CopyFolder(const QByteArray& source, const QByteArray& target)
 {
-    const int kind = GetEntryKind(target);
+    const int kind = GetPathKindNoFollow(target);
     if (kind == 1)
         return false; // a file or link is in the way; writing through a link would leave the tree
     if (kind == 0 && mkdir(target.constData(), 0777) != 0)

@@ -1,6 +1,6 @@
 #include "files/FolderListing.h"
 
-#include <sys/stat.h>
+#include "common/PathKind.h"
 
 #include <cstring>
 
@@ -24,20 +24,10 @@ bool FolderListing::next()
             continue;
         m_path = m_folder + '/' + entry->d_name;
         if (entry->d_type == DT_UNKNOWN)
-            m_isFolder = GetEntryKind(m_path) == 2; // some file systems leave the type out
+            m_isFolder = GetPathKindNoFollow(m_path) == 2; // some file systems leave the type out
         else
             m_isFolder = entry->d_type == DT_DIR;
         return true;
     }
     return false;
-}
-
-int GetEntryKind(const QByteArray& path)
-{
-    if (path.isEmpty() || path.endsWith('/'))
-        return 0;
-    struct stat status;
-    if (lstat(path.constData(), &status) != 0)
-        return 0;
-    return S_ISDIR(status.st_mode) ? 2 : 1;
 }

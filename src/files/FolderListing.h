@@ -32,7 +32,3 @@ private:
     QByteArray m_path;
     bool m_isFolder = false;
 };
-
-// Like GetPathKind, but a symbolic link is a file (1) even when it points to a folder or to
-// nothing: 0 nothing at the path, 1 anything but a real folder, 2 a real folder.
-int GetEntryKind(const QByteArray& path);

@@ -1,5 +1,6 @@
 #include "files/MirrorCopy.h"
 
+#include "common/PathKind.h"
 #include "files/ArchiveMark.h"
 #include "files/FileCopy.h"
 #include "files/FolderCopy.h"
@@ -24,7 +25,7 @@ bool ModifiedLater(const QByteArray& source, const QByteArray& destination)
 
 bool SelectedForCopy(QChar job, const QByteArray& source, const QByteArray& destination)
 {
-    if (GetEntryKind(destination) == 0)
+    if (GetPathKindNoFollow(destination) == 0)
         return true;
     if (job == QLatin1Char('B'))
         return HasArchiveAttribute(source);
@@ -61,7 +62,7 @@ void MirrorCopyTree(QChar job, qsizetype rootLength, const QByteArray& sourceFol
         const QByteArray destination = destinationRoot + '/' + source.mid(rootLength + 1);
         walk.countEntry();
         if (listing.isFolder()) {
-            if (GetEntryKind(destination) == 2) {
+            if (GetPathKindNoFollow(destination) == 2) {
                 MirrorCopyTree(job, rootLength, source, destinationRoot, folders, files, walk);
             } else if (ShellCopyFolder(source, ParentOf(destination))) {
                 if (job == QLatin1Char('R'))

@@ -1,5 +1,6 @@
 #include "files/PruneTree.h"
 
+#include "common/PathKind.h"
 #include "files/FolderListing.h"
 #include "files/TreeDelete.h"
 
@@ -14,7 +15,7 @@ void PruneTree(qsizetype rootLength, const QByteArray& walkedFolder, const QByte
     while (!walk.abortRequested() && listing.next()) {
         const QByteArray& entry = listing.path();
         const bool counterpartExists =
-            GetEntryKind(otherRoot + '/' + entry.mid(rootLength + 1)) != 0;
+            GetPathKindNoFollow(otherRoot + '/' + entry.mid(rootLength + 1)) != 0;
         walk.countEntry();
         if (listing.isFolder()) {
             if (counterpartExists)

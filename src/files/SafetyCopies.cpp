@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/Messages.h"
+#include "common/PathKind.h"
 #include "files/FolderListing.h"
 #include "files/SafetyCopyFolders.h"
 #include "files/SafetyRotation.h"
@@ -24,8 +25,8 @@ void SafetyCopies::afterSave()
 {
     const QDate today = CurrentDate();
     if (m_running || m_lastTried == today ||
-        GetEntryKind(QFile::encodeName(m_root + QLatin1Char('/') + SafetyCopyFolderName(today))) !=
-            0)
+        GetPathKindNoFollow(
+            QFile::encodeName(m_root + QLatin1Char('/') + SafetyCopyFolderName(today))) != 0)
         return;
     m_lastTried = today;
     m_running = true;

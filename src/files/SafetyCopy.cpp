@@ -3,10 +3,10 @@
 #include "common/PathKind.h"
 #include "files/FileCopy.h"
 #include "files/FolderListing.h"
-#include "files/OnlineDatabaseCopy.h"
 #include "files/SafetyCopyFolders.h"
 #include "files/TreeDelete.h"
 #include "store/DatabaseCheck.h"
+#include "store/OnlineDatabaseCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +86,7 @@ SafetyCopyOutcome TakeSafetyCopy(const DataFolder& data, const QString& root, QD
     if (!QDir().mkpath(root) || GetPathKind(root) != 2)
         return Failed(QStringLiteral("保存先のフォルダを作れませんでした。\n%1").arg(root));
     const QString target = root + QLatin1Char('/') + SafetyCopyFolderName(day);
-    if (GetEntryKind(QFile::encodeName(target)) != 0)
+    if (GetPathKindNoFollow(QFile::encodeName(target)) != 0)
         return Failed(QStringLiteral("この日の安全コピーは既にあります。\n%1").arg(target));
     RemoveStagingLeftovers(root);
     const QString staging = MakeStagingFolder(root);

@@ -1,5 +1,6 @@
 #include "files/TreeDelete.h"
 
+#include "common/PathKind.h"
 #include "files/FolderListing.h"
 #include "files/PathParts.h"
 
@@ -37,7 +38,7 @@ bool DeleteEntry(const QByteArray& path)
 
 bool DeleteTree(const QByteArray& folder)
 {
-    if (GetEntryKind(folder) != 2)
+    if (GetPathKindNoFollow(folder) != 2)
         return false;
     {
         FolderListing listing(folder);

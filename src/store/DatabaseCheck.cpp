@@ -1,5 +1,6 @@
 #include "store/DatabaseCheck.h"
 
+#include "common/PathKind.h"
 #include "store/SqliteHandles.h"
 
 #include <sqlite3.h>
@@ -25,4 +26,18 @@ bool PassesQuickCheck(const QString& path, const std::atomic<bool>* stop)
     // A sound file answers one row, "ok"; a damaged one lists what is wrong.
     return check.prepareResult() == SQLITE_OK && check.step() == SQLITE_ROW &&
            check.columnText(0) == QStringLiteral("ok") && check.step() == SQLITE_DONE;
+}
+
+bool IsSoundDiaryDatabase(const QString& path)
+{
+    if (GetPathKind(path) != 1 || !PassesQuickCheck(path))
+        return false;
+    const SqliteConnection connection(path, SqliteConnection::ReadOnly);
+    if (connection.openResult() != SQLITE_OK)
+        return false;
+    SqliteStatement table(connection,
+                          QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' "
+                                         "AND name='TBdiary'"));
+    return table.prepareResult() == SQLITE_OK && table.step() == SQLITE_ROW &&
+           table.columnText(0) == QStringLiteral("1");
 }

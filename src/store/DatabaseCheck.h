@@ -8,3 +8,6 @@
 // only read; nothing is created where no file is. A set `stop` interrupts the check, which then
 // counts as failed.
 bool PassesQuickCheck(const QString& path, const std::atomic<bool>* stop = nullptr);
+
+// True when the file at `path` passes the quick check and holds the diary's table TBdiary.
+bool IsSoundDiaryDatabase(const QString& path);

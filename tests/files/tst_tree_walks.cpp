@@ -1,4 +1,5 @@
 #include "TreeFixture.h"
+#include "common/PathKind.h"
 #include "files/ArchiveMark.h"
 #include "files/FolderCopy.h"
 #include "files/FolderListing.h"
@@ -461,7 +462,7 @@ private slots:
 
         QVERIFY(DeleteEntry(from + '/' + Cp932FileName));
         QVERIFY(DeleteTree(from + folder));
-        QCOMPARE(GetEntryKind(from + folder), 0);
+        QCOMPARE(GetPathKindNoFollow(from + folder), 0);
         QCOMPARE(prune(), 0);
         QCOMPARE(m_files, 1);
         QCOMPARE(m_folders, 1);

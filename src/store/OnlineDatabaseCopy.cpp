@@ -1,4 +1,4 @@
-#include "files/OnlineDatabaseCopy.h"
+#include "store/OnlineDatabaseCopy.h"
 
 #include "store/SqliteHandles.h"
 

@@ -1,4 +1,4 @@
-#include "files/DatabaseSettle.h"
+#include "store/DatabaseSettle.h"
 
 #include "common/PathKind.h"
 #include "store/SqliteHandles.h"
