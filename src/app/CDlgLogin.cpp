@@ -27,9 +27,11 @@ CDlgLogin::CDlgLogin(QString storedWord, QWidget* parent)
         label->setPalette(text);
     }
 
-    m_password = FindControl<QLineEdit>(this, 2012);
-    connect(FindControl<QPushButton>(this, 1), &QPushButton::clicked, this, &CDlgLogin::accept);
-    connect(FindControl<QPushButton>(this, 2), &QPushButton::clicked, this, &QDialog::reject);
+    m_password = FindControl<QLineEdit>(this, LoginId::Password);
+    connect(FindControl<QPushButton>(this, LoginId::Ok), &QPushButton::clicked, this,
+            &CDlgLogin::accept);
+    connect(FindControl<QPushButton>(this, LoginId::Cancel), &QPushButton::clicked, this,
+            &QDialog::reject);
 }
 
 void CDlgLogin::accept()

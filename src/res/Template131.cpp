@@ -7,9 +7,9 @@ namespace S = ControlStyle;
 
 const ControlTemplate controls[] = {
     {NoControlId, K::Label, u"Password", 10, 9, 140, 8, S::AlignCenter},
-    {2012, K::PasswordEdit, nullptr, 25, 22, 110, 12, S::GroupStart},
-    {1, K::DefaultButton, u"OK", 25, 44, 50, 14, S::GroupStart},
-    {2, K::PushButton, u"キャンセル", 85, 44, 50, 14},
+    {LoginId::Password, K::PasswordEdit, nullptr, 25, 22, 110, 12, S::GroupStart},
+    {LoginId::Ok, K::DefaultButton, u"OK", 25, 44, 50, 14, S::GroupStart},
+    {LoginId::Cancel, K::PushButton, u"キャンセル", 85, 44, 50, 14},
 };
 
 } // namespace

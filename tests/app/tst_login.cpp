@@ -3,6 +3,8 @@
 #include "app/Startup.h"
 #include "common/AppFiles.h"
 #include "common/PasswordVerifier.h"
+#include "res/Template131.h"
+#include "res/Template135.h"
 #include "support/FixedClock.h"
 #include "support/NextModalDialog.h"
 #include "support/Screenshot.h"
@@ -81,12 +83,14 @@ private slots:
         QVERIFY(label->alignment() & Qt::AlignHCenter);
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(60, 140, 90));
         QCOMPARE(dialog.palette().color(QPalette::Window), QColor(220, 250, 220));
-        QCOMPARE(FindControl<QLineEdit>(&dialog, 2012)->echoMode(), QLineEdit::Password);
-        QVERIFY(FindControl<QPushButton>(&dialog, 1)->isDefault());
-        QCOMPARE(FindControl<QPushButton>(&dialog, 2)->text(), QStringLiteral("キャンセル"));
+        QCOMPARE(FindControl<QLineEdit>(&dialog, LoginId::Password)->echoMode(),
+                 QLineEdit::Password);
+        QVERIFY(FindControl<QPushButton>(&dialog, LoginId::Ok)->isDefault());
+        QCOMPARE(FindControl<QPushButton>(&dialog, LoginId::Cancel)->text(),
+                 QStringLiteral("キャンセル"));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        FindControl<QLineEdit>(&dialog, 2012)->setText(QStringLiteral("abc"));
+        FindControl<QLineEdit>(&dialog, LoginId::Password)->setText(QStringLiteral("abc"));
         SaveScreenshotIfAsked(&dialog, QStringLiteral("login_dialog"));
         dialog.reject();
     }
@@ -112,8 +116,8 @@ private slots:
         QFETCH(bool, accepted);
         CDlgLogin dialog(stored.isEmpty() ? m_verifier : stored);
         QSignalSpy finished(&dialog, &QDialog::finished);
-        FindControl<QLineEdit>(&dialog, 2012)->setText(typed);
-        FindControl<QPushButton>(&dialog, 1)->click();
+        FindControl<QLineEdit>(&dialog, LoginId::Password)->setText(typed);
+        FindControl<QPushButton>(&dialog, LoginId::Ok)->click();
         QCOMPARE(finished.size(), 1); // one attempt only
         QCOMPARE(finished.first().first().toInt(),
                  int(accepted ? QDialog::Accepted : QDialog::Rejected));
@@ -123,8 +127,8 @@ private slots:
     {
         CDlgLogin dialog(m_verifier);
         QSignalSpy finished(&dialog, &QDialog::finished);
-        FindControl<QLineEdit>(&dialog, 2012)->setText(QStringLiteral("Secret"));
-        FindControl<QPushButton>(&dialog, 2)->click();
+        FindControl<QLineEdit>(&dialog, LoginId::Password)->setText(QStringLiteral("Secret"));
+        FindControl<QPushButton>(&dialog, LoginId::Cancel)->click();
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
     }
@@ -162,8 +166,8 @@ private slots:
         TestHome home;
         OnNextModalDialog([](QWidget* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("設定"));
-            FindControl<QLineEdit>(dialog, 2027)->setText(QStringLiteral("2026"));
-            FindControl<QPushButton>(dialog, 2004)->click();
+            FindControl<QLineEdit>(dialog, SettingsId::StartYear)->setText(QStringLiteral("2026"));
+            FindControl<QPushButton>(dialog, SettingsId::Save)->click();
         });
         RealDialogsSteps steps;
         const QString instance =

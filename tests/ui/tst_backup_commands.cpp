@@ -4,6 +4,7 @@
 #include "files/BackupJob.h"
 #include "files/SafetyCopy.h"
 #include "res/Template102.h"
+#include "res/Template135.h"
 #include "res/Template143.h"
 #include "store/SqliteHandles.h"
 #include "support/ScriptedChoosers.h"
@@ -167,8 +168,8 @@ private:
 
     static void pressRestore(CDlgSetIni& settings, bool settingsToo)
     {
-        FindControl<QCheckBox>(&settings, 2064)->setChecked(settingsToo);
-        QTest::mouseClick(FindControl<QPushButton>(&settings, 2038), Qt::LeftButton);
+        FindControl<QCheckBox>(&settings, SettingsId::RestoreSettingsToo)->setChecked(settingsToo);
+        QTest::mouseClick(FindControl<QPushButton>(&settings, SettingsId::Restore), Qt::LeftButton);
     }
 
 private slots:

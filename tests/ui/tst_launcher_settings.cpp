@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "res/Template102.h"
+#include "res/Template135.h"
 #include "support/NextModalDialog.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedChoosers.h"
@@ -157,7 +158,7 @@ private slots:
 
         // Closing the settings dialog without saving refills nothing either.
         OnNextModalDialog([](QWidget* dialog) {
-            QTest::mouseClick(FindControl<QPushButton>(dialog, 2), Qt::LeftButton);
+            QTest::mouseClick(FindControl<QPushButton>(dialog, SettingsId::Close), Qt::LeftButton);
             closeIfOpen(dialog);
         });
         QTest::mouseClick(FindControl<QPushButton>(&window, MainId::Settings), Qt::LeftButton);
@@ -181,11 +182,14 @@ private slots:
 
         choosers.nextColors = {MakeColorRef(0, 0, 160), MakeColorRef(250, 200, 255)};
         OnNextModalDialog([third](QWidget* dialog) {
-            FindControl<QLineEdit>(dialog, 2042)->setText(third); // launcher box 3
-            FindControl<QComboBox>(dialog, 2051)->setCurrentText(QStringLiteral("ＭＳ 明朝"));
-            QTest::mouseClick(FindControl<QPushButton>(dialog, 2056), Qt::LeftButton);
-            QTest::mouseClick(FindControl<QPushButton>(dialog, 2054), Qt::LeftButton);
-            QTest::mouseClick(FindControl<QPushButton>(dialog, 2004), Qt::LeftButton);
+            FindControl<QLineEdit>(dialog, SettingsId::Launcher3)->setText(third); // launcher box 3
+            FindControl<QComboBox>(dialog, SettingsId::FontFace)
+                ->setCurrentText(QStringLiteral("ＭＳ 明朝"));
+            QTest::mouseClick(FindControl<QPushButton>(dialog, SettingsId::TextColour),
+                              Qt::LeftButton);
+            QTest::mouseClick(FindControl<QPushButton>(dialog, SettingsId::BodyColour),
+                              Qt::LeftButton);
+            QTest::mouseClick(FindControl<QPushButton>(dialog, SettingsId::Save), Qt::LeftButton);
             closeIfOpen(dialog);
         });
         QTest::mouseClick(FindControl<QPushButton>(&window, MainId::Settings), Qt::LeftButton);

@@ -1,5 +1,6 @@
 #include "common/AppFiles.h"
 #include "common/PasswordVerifier.h"
+#include "res/Template135.h"
 #include "support/FixedClock.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedChoosers.h"
@@ -118,7 +119,7 @@ void click(const CDlgSetIni& dialog, int id)
 bool save(CDlgSetIni& dialog)
 {
     QSignalSpy finished(&dialog, &QDialog::finished);
-    click(dialog, 2004);
+    click(dialog, SettingsId::Save);
     if (finished.isEmpty())
         return false;
     return finished.first().first().toInt() == QDialog::Accepted;
@@ -140,35 +141,40 @@ private slots:
         const auto noCopiesAfterwards = qScopeGuard([] { SetAppSafetyRoot(QString()); });
         CDlgSetIni dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("設定"));
-        QCOMPARE(edit(dialog, 2027)->text(), QStringLiteral("2020"));
-        QCOMPARE(edit(dialog, 2026)->text(), QString());
-        QCOMPARE(edit(dialog, 2040)->text(), QStringLiteral("/home/a/one.txt"));
-        QCOMPARE(edit(dialog, 2042)->text(), QStringLiteral("/home/a/folder"));
-        QCOMPARE(FindControl<QComboBox>(&dialog, 2051)->currentText(), QStringLiteral("ＭＳ 明朝"));
-        QCOMPARE(FindControl<QComboBox>(&dialog, 2051)->count(), 5);
-        QCOMPARE(FindControl<QComboBox>(&dialog, 2052)->currentText(), QStringLiteral("13"));
-        QCOMPARE(FindControl<QComboBox>(&dialog, 2031)->currentText(), QStringLiteral("5"));
-        QCOMPARE(FindControl<QComboBox>(&dialog, 2031)->count(), 9);
-        QVERIFY(FindControl<QCheckBox>(&dialog, 2059)->isChecked());
-        QVERIFY(FindControl<QRadioButton>(&dialog, 2035)->isChecked());
-        QVERIFY(!FindControl<QRadioButton>(&dialog, 2036)->isChecked());
-        QVERIFY(FindControl<QCheckBox>(&dialog, 2064)->isChecked());
-        QCOMPARE(edit(dialog, 2070)->text(), QStringLiteral("45"));
-        QCOMPARE(FindControl<QLabel>(&dialog, 2061)->text(), f.home.dataFolder().path());
-        QCOMPARE(FindControl<QLabel>(&dialog, 2071)->text(),
+        QCOMPARE(edit(dialog, SettingsId::StartYear)->text(), QStringLiteral("2020"));
+        QCOMPARE(edit(dialog, SettingsId::Password)->text(), QString());
+        QCOMPARE(edit(dialog, SettingsId::Launcher1)->text(), QStringLiteral("/home/a/one.txt"));
+        QCOMPARE(edit(dialog, SettingsId::Launcher3)->text(), QStringLiteral("/home/a/folder"));
+        QCOMPARE(FindControl<QComboBox>(&dialog, SettingsId::FontFace)->currentText(),
+                 QStringLiteral("ＭＳ 明朝"));
+        QCOMPARE(FindControl<QComboBox>(&dialog, SettingsId::FontFace)->count(), 5);
+        QCOMPARE(FindControl<QComboBox>(&dialog, SettingsId::FontSize)->currentText(),
+                 QStringLiteral("13"));
+        QCOMPARE(FindControl<QComboBox>(&dialog, SettingsId::ScheduleDays)->currentText(),
+                 QStringLiteral("5"));
+        QCOMPARE(FindControl<QComboBox>(&dialog, SettingsId::ScheduleDays)->count(), 9);
+        QVERIFY(FindControl<QCheckBox>(&dialog, SettingsId::ScheduleAtStart)->isChecked());
+        QVERIFY(FindControl<QRadioButton>(&dialog, SettingsId::ScheduleAlways)->isChecked());
+        QVERIFY(!FindControl<QRadioButton>(&dialog, SettingsId::ScheduleWhenDue)->isChecked());
+        QVERIFY(FindControl<QCheckBox>(&dialog, SettingsId::RestoreSettingsToo)->isChecked());
+        QCOMPARE(edit(dialog, SettingsId::ReminderDays)->text(), QStringLiteral("45"));
+        QCOMPARE(FindControl<QLabel>(&dialog, SettingsId::DataFolder)->text(),
+                 f.home.dataFolder().path());
+        QCOMPARE(FindControl<QLabel>(&dialog, SettingsId::SafetyCopies)->text(),
                  QStringLiteral("毎日の安全コピー：/home/a/.local/share/Velquist/safety"));
-        QVERIFY(FindControl<QLabel>(&dialog, 2034)
+        QVERIFY(FindControl<QLabel>(&dialog, SettingsId::Version)
                     ->text()
                     .startsWith(QStringLiteral("Velquist v0.1.0\n")));
         QCOMPARE(dialog.palette().color(QPalette::Window), QColor(255, 255, 255));
-        QCOMPARE(edit(dialog, 2040)->palette().color(QPalette::Text), QColor(255, 0, 0));
+        QCOMPARE(edit(dialog, SettingsId::Launcher1)->palette().color(QPalette::Text),
+                 QColor(255, 0, 0));
         // The restore button is there for the restore command.
-        QVERIFY(!FindControl<QPushButton>(&dialog, 2038)->isHidden());
+        QVERIFY(!FindControl<QPushButton>(&dialog, SettingsId::Restore)->isHidden());
         QVERIFY(f.messages.shown().isEmpty());
 
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QCOMPARE(QApplication::focusWidget(), edit(dialog, 2027));
+        QCOMPARE(QApplication::focusWidget(), edit(dialog, SettingsId::StartYear));
         SaveScreenshotIfAsked(&dialog, QStringLiteral("settings_dialog_stored"));
     }
 
@@ -176,15 +182,18 @@ private slots:
     {
         Fixture f;
         CDlgSetIni dialog;
-        QCOMPARE(edit(dialog, 2027)->text(), QString());
-        QCOMPARE(FindControl<QComboBox>(&dialog, 2051)->currentText(),
+        QCOMPARE(edit(dialog, SettingsId::StartYear)->text(), QString());
+        QCOMPARE(FindControl<QComboBox>(&dialog, SettingsId::FontFace)->currentText(),
                  QStringLiteral("ＭＳ Ｐゴシック"));
-        QCOMPARE(FindControl<QComboBox>(&dialog, 2052)->currentText(), QStringLiteral("11"));
-        QCOMPARE(FindControl<QComboBox>(&dialog, 2031)->currentText(), QStringLiteral("7"));
-        QCOMPARE(edit(dialog, 2070)->text(), QStringLiteral("30"));
-        QCOMPARE(FindControl<QLabel>(&dialog, 2071)->text(), QString()); // no safety copies
-        QVERIFY(!FindControl<QCheckBox>(&dialog, 2059)->isChecked());
-        QVERIFY(FindControl<QRadioButton>(&dialog, 2036)->isChecked());
+        QCOMPARE(FindControl<QComboBox>(&dialog, SettingsId::FontSize)->currentText(),
+                 QStringLiteral("11"));
+        QCOMPARE(FindControl<QComboBox>(&dialog, SettingsId::ScheduleDays)->currentText(),
+                 QStringLiteral("7"));
+        QCOMPARE(edit(dialog, SettingsId::ReminderDays)->text(), QStringLiteral("30"));
+        QCOMPARE(FindControl<QLabel>(&dialog, SettingsId::SafetyCopies)->text(),
+                 QString()); // no safety copies
+        QVERIFY(!FindControl<QCheckBox>(&dialog, SettingsId::ScheduleAtStart)->isChecked());
+        QVERIFY(FindControl<QRadioButton>(&dialog, SettingsId::ScheduleWhenDue)->isChecked());
         QCOMPARE(dialog.palette().color(QPalette::Window), QColor(200, 220, 200));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -196,9 +205,9 @@ private slots:
         Fixture f;
         f.store("[SETUP]\nyear=2020\nschedule_on=1\n");
         CDlgSetIni dialog;
-        QVERIFY(FindControl<QCheckBox>(&dialog, 2059)->isChecked());
-        QVERIFY(FindControl<QRadioButton>(&dialog, 2036)->isChecked());
-        QVERIFY(!FindControl<QRadioButton>(&dialog, 2035)->isChecked());
+        QVERIFY(FindControl<QCheckBox>(&dialog, SettingsId::ScheduleAtStart)->isChecked());
+        QVERIFY(FindControl<QRadioButton>(&dialog, SettingsId::ScheduleWhenDue)->isChecked());
+        QVERIFY(!FindControl<QRadioButton>(&dialog, SettingsId::ScheduleAlways)->isChecked());
     }
 
     void unchangedSaveWritesNothing()
@@ -218,7 +227,7 @@ private slots:
     {
         Fixture f;
         CDlgSetIni dialog;
-        edit(dialog, 2027)->setText(QStringLiteral("2020"));
+        edit(dialog, SettingsId::StartYear)->setText(QStringLiteral("2020"));
         QVERIFY(save(dialog));
         QCOMPARE(f.stored(), firstSaveFile);
         QCOMPARE(f.shownTexts(), QStringList{savedText});
@@ -232,9 +241,9 @@ private slots:
         f.store(fullFile);
         CDlgSetIni dialog;
         dialog.show();
-        QTest::keyClick(edit(dialog, 2041), Qt::Key_X);
-        QTest::keyClick(edit(dialog, 2041), Qt::Key_Backspace);
-        QCOMPARE(edit(dialog, 2041)->text(), QString());
+        QTest::keyClick(edit(dialog, SettingsId::Launcher2), Qt::Key_X);
+        QTest::keyClick(edit(dialog, SettingsId::Launcher2), Qt::Key_Backspace);
+        QCOMPARE(edit(dialog, SettingsId::Launcher2)->text(), QString());
         QVERIFY(save(dialog));
         QCOMPARE(f.shownTexts(), QStringList{savedText});
         // Every key written again with what the boxes show: the same values, in place.
@@ -267,7 +276,7 @@ private slots:
         Fixture f;
         f.store(fullFile);
         CDlgSetIni dialog;
-        edit(dialog, 2027)->setText(year);
+        edit(dialog, SettingsId::StartYear)->setText(year);
         const bool accepted = save(dialog);
         QCOMPARE(f.shownTexts(), QStringList{message});
         QCOMPARE(f.messages.shown()[0].title, title);
@@ -304,8 +313,8 @@ private slots:
         CDlgSetIni dialog;
         const ColorRef chosen = MakeColorRef(red, green, blue);
         f.choosers.nextColors = {chosen};
-        click(dialog, 2056);
-        QCOMPARE(edit(dialog, 2027)->palette().color(QPalette::Text),
+        click(dialog, SettingsId::TextColour);
+        QCOMPARE(edit(dialog, SettingsId::StartYear)->palette().color(QPalette::Text),
                  accepted ? toQColor(chosen) : QColor(255, 0, 0));
         QVERIFY(save(dialog));
         if (accepted) {
@@ -326,8 +335,8 @@ private slots:
         Fixture f;
         f.store(fullFile);
         CDlgSetIni dialog;
-        click(dialog, 2056);
-        click(dialog, 2054);
+        click(dialog, SettingsId::TextColour);
+        click(dialog, SettingsId::BodyColour);
         QVERIFY(save(dialog));
         QVERIFY(f.messages.shown().isEmpty());
         QCOMPARE(f.stored(), fullFile);
@@ -340,16 +349,17 @@ private slots:
         CDlgSetIni dialog;
         dialog.show();
         f.choosers.nextColors = {MakeColorRef(250, 200, 255)}; // no lightness rule for the body
-        click(dialog, 2054);
+        click(dialog, SettingsId::BodyColour);
         QCOMPARE(dialog.palette().color(QPalette::Window), QColor(250, 200, 255));
-        QCOMPARE(FindControl<QLabel>(&dialog, 2061)->palette().color(QPalette::Window),
-                 QColor(250, 200, 255));
+        QCOMPARE(
+            FindControl<QLabel>(&dialog, SettingsId::DataFolder)->palette().color(QPalette::Window),
+            QColor(250, 200, 255));
         f.choosers.nextColors = {MakeColorRef(0, 0, 160)};
-        click(dialog, 2056);
+        click(dialog, SettingsId::TextColour);
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         SaveScreenshotIfAsked(&dialog, QStringLiteral("settings_dialog_colour_preview"));
 
-        click(dialog, 2055);
+        click(dialog, SettingsId::ResetColours);
         QCOMPARE(dialog.palette().color(QPalette::Window), QColor(200, 220, 200));
         QVERIFY(save(dialog));
         QCOMPARE(f.key(QStringLiteral("FONT"), QStringLiteral("color")),
@@ -364,7 +374,7 @@ private slots:
         Fixture f;
         f.store("[SETUP]\nyear=2020\n[FONT]\nface=Arial\n");
         CDlgSetIni dialog;
-        QCOMPARE(FindControl<QComboBox>(&dialog, 2051)->currentText(),
+        QCOMPARE(FindControl<QComboBox>(&dialog, SettingsId::FontFace)->currentText(),
                  QStringLiteral("ＭＳ Ｐゴシック"));
         QVERIFY(save(dialog));
         QCOMPARE(f.key(QStringLiteral("FONT"), QStringLiteral("face")),
@@ -395,8 +405,8 @@ private slots:
         Fixture f;
         f.store("[FONT]\nface=" + face + "\nsize=" + size + "\n");
         CDlgSetIni dialog;
-        QCOMPARE(FindControl<QComboBox>(&dialog, 2051)->currentText(), shownFace);
-        QCOMPARE(FindControl<QComboBox>(&dialog, 2052)->currentText(), shownSize);
+        QCOMPARE(FindControl<QComboBox>(&dialog, SettingsId::FontFace)->currentText(), shownFace);
+        QCOMPARE(FindControl<QComboBox>(&dialog, SettingsId::FontSize)->currentText(), shownSize);
     }
 
     void restartNoticeOnlyForFontChanges_data()
@@ -414,9 +424,10 @@ private slots:
         f.store("[SETUP]\nyear=2020\n");
         CDlgSetIni dialog;
         if (changeSize)
-            FindControl<QComboBox>(&dialog, 2052)->setCurrentText(QStringLiteral("12"));
+            FindControl<QComboBox>(&dialog, SettingsId::FontSize)
+                ->setCurrentText(QStringLiteral("12"));
         else
-            edit(dialog, 2050)->setText(QStringLiteral("/home/a/b"));
+            edit(dialog, SettingsId::Launcher5)->setText(QStringLiteral("/home/a/b"));
         QVERIFY(save(dialog));
         QCOMPARE(f.shownTexts(), shown);
         for (const MessageRequest& request : f.messages.shown()) {
@@ -444,7 +455,7 @@ private slots:
         Fixture f;
         f.store(fullFile);
         CDlgSetIni dialog;
-        FindControl<QComboBox>(&dialog, 2031)->setEditText(typed);
+        FindControl<QComboBox>(&dialog, SettingsId::ScheduleDays)->setEditText(typed);
         QVERIFY(save(dialog)); // a changed day text alone counts as a change
         QCOMPARE(f.key(QStringLiteral("SETUP"), QStringLiteral("schedule_day")), saved);
     }
@@ -466,7 +477,7 @@ private slots:
         f.store(fullFile);
         CDlgSetIni dialog;
         dialog.show();
-        QLineEdit* days = edit(dialog, 2070);
+        QLineEdit* days = edit(dialog, SettingsId::ReminderDays);
         days->selectAll();
         QTest::keyClick(days, Qt::Key_Delete);
         QTest::keyClicks(days, typed);
@@ -481,9 +492,9 @@ private slots:
         Fixture f;
         f.store(fullFile);
         CDlgSetIni dialog;
-        FindControl<QCheckBox>(&dialog, 2059)->setChecked(false);
-        FindControl<QRadioButton>(&dialog, 2036)->setChecked(true);
-        QVERIFY(!FindControl<QRadioButton>(&dialog, 2035)->isChecked());
+        FindControl<QCheckBox>(&dialog, SettingsId::ScheduleAtStart)->setChecked(false);
+        FindControl<QRadioButton>(&dialog, SettingsId::ScheduleWhenDue)->setChecked(true);
+        QVERIFY(!FindControl<QRadioButton>(&dialog, SettingsId::ScheduleAlways)->isChecked());
         QVERIFY(save(dialog));
         QCOMPARE(f.key(QStringLiteral("SETUP"), QStringLiteral("schedule_on")),
                  QStringLiteral("0-0"));
@@ -528,11 +539,12 @@ private slots:
         QSignalSpy finished(&dialog, &QDialog::finished);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        edit(dialog, 2027)->setText(QStringLiteral("2021"));
+        edit(dialog, SettingsId::StartYear)->setText(QStringLiteral("2021"));
         for (QWidget* box :
-             {static_cast<QWidget*>(edit(dialog, 2027)), static_cast<QWidget*>(edit(dialog, 2026)),
-              static_cast<QWidget*>(edit(dialog, 2040)),
-              static_cast<QWidget*>(FindControl<QComboBox>(&dialog, 2031))}) {
+             {static_cast<QWidget*>(edit(dialog, SettingsId::StartYear)),
+              static_cast<QWidget*>(edit(dialog, SettingsId::Password)),
+              static_cast<QWidget*>(edit(dialog, SettingsId::Launcher1)),
+              static_cast<QWidget*>(FindControl<QComboBox>(&dialog, SettingsId::ScheduleDays))}) {
             box->setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
@@ -540,9 +552,9 @@ private slots:
         QVERIFY(dialog.isVisible());
         QVERIFY(finished.isEmpty());
         QVERIFY(f.messages.shown().isEmpty());
-        QCOMPARE(FindControl<QComboBox>(&dialog, 2031)->count(), 9);
+        QCOMPARE(FindControl<QComboBox>(&dialog, SettingsId::ScheduleDays)->count(), 9);
 
-        QTest::keyClick(edit(dialog, 2027), Qt::Key_Escape);
+        QTest::keyClick(edit(dialog, SettingsId::StartYear), Qt::Key_Escape);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
         QCOMPARE(f.stored(), fullFile);
@@ -553,8 +565,8 @@ private slots:
         Fixture f;
         CDlgSetIni dialog;
         QSignalSpy finished(&dialog, &QDialog::finished);
-        edit(dialog, 2027)->setText(QStringLiteral("2020"));
-        click(dialog, 2);
+        edit(dialog, SettingsId::StartYear)->setText(QStringLiteral("2020"));
+        click(dialog, SettingsId::Close);
         dialog.show();
         dialog.close();
         QCOMPARE(finished.size(), 2);
@@ -568,7 +580,7 @@ private slots:
         Fixture f;
         QVERIFY(QDir().mkpath(f.home.dataFolder().settingsFile())); // no file can go there
         CDlgSetIni dialog;
-        edit(dialog, 2027)->setText(QStringLiteral("2020"));
+        edit(dialog, SettingsId::StartYear)->setText(QStringLiteral("2020"));
         QVERIFY(!save(dialog));
         QCOMPARE(f.messages.shown().size(), 1);
         const MessageRequest& shown = f.messages.shown()[0];

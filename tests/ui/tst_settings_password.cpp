@@ -1,5 +1,6 @@
 #include "common/AppFiles.h"
 #include "common/PasswordVerifier.h"
+#include "res/Template135.h"
 #include "support/FixedClock.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedChoosers.h"
@@ -66,7 +67,7 @@ private:
     static bool save(CDlgSetIni& dialog)
     {
         QSignalSpy accepted(&dialog, &QDialog::accepted);
-        FindControl<QPushButton>(&dialog, 2004)->click();
+        FindControl<QPushButton>(&dialog, SettingsId::Save)->click();
         return !accepted.isEmpty();
     }
 
@@ -98,7 +99,7 @@ private slots:
     {
         Fixture f(m_storedVerifier);
         CDlgSetIni dialog;
-        box(dialog, 2040)->setText(QStringLiteral("/home/a/x"));
+        box(dialog, SettingsId::Launcher1)->setText(QStringLiteral("/home/a/x"));
         QVERIFY(save(dialog));
         QCOMPARE(f.word(), m_storedVerifier);
         QCOMPARE(f.shownTexts(), QStringList{savedText});
@@ -139,8 +140,8 @@ private slots:
         // Something is typed into both boxes first, so only their final texts decide.
         for (const int id : {2026, 2030})
             box(dialog, id)->setText(QStringLiteral("typed"));
-        box(dialog, 2026)->setText(first);
-        box(dialog, 2030)->setText(second);
+        box(dialog, SettingsId::Password)->setText(first);
+        box(dialog, SettingsId::PasswordRepeat)->setText(second);
         const bool accepted = save(dialog);
         if (expect == QLatin1String("mismatch")) {
             QVERIFY(!accepted);
@@ -221,9 +222,9 @@ private slots:
         Fixture f(m_storedVerifier);
         CDlgSetIni dialog;
         const QString password(length, QChar(u'あ'));
-        box(dialog, 2026)->setText(password);
-        box(dialog, 2030)->setText(password);
-        box(dialog, 2041)->setText(QStringLiteral("/home/a/y"));
+        box(dialog, SettingsId::Password)->setText(password);
+        box(dialog, SettingsId::PasswordRepeat)->setText(password);
+        box(dialog, SettingsId::Launcher2)->setText(QStringLiteral("/home/a/y"));
         QVERIFY(save(dialog)); // the other settings are saved either way
         QCOMPARE(AppProfile().getString(QStringLiteral("SETUP"), QStringLiteral("app2")),
                  QStringLiteral("/home/a/y"));
@@ -243,8 +244,8 @@ private slots:
     {
         Fixture f(m_storedVerifier);
         CDlgSetIni dialog;
-        box(dialog, 2027)->setText(QStringLiteral("2027"));
-        box(dialog, 2026)->setText(QStringLiteral("a"));
+        box(dialog, SettingsId::StartYear)->setText(QStringLiteral("2027"));
+        box(dialog, SettingsId::Password)->setText(QStringLiteral("a"));
         QVERIFY(!save(dialog));
         QCOMPARE(f.shownTexts(),
                  QStringList{QStringLiteral("Diaryの開始年度を、西暦の４桁で記入して下さい。")});

@@ -2,6 +2,7 @@
 // Windows faces and paths, seen through the main window, "設定" and the folder chooser.
 #include "MainWindowFixture.h"
 #include "res/Template102.h"
+#include "res/Template135.h"
 #include "support/NextModalDialog.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedChoosers.h"
@@ -143,23 +144,24 @@ private slots:
         MainWindowFixture fixture(today);
         storeWindowsSettings();
         CDlgSetIni dialog;
-        const auto* faces = FindControl<QComboBox>(&dialog, 2051);
+        const auto* faces = FindControl<QComboBox>(&dialog, SettingsId::FontFace);
         QCOMPARE(faces->currentText(), QStringLiteral("メイリオ"));
-        QCOMPARE(FindControl<QComboBox>(&dialog, 2052)->currentText(), QStringLiteral("12"));
-        QCOMPARE(FindControl<QLineEdit>(&dialog, 2040)->text(), workbook);
-        QCOMPARE(FindControl<QLineEdit>(&dialog, 2041)->text(), diaryFolder);
+        QCOMPARE(FindControl<QComboBox>(&dialog, SettingsId::FontSize)->currentText(),
+                 QStringLiteral("12"));
+        QCOMPARE(FindControl<QLineEdit>(&dialog, SettingsId::Launcher1)->text(), workbook);
+        QCOMPARE(FindControl<QLineEdit>(&dialog, SettingsId::Launcher2)->text(), diaryFolder);
         dialog.show();
         SaveScreenshotIfAsked(&dialog, QStringLiteral("windows_data_folder_settings"));
 
         // Nothing changed: nothing written.
-        QTest::mouseClick(FindControl<QPushButton>(&dialog, 2004), Qt::LeftButton);
+        QTest::mouseClick(FindControl<QPushButton>(&dialog, SettingsId::Save), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(settingsBytes(), windowsSettings);
 
         // A change is saved as UTF-8 with every other value and line as it was.
         CDlgSetIni again;
-        FindControl<QLineEdit>(&again, 2027)->setText(QStringLiteral("2010"));
-        QTest::mouseClick(FindControl<QPushButton>(&again, 2004), Qt::LeftButton);
+        FindControl<QLineEdit>(&again, SettingsId::StartYear)->setText(QStringLiteral("2010"));
+        QTest::mouseClick(FindControl<QPushButton>(&again, SettingsId::Save), Qt::LeftButton);
         QCOMPARE(again.result(), int(QDialog::Accepted));
         QString expected = QString::fromUtf8(
             "[SETUP]\nyear=2010\nword=\napp1=C:\\Users\\山田\\Documents\\家計簿.xlsx\n"

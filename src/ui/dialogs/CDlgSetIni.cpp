@@ -29,8 +29,11 @@ namespace {
 const QString setupSection = QStringLiteral("SETUP");
 const QString fontSection = QStringLiteral("FONT");
 
-constexpr int launcherIds[LauncherCount] = {2040, 2041, 2042, 2049, 2050};
-constexpr int pickerIds[LauncherCount] = {2045, 2046, 2047, 2053, 2057};
+constexpr int launcherIds[LauncherCount] = {SettingsId::Launcher1, SettingsId::Launcher2,
+                                            SettingsId::Launcher3, SettingsId::Launcher4,
+                                            SettingsId::Launcher5};
+constexpr int pickerIds[LauncherCount] = {SettingsId::Pick1, SettingsId::Pick2, SettingsId::Pick3,
+                                          SettingsId::Pick4, SettingsId::Pick5};
 
 // A font colour too pale to read on the light body: all three components bright (210 or
 // more), or two bright ones summing above 420 with the third above 150.
@@ -100,9 +103,9 @@ void CDlgSetIni::buildControls()
     });
     setFixedSize(size());
 
-    m_year = FindControl<QLineEdit>(this, 2027);
-    m_password = FindControl<QLineEdit>(this, 2026);
-    m_passwordRepeat = FindControl<QLineEdit>(this, 2030);
+    m_year = FindControl<QLineEdit>(this, SettingsId::StartYear);
+    m_password = FindControl<QLineEdit>(this, SettingsId::Password);
+    m_passwordRepeat = FindControl<QLineEdit>(this, SettingsId::PasswordRepeat);
     // The first edit of a box that shows the placeholder replaces all of it: typing after it,
     // or deleting one of its characters, must leave only what the user typed, never a password
     // made of the placeholder and the new text, which nobody could type at the login.
@@ -118,16 +121,16 @@ void CDlgSetIni::buildControls()
         connect(FindControl<QPushButton>(this, pickerIds[i]), &QPushButton::clicked, this,
                 [this, i] { pickLauncherFile(i); });
     }
-    m_days = FindControl<QComboBox>(this, 2031);
+    m_days = FindControl<QComboBox>(this, SettingsId::ScheduleDays);
     m_days->setInsertPolicy(QComboBox::NoInsert); // Enter in the day box adds no item
     m_days->setCompleter(nullptr);
-    m_faces = FindControl<QComboBox>(this, 2051);
-    m_sizes = FindControl<QComboBox>(this, 2052);
-    m_scheduleAtStart = FindControl<QCheckBox>(this, 2059);
-    m_scheduleAlways = FindControl<QRadioButton>(this, 2035);
-    m_scheduleWhenDue = FindControl<QRadioButton>(this, 2036);
-    m_restoreSettingsToo = FindControl<QCheckBox>(this, 2064);
-    m_reminderDays = FindControl<QLineEdit>(this, 2070);
+    m_faces = FindControl<QComboBox>(this, SettingsId::FontFace);
+    m_sizes = FindControl<QComboBox>(this, SettingsId::FontSize);
+    m_scheduleAtStart = FindControl<QCheckBox>(this, SettingsId::ScheduleAtStart);
+    m_scheduleAlways = FindControl<QRadioButton>(this, SettingsId::ScheduleAlways);
+    m_scheduleWhenDue = FindControl<QRadioButton>(this, SettingsId::ScheduleWhenDue);
+    m_restoreSettingsToo = FindControl<QCheckBox>(this, SettingsId::RestoreSettingsToo);
+    m_reminderDays = FindControl<QLineEdit>(this, SettingsId::ReminderDays);
     m_reminderDays->setValidator(new QIntValidator(0, MaxBackupReminderDays, m_reminderDays));
     // Made after the combo boxes, so that as their sibling it is deleted after them.
     auto* comboStyle = new CompactComboStyle;
@@ -135,22 +138,24 @@ void CDlgSetIni::buildControls()
     for (QComboBox* list : {m_days, m_faces, m_sizes})
         list->setStyle(comboStyle);
 
-    connect(FindControl<QPushButton>(this, 2004), &QPushButton::clicked, this, &CDlgSetIni::onSave);
-    connect(FindControl<QPushButton>(this, 2), &QPushButton::clicked, this, &QDialog::reject);
-    connect(FindControl<QPushButton>(this, 2056), &QPushButton::clicked, this,
+    connect(FindControl<QPushButton>(this, SettingsId::Save), &QPushButton::clicked, this,
+            &CDlgSetIni::onSave);
+    connect(FindControl<QPushButton>(this, SettingsId::Close), &QPushButton::clicked, this,
+            &QDialog::reject);
+    connect(FindControl<QPushButton>(this, SettingsId::TextColour), &QPushButton::clicked, this,
             &CDlgSetIni::chooseFontColor);
-    connect(FindControl<QPushButton>(this, 2054), &QPushButton::clicked, this,
+    connect(FindControl<QPushButton>(this, SettingsId::BodyColour), &QPushButton::clicked, this,
             &CDlgSetIni::chooseBodyColor);
-    connect(FindControl<QPushButton>(this, 2055), &QPushButton::clicked, this,
+    connect(FindControl<QPushButton>(this, SettingsId::ResetColours), &QPushButton::clicked, this,
             &CDlgSetIni::resetBodyColor);
-    connect(FindControl<QPushButton>(this, 2038), &QPushButton::clicked, this,
+    connect(FindControl<QPushButton>(this, SettingsId::Restore), &QPushButton::clicked, this,
             &CDlgSetIni::OnRestore);
 }
 
 void CDlgSetIni::loadSettings()
 {
     ProfileFile& profile = AppProfile();
-    FindControl<QLabel>(this, 2034)
+    FindControl<QLabel>(this, SettingsId::Version)
         ->setText(QStringLiteral("Velquist v" VELQUIST_VERSION "\nVelquist Project"));
     m_year->setText(profile.getString(setupSection, QStringLiteral("year")));
 
@@ -201,9 +206,9 @@ void CDlgSetIni::loadSettings()
 
     m_reminderDays->setText(QString::number(BackupReminderDays(profile)));
 
-    FindControl<QLabel>(this, 2061)->setText(AppDataFolder().path());
+    FindControl<QLabel>(this, SettingsId::DataFolder)->setText(AppDataFolder().path());
     if (!AppSafetyRoot().isEmpty())
-        FindControl<QLabel>(this, 2071)
+        FindControl<QLabel>(this, SettingsId::SafetyCopies)
             ->setText(QStringLiteral("毎日の安全コピー：") + AppSafetyRoot());
     m_restoreSettingsToo->setChecked(true);
     m_changed = false; // filling the boxes above raised it

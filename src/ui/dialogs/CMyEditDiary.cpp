@@ -1,23 +1,8 @@
 #include "ui/dialogs/CMyEditDiary.h"
 
-#include "ui/DialogBuilder.h"
-
 #include <QEvent>
-#include <QPushButton>
 
 #include <limits>
-
-namespace {
-
-constexpr int SaveButtonId = 2004;
-
-} // namespace
-
-void EnableSaveButtonOf(QWidget* edit)
-{
-    if (auto* save = FindControl<QPushButton>(edit->window(), SaveButtonId))
-        save->setEnabled(true);
-}
 
 CMyEditDiary::CMyEditDiary(bool japaneseInput, QWidget* parent)
     : QLineEdit(parent), m_japaneseInput(japaneseInput)
@@ -26,7 +11,7 @@ CMyEditDiary::CMyEditDiary(bool japaneseInput, QWidget* parent)
     // and every character of it must come back on saving.
     setMaxLength(std::numeric_limits<int>::max());
     // textEdited, unlike textChanged, comes only from the user, never from setText.
-    connect(this, &QLineEdit::textEdited, this, [this] { EnableSaveButtonOf(this); });
+    connect(this, &QLineEdit::textEdited, this, &CMyEditDiary::changedByUser);
     applyInputMethod();
 }
 

@@ -2,9 +2,9 @@
 
 #include <QLineEdit>
 
-// A one-line field of the day view (weather, title, 枠1, 枠2). A change the user makes enables
-// the window's Save button; gaining the focus leaves a caret at the end of the text instead of
-// a selection; fields without Japanese input keep the input method off.
+// A one-line field of the day view (weather, title, 枠1, 枠2). A change the user makes is
+// signalled, so the window can enable its Save button; gaining the focus leaves a caret at the end
+// of the text instead of a selection; fields without Japanese input keep the input method off.
 class CMyEditDiary : public QLineEdit
 {
     Q_OBJECT
@@ -12,6 +12,10 @@ public:
     CMyEditDiary(bool japaneseInput, QWidget* parent);
 
     bool takesJapaneseInput() const { return m_japaneseInput; }
+
+signals:
+    // The user changed the text; setText does not count.
+    void changedByUser();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -22,6 +26,3 @@ private:
 
     bool m_japaneseInput;
 };
-
-// Enables the Save button (control 2004) of `edit`'s window.
-void EnableSaveButtonOf(QWidget* edit);

@@ -1,7 +1,5 @@
 #include "ui/dialogs/CMyEditDiaryBody.h"
 
-#include "ui/dialogs/CMyEditDiary.h"
-
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -16,7 +14,7 @@ CMyEditDiaryBody::CMyEditDiaryBody(QWidget* parent) : QPlainTextEdit(parent)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // setText blocks the signal, so what reaches here is the user's typing.
-    connect(this, &QPlainTextEdit::textChanged, this, [this] { EnableSaveButtonOf(this); });
+    connect(this, &QPlainTextEdit::textChanged, this, &CMyEditDiaryBody::changedByUser);
 }
 
 QString CMyEditDiaryBody::text() const
