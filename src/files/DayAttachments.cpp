@@ -35,15 +35,9 @@ int DayAttachments::count() const
     return countVisible(listing);
 }
 
-int DayAttachments::countAndTidy() const
+bool DayAttachments::removeIfEmpty()
 {
-    FolderListing listing(QFile::encodeName(m_folder));
-    if (!listing.isOpen())
-        return 0; // no folder: nothing attached, and nothing to remove
-    const int count = countVisible(listing);
-    if (count == 0)
-        QDir().rmdir(m_folder); // refused while hidden entries remain, which is what we want
-    return count;
+    return QDir().rmdir(m_folder); // refused while anything remains, hidden entries too
 }
 
 bool DayAttachments::makeFolder() const

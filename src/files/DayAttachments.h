@@ -18,9 +18,9 @@ public:
     // The number of entries directly inside the folder, files and sub-folders alike, leaving
     // out hidden ones (names starting with "."); 0 when the folder cannot be listed.
     int count() const;
-    // count(), and a folder found holding nothing at all is removed; one holding only hidden
-    // entries stays.
-    int countAndTidy() const;
+    // Removes the folder when it holds nothing at all; one holding anything, hidden entries
+    // included, stays. False when no folder was removed.
+    bool removeIfEmpty();
 
     // Creates the folder unless it is there already; false when it cannot be made.
     bool makeFolder() const;

@@ -89,7 +89,9 @@ private slots:
                 WriteFile(dayFolder() + QLatin1Char('/') + entry, "x");
         }
 
-        QCOMPARE(DayAttachments(m_data, day).countAndTidy(), count);
+        DayAttachments attachments(m_data, day);
+        QCOMPARE(attachments.count(), count);
+        attachments.removeIfEmpty();
         QCOMPARE(QFileInfo(dayFolder()).isDir(), folderRemains);
     }
 
@@ -118,15 +120,16 @@ private slots:
         QVERIFY(!QFileInfo::exists(dayFolder() + QStringLiteral("/表計算シート.txt")));
         QCOMPARE(ContentSnapshot(dayFolder()).keys(),
                  QStringList{QStringLiteral("表計算シート.txt")});
-        QCOMPARE(attachments.countAndTidy(), 1);
+        QCOMPARE(attachments.count(), 1);
         QCOMPARE(ReadableFileName(Cp932FileName), QStringLiteral("表計算シート.txt"));
     }
 
     void aFileInPlaceOfTheFolderCountsNothingAndStays()
     {
         WriteFile(dayFolder(), "not a folder");
-        const DayAttachments attachments(m_data, day);
-        QCOMPARE(attachments.countAndTidy(), 0);
+        DayAttachments attachments(m_data, day);
+        QCOMPARE(attachments.count(), 0);
+        attachments.removeIfEmpty();
         QCOMPARE(ReadFile(dayFolder()), QByteArray("not a folder"));
         QVERIFY(!attachments.makeFolder());
     }
@@ -162,7 +165,7 @@ private slots:
             QCOMPARE(ReadFile(file), FileNameOf(file).toUtf8()); // the source stays
         }
         QCOMPARE(ReadFile(dayFolder() + QStringLiteral("/other.txt")), QByteArray("untouched"));
-        QCOMPARE(attachments.countAndTidy(), 4);
+        QCOMPARE(attachments.count(), 4);
     }
 
     void theFirstFailedCopyStopsTheRest()

@@ -19,7 +19,10 @@ QString CVelquistDlg::GetDayFolderPath() const
 int CVelquistDlg::RefreshAttachmentButton()
 {
     const QString baseCaption = QStringLiteral("ファイル表示");
-    const int count = SelectedDayAttachments().countAndTidy();
+    DayAttachments attachments = SelectedDayAttachments();
+    const int count = attachments.count();
+    if (count == 0)
+        attachments.removeIfEmpty(); // a folder left empty is not kept
     m_openFiles->setText(count == 0 ? baseCaption
                                     : QStringLiteral("%1 (%2)").arg(baseCaption).arg(count));
     m_openFiles->setEnabled(count > 0);
