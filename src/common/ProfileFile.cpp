@@ -1,11 +1,11 @@
 #include "common/ProfileFile.h"
 
 #include "common/LeadingNumber.h"
+#include "common/WholeFile.h"
 #include "common/WindowsText.h"
 
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <optional>
@@ -211,12 +211,9 @@ bool ProfileFile::writeString(const QString& section, const QString& key, const 
         lines.append({key + QLatin1Char('=') + value, {}});
     }
 
-    QSaveFile file(m_path);
-    const QByteArray bytes = encodeLines(lines);
-    // commit() alone misses a write that the disk cut short while flushing: flush is checked.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        !file.commit()) {
-        m_error = file.errorString();
+    QString error;
+    if (!ReplaceWholeFile(m_path, encodeLines(lines), &error)) {
+        m_error = error;
         return false;
     }
     m_error.clear();

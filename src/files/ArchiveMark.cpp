@@ -1,8 +1,9 @@
 #include "files/ArchiveMark.h"
 
+#include "files/ModifiedTime.h"
+
 #include <QByteArray>
 
-#include <sys/stat.h>
 #include <sys/xattr.h>
 
 namespace {
@@ -13,11 +14,11 @@ constexpr char kMarkName[] = "user.velquist.backup";
 // be read.
 bool CurrentStamp(const QByteArray& name, QByteArray& stamp)
 {
-    struct stat status;
-    if (lstat(name.constData(), &status) != 0)
+    const std::optional<timespec> modified = ModifiedTimeOf(name);
+    if (!modified)
         return false;
-    stamp = QByteArray::number(static_cast<qlonglong>(status.st_mtim.tv_sec)) + '.' +
-            QByteArray::number(static_cast<qlonglong>(status.st_mtim.tv_nsec));
+    stamp = QByteArray::number(static_cast<qlonglong>(modified->tv_sec)) + '.' +
+            QByteArray::number(static_cast<qlonglong>(modified->tv_nsec));
     return true;
 }
 

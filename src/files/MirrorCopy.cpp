@@ -5,22 +5,18 @@
 #include "files/FileCopy.h"
 #include "files/FolderCopy.h"
 #include "files/FolderListing.h"
+#include "files/ModifiedTime.h"
 #include "files/PathParts.h"
-
-#include <sys/stat.h>
 
 namespace {
 
 bool ModifiedLater(const QByteArray& source, const QByteArray& destination)
 {
-    struct stat sourceStatus;
-    struct stat destinationStatus;
-    if (lstat(source.constData(), &sourceStatus) != 0 ||
-        lstat(destination.constData(), &destinationStatus) != 0)
+    const std::optional<timespec> from = ModifiedTimeOf(source);
+    const std::optional<timespec> to = ModifiedTimeOf(destination);
+    if (!from || !to)
         return false;
-    const timespec& from = sourceStatus.st_mtim;
-    const timespec& to = destinationStatus.st_mtim;
-    return from.tv_sec > to.tv_sec || (from.tv_sec == to.tv_sec && from.tv_nsec > to.tv_nsec);
+    return from->tv_sec > to->tv_sec || (from->tv_sec == to->tv_sec && from->tv_nsec > to->tv_nsec);
 }
 
 bool SelectedForCopy(QChar job, const QByteArray& source, const QByteArray& destination)

@@ -1,8 +1,8 @@
 #include "store/PhraseHistoryFile.h"
 
+#include "common/WholeFile.h"
 #include "store/ArchiveReader.h"
 #include "store/ArchiveWriter.h"
-#include "store/StateFile.h"
 
 QStringList NextPhraseHistory(const QString& phrase, const QStringList& shown)
 {
@@ -44,7 +44,7 @@ std::optional<QStringList> DecodePhraseHistory(QByteArrayView bytes)
 
 QStringList LoadPhraseHistory(const QString& path)
 {
-    const std::optional<QByteArray> bytes = ReadStateFile(path);
+    const std::optional<QByteArray> bytes = ReadWholeFile(path);
     if (!bytes)
         return QStringList();
     return DecodePhraseHistory(*bytes).value_or(QStringList());
@@ -55,5 +55,5 @@ bool SavePhraseHistory(const QString& path, const QString& phrase, const QString
 {
     if (phrase.isEmpty())
         return true;
-    return WriteStateFile(path, EncodePhraseHistory(NextPhraseHistory(phrase, shown)), error);
+    return ReplaceWholeFile(path, EncodePhraseHistory(NextPhraseHistory(phrase, shown)), error);
 }

@@ -1,7 +1,7 @@
 #include "store/RecoveryCopy.h"
 
 #include "common/DateId.h"
-#include "store/StateFile.h"
+#include "common/WholeFile.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -26,12 +26,12 @@ bool SaveRecoveryCopy(const QString& path, const DiaryEntry& entry, QString* err
     QJsonObject object;
     for (const Field& field : fields)
         object.insert(QString::fromUtf16(field.name), entry.*field.text);
-    return WriteStateFile(path, QJsonDocument(object).toJson(QJsonDocument::Compact), error);
+    return ReplaceWholeFile(path, QJsonDocument(object).toJson(QJsonDocument::Compact), error);
 }
 
 std::optional<DiaryEntry> LoadRecoveryCopy(const QString& path)
 {
-    const std::optional<QByteArray> bytes = ReadStateFile(path);
+    const std::optional<QByteArray> bytes = ReadWholeFile(path);
     if (!bytes)
         return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(*bytes);

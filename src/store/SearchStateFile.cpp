@@ -1,8 +1,8 @@
 #include "store/SearchStateFile.h"
 
+#include "common/WholeFile.h"
 #include "store/ArchiveReader.h"
 #include "store/ArchiveWriter.h"
-#include "store/StateFile.h"
 
 QByteArray EncodeSearchState(const SearchState& state)
 {
@@ -35,7 +35,7 @@ std::optional<SearchState> DecodeSearchState(QByteArrayView bytes)
 
 SearchState LoadSearchState(const QString& path)
 {
-    const std::optional<QByteArray> bytes = ReadStateFile(path);
+    const std::optional<QByteArray> bytes = ReadWholeFile(path);
     if (!bytes)
         return SearchState();
     return DecodeSearchState(*bytes).value_or(SearchState());
@@ -43,5 +43,5 @@ SearchState LoadSearchState(const QString& path)
 
 bool SaveSearchState(const QString& path, const SearchState& state, QString* error)
 {
-    return WriteStateFile(path, EncodeSearchState(state), error);
+    return ReplaceWholeFile(path, EncodeSearchState(state), error);
 }

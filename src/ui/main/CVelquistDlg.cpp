@@ -162,7 +162,7 @@ void CVelquistDlg::ApplyColours(const MainColours& colours)
     if (colours.font == m_colours.font && colours.body == m_colours.body)
         return;
     m_colours = colours;
-    m_fields->setColours(m_colours);
+    m_fields->showColours();
     update();
 }
 

@@ -53,9 +53,8 @@ void DayFields::setReadOnly(bool readOnly)
         applyColours(field);
 }
 
-void DayFields::setColours(const MainColours& colours)
+void DayFields::showColours()
 {
-    m_colours = colours;
     for (QWidget* field : all())
         applyColours(field);
 }

@@ -16,7 +16,8 @@ class QWidget;
 class DayFields
 {
 public:
-    // Finds the fields among `window`'s controls.
+    // Finds the fields among `window`'s controls. `colours` are the window's, which stay its
+    // own: after changing them it calls showColours().
     DayFields(QWidget* window, const MainColours& colours);
 
     // Shows the entry's texts; this is not a change by the user and leaves no field modified.
@@ -26,7 +27,7 @@ public:
 
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
-    void setColours(const MainColours& colours);
+    void showColours();
 
     bool anyModified() const;
     void clearModified();
@@ -45,6 +46,6 @@ private:
     CMyEditDiary* m_free;
     CMyEditDiary* m_feel;
     CMyEditDiaryBody* m_body;
-    MainColours m_colours;
+    const MainColours& m_colours;
     bool m_readOnly = false;
 };

@@ -1,9 +1,9 @@
-#include "store/StateFile.h"
+#include "common/WholeFile.h"
 
 #include <QFile>
 #include <QSaveFile>
 
-std::optional<QByteArray> ReadStateFile(const QString& path)
+std::optional<QByteArray> ReadWholeFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -14,7 +14,7 @@ std::optional<QByteArray> ReadStateFile(const QString& path)
     return bytes;
 }
 
-bool WriteStateFile(const QString& path, const QByteArray& bytes, QString* error)
+bool ReplaceWholeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
     // commit() alone misses a write that the disk cut short while flushing: flush is checked.

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Whole-file access for small files: the settings, the search dialog's state files and the
+// copy of unsaved text.
+
+// nullopt when the file is missing or cannot be read.
+std::optional<QByteArray> ReadWholeFile(const QString& path);
+
+// Replaces the file atomically; on failure the old file stays and `error` (if given) says why.
+bool ReplaceWholeFile(const QString& path, const QByteArray& bytes, QString* error);
