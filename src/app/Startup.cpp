@@ -158,7 +158,7 @@ StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolde
     const QString word = AppProfile().getString(QStringLiteral("SETUP"), QStringLiteral("word"));
     if (!word.isEmpty() && !IsPasswordVerifier(word)) {
         // Asking for a password that cannot be checked would only end the program silently.
-        ShowMessage(OldFormPasswordText(folder.settingsFile()), QStringLiteral("Velquist"),
+        ShowMessage(OldFormPasswordText(folder.settingsFile()), ApplicationName(),
                     MessageIcon::Warning);
         return StartupEnd::LoginRefused;
     }

@@ -44,13 +44,13 @@ const QRect frameUnits[] = {QRect(QPoint(8, 12), QPoint(222, 185)),
 
 bool ask(const QString& text)
 {
-    return ShowMessage(text, QStringLiteral("Velquist"), MessageIcon::Question,
-                       MessageButtons::YesNo) == MessageAnswer::Yes;
+    return ShowMessage(text, ApplicationName(), MessageIcon::Question, MessageButtons::YesNo) ==
+           MessageAnswer::Yes;
 }
 
 void tell(const QString& text)
 {
-    ShowMessage(text, QStringLiteral("Velquist"), MessageIcon::Question);
+    ShowMessage(text, ApplicationName(), MessageIcon::Question);
 }
 
 // A state file that cannot be written costs the user their settings or their history; say so
@@ -58,7 +58,7 @@ void tell(const QString& text)
 void tellNotSaved(const QString& what, const QString& path, const QString& error)
 {
     ShowMessage(QStringLiteral("%1を保存できませんでした。\n%2\n%3").arg(what, path, error),
-                QStringLiteral("Velquist"), MessageIcon::Exclamation);
+                ApplicationName(), MessageIcon::Exclamation);
 }
 
 QString noWordsMessage(int wordMode)

@@ -229,7 +229,7 @@ void CDlgSetIni::onSave()
     if (m_year->text().isEmpty()) {
         showInformation(QStringLiteral("日記の開始年度を記入するか、復元実行でバックアップデータ"
                                        "を指定して下さい。"),
-                        QStringLiteral("Velquist"));
+                        ApplicationName());
         return;
     }
     if (!hasChanges()) {
@@ -238,7 +238,7 @@ void CDlgSetIni::onSave()
     }
     if (!save())
         return;
-    showInformation(QStringLiteral("設定を保存致しました。\u3000"), QStringLiteral("Velquist"));
+    showInformation(QStringLiteral("設定を保存致しました。\u3000"), ApplicationName());
     accept();
 }
 
@@ -278,7 +278,7 @@ bool CDlgSetIni::save()
     if (values.face != m_loadedFace || values.size != m_loadedSize) {
         showInformation(QStringLiteral("設定が記憶されました、\n設定を反映させるには、一旦ソフト"
                                        "を閉じる必要があります。\n"),
-                        QStringLiteral("Velquist"));
+                        ApplicationName());
     }
     m_changed = false;
     m_loadedWord = values.word;
@@ -336,8 +336,8 @@ void CDlgSetIni::chooseFontColor()
     if (!chosen)
         return;
     if (tooLightForText(*chosen)) {
-        ShowMessage(QStringLiteral("選択した色が薄くて設定出来ません！"),
-                    QStringLiteral("Velquist"), MessageIcon::Error);
+        ShowMessage(QStringLiteral("選択した色が薄くて設定出来ません！"), ApplicationName(),
+                    MessageIcon::Error);
         return;
     }
     m_fontColor = *chosen;

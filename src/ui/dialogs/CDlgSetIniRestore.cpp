@@ -18,7 +18,7 @@ namespace {
 
 void ShowStop(const QString& text)
 {
-    ShowMessage(text, QStringLiteral("Velquist"), MessageIcon::Error);
+    ShowMessage(text, ApplicationName(), MessageIcon::Error);
 }
 
 // Copies the settings file and the search dialog's two files from the backup, each replacing
@@ -71,7 +71,7 @@ void CDlgSetIni::OnRestore()
     const DataFolder backup = DataFolder::at(chosen);
     if (GetPathKind(backup.databaseFile()) == 0) {
         ShowMessage(QStringLiteral("バックアップデータが指定されていません！\n%1\n").arg(chosen),
-                    QStringLiteral("Velquist"), MessageIcon::Question);
+                    ApplicationName(), MessageIcon::Question);
         return;
     }
     // A smaller database is most likely an older one: restoring it would lose entries.
@@ -90,7 +90,7 @@ void CDlgSetIni::OnRestore()
                     : QStringLiteral("設定データを除外して、復元を行います、よろしいですか？\n");
     if (ShowMessage(question + QStringLiteral("所要時間が掛かります、完了までお待ち下さい、\n"
                                               "復元が完了するとメッセージを表示致します。"),
-                    QStringLiteral("Velquist"), MessageIcon::Question,
+                    ApplicationName(), MessageIcon::Question,
                     MessageButtons::OkCancel) != MessageAnswer::Ok)
         return;
 

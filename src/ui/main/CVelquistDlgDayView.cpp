@@ -3,6 +3,7 @@
 #include "common/AppFiles.h"
 #include "common/Clock.h"
 #include "common/DateId.h"
+#include "common/Messages.h"
 #include "common/TextSplit.h"
 #include "common/Weekday.h"
 #include "files/SafetyCopies.h"
@@ -124,7 +125,7 @@ QString CVelquistDlg::UnsavedChangesText() const
 
 MessageAnswer CVelquistDlg::AskToSave()
 {
-    return ShowMessage(UnsavedChangesText(), QStringLiteral("Velquist"), MessageIcon::Question,
+    return ShowMessage(UnsavedChangesText(), ApplicationName(), MessageIcon::Question,
                        MessageButtons::YesNoCancel);
 }
 
@@ -183,7 +184,7 @@ void CVelquistDlg::offerRecoveredDay()
                         .arg(day.month())
                         .arg(day.day(), 2, 10, QLatin1Char('0'))
                         .arg(WeekdayNameOf(day)),
-                    QStringLiteral("Velquist"), MessageIcon::Question, MessageButtons::YesNo);
+                    ApplicationName(), MessageIcon::Question, MessageButtons::YesNo);
     if (answer == MessageAnswer::No) {
         dropRecoveryCopy();
         return;

@@ -12,7 +12,7 @@ namespace {
 
 void inform(const QString& text)
 {
-    ShowMessage(text, QStringLiteral("Velquist"), MessageIcon::Information);
+    ShowMessage(text, ApplicationName(), MessageIcon::Information);
 }
 
 } // namespace
@@ -43,9 +43,8 @@ void CVelquistDlgE::SaveFilesToDay()
             paths.last().isEmpty() ? FileNameOf(file) : ReadableFileName(FileNameOf(paths.last()));
         names += QStringLiteral("\"%1\"  ").arg(name);
     }
-    if (ShowMessage(names + QStringLiteral("\n選択したファイルを保存しますか？"),
-                    QStringLiteral("Velquist"), MessageIcon::Information,
-                    MessageButtons::YesNo) != MessageAnswer::Yes)
+    if (ShowMessage(names + QStringLiteral("\n選択したファイルを保存しますか？"), ApplicationName(),
+                    MessageIcon::Information, MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
 
     const DayAttachments attachments = SelectedDayAttachments();

@@ -31,7 +31,7 @@ bool Confirmed(const QString& text, const QString& title)
 void CVelquistDlgE::OnBackUp()
 {
     if (HasUnsavedChanges()) {
-        if (!Confirmed(UnsavedChangesText(), QStringLiteral("Velquist")))
+        if (!Confirmed(UnsavedChangesText(), ApplicationName()))
             return;
         m_save->setEnabled(false);
         // A backup without the day just typed would be taken for a complete one.
@@ -55,8 +55,8 @@ void CVelquistDlgE::OnBackUp()
     // An update deletes what the data folder lacks: run on the data folder, on a folder inside
     // it or on one that holds it, it would delete the diary itself.
     if (FoldersOverlap(QFile::encodeName(target), QFile::encodeName(dataFolder))) {
-        ShowMessage(BackupJob::OverlapText(QLatin1Char('B'), target, dataFolder),
-                    QStringLiteral("Velquist"), MessageIcon::Error);
+        ShowMessage(BackupJob::OverlapText(QLatin1Char('B'), target, dataFolder), ApplicationName(),
+                    MessageIcon::Error);
         return;
     }
 

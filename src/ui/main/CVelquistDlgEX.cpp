@@ -72,8 +72,7 @@ void CVelquistDlgEX::OnSearch()
     const SearchRequest& request = dialog.request();
     const std::optional<SearchPlan> plan = PlanSearch(request, AppDataFolder().path());
     if (!plan) {
-        ShowMessage(SearchModeMissingMessage(), QStringLiteral("Velquist"),
-                    MessageIcon::Information);
+        ShowMessage(SearchModeMissingMessage(), ApplicationName(), MessageIcon::Information);
         return;
     }
     const int hits = RunSearchQuery(AppDataFolder().databaseFile(), AppDataFolder().path(), request,
@@ -81,8 +80,8 @@ void CVelquistDlgEX::OnSearch()
     // A search without hits leaves the area as it was; otherwise it is up before the message.
     if (hits >= 1)
         ShowResultArea();
-    ShowMessage(SearchResultMessage(plan->summary, hits, request.hitLimit),
-                QStringLiteral("Velquist"), MessageIcon::Information);
+    ShowMessage(SearchResultMessage(plan->summary, hits, request.hitLimit), ApplicationName(),
+                MessageIcon::Information);
 }
 
 // The window keeps its left edge and width and is placed a quarter of the free height down

@@ -39,7 +39,7 @@ void LaunchEntry(int position)
         ShowMessage(QStringLiteral("エラー：\n起動しようとしたファイルは存在しません！\n%1\n"
                                    "上記パスを、設定で再度確認して下さい。")
                         .arg(path),
-                    QStringLiteral("Velquist"), MessageIcon::Warning);
+                    ApplicationName(), MessageIcon::Warning);
         return;
     }
     // The desktop opens a file with its application and a folder in the file manager.
