@@ -1,5 +1,6 @@
 #include "store/DiaryRows.h"
 
+#include "store/DiaryTable.h"
 #include "store/SqliteHandles.h"
 
 #include <sqlite3.h>
@@ -12,11 +13,7 @@ DiaryEntry dayOf(const SqliteStatement& select)
 {
     DiaryEntry day;
     day.dateId = select.columnText(0);
-    day.title = select.columnText(1);
-    day.diary = select.columnText(2);
-    day.weather = select.columnText(3);
-    day.free = select.columnText(4);
-    day.feel = select.columnText(5);
+    TakeDiaryTexts(select, 1, day);
     day.loadState = LoadStateRowFound;
     return day;
 }

@@ -23,6 +23,15 @@ QStringList DiaryTextColumns()
             QStringLiteral("Free"), QStringLiteral("Feel")};
 }
 
+void TakeDiaryTexts(const SqliteStatement& row, int firstColumn, DiaryEntry& entry)
+{
+    entry.title = row.columnText(firstColumn);
+    entry.diary = row.columnText(firstColumn + 1);
+    entry.weather = row.columnText(firstColumn + 2);
+    entry.free = row.columnText(firstColumn + 3);
+    entry.feel = row.columnText(firstColumn + 4);
+}
+
 namespace {
 
 int execute(const SqliteConnection& db, const QString& statement)
@@ -66,13 +75,8 @@ int LoadEntry(const QString& databasePath, const QString& dateId, DiaryEntry& en
     if (select.prepareResult() != SQLITE_OK)
         return select.prepareResult();
     const int result = select.step();
-    if (result == SQLITE_ROW) {
-        entry.title = select.columnText(0);
-        entry.diary = select.columnText(1);
-        entry.weather = select.columnText(2);
-        entry.free = select.columnText(3);
-        entry.feel = select.columnText(4);
-    }
+    if (result == SQLITE_ROW)
+        TakeDiaryTexts(select, 0, entry);
     entry.dateId = dateId;
     return result;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class SqliteStatement;
+
 // The one table of the diary database. Every operation opens the file, runs one statement
 // and closes it again, and returns the SQLite code of the first call that failed, else the
 // step's code. User text only ever reaches SQL as a bound value.
@@ -20,6 +22,9 @@ QString DiaryIndexSchema();
 // The five texts of a day, named so that a table with its columns in another order, or with
 // more of them, is read and written alike.
 QStringList DiaryTextColumns();
+// Takes those five texts into `entry` from `row`, where they stand in that order from
+// `firstColumn` on.
+void TakeDiaryTexts(const SqliteStatement& row, int firstColumn, DiaryEntry& entry);
 
 // Reads the day's row into `entry` (100 found, 101 none). The texts are replaced only when a
 // row came back; `entry.dateId` becomes `dateId` unless the open or prepare failed.

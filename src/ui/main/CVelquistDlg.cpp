@@ -111,10 +111,11 @@ void CVelquistDlg::buildControls()
     m_calendar = FindControl<DiaryCalendar>(this, MainId::Calendar);
     m_save = FindControl<QPushButton>(this, MainId::Save);
     // Any change the user makes to the day may be saved.
+    const auto enableSave = [this] { m_save->setEnabled(true); };
     for (auto* field : findChildren<CMyEditDiary*>())
-        connect(field, &CMyEditDiary::changedByUser, m_save, [this] { m_save->setEnabled(true); });
+        connect(field, &CMyEditDiary::changedByUser, m_save, enableSave);
     connect(FindControl<CMyEditDiaryBody>(this, MainId::Body), &CMyEditDiaryBody::changedByUser,
-            m_save, [this] { m_save->setEnabled(true); });
+            m_save, enableSave);
     m_editRadio = FindControl<QRadioButton>(this, MainId::EditRadio);
     m_readOnlyRadio = FindControl<QRadioButton>(this, MainId::ReadOnlyRadio);
     m_yearsPastButton = FindControl<CSXButton>(this, MainId::YearsPastButton);

@@ -20,6 +20,20 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+namespace {
+
+// How the messages about one day name it: "2026年 12月06日 (日)".
+QString MessageDayText(QDate day)
+{
+    return QStringLiteral("%1年 %2月%3日 (%4)")
+        .arg(day.year())
+        .arg(day.month())
+        .arg(day.day(), 2, 10, QLatin1Char('0'))
+        .arg(WeekdayNameOf(day));
+}
+
+} // namespace
+
 void CVelquistDlg::ShowDay(std::optional<QDate> date)
 {
     m_save->setEnabled(false);
@@ -66,13 +80,10 @@ void CVelquistDlg::readShownDay()
     m_editMode = ReadOnly;
     PushDay();
     m_fields->setReadOnly(true);
-    ShowMessage(QStringLiteral("%1年 %2月%3日 (%4) のデータを読み込めませんでした。\n"
+    ShowMessage(QStringLiteral("%1 のデータを読み込めませんでした。\n"
                                "上書きしないよう、この日は編集できないようにしています。\n"
-                               "「編集」を押すと、もう一度読み込みます。\nエラー番号： %5")
-                    .arg(shown.year())
-                    .arg(shown.month())
-                    .arg(shown.day(), 2, 10, QLatin1Char('0'))
-                    .arg(WeekdayNameOf(shown))
+                               "「編集」を押すと、もう一度読み込みます。\nエラー番号： %2")
+                    .arg(MessageDayText(shown))
                     .arg(m_entry.loadState),
                 ApplicationName(), MessageIcon::Exclamation);
 }
@@ -116,11 +127,8 @@ void CVelquistDlg::ClearModified()
 QString CVelquistDlg::UnsavedChangesText() const
 {
     const QDate shown = ParseDateId(m_entry.dateId);
-    return QStringLiteral("%1年 %2月%3日 (%4) のデータは変更されてます、\n保存しますか？")
-        .arg(shown.year())
-        .arg(shown.month())
-        .arg(shown.day(), 2, 10, QLatin1Char('0'))
-        .arg(WeekdayNameOf(shown));
+    return QStringLiteral("%1 のデータは変更されてます、\n保存しますか？")
+        .arg(MessageDayText(shown));
 }
 
 MessageAnswer CVelquistDlg::AskToSave()
@@ -178,12 +186,9 @@ void CVelquistDlg::offerRecoveredDay()
     const QDate day = ParseDateId(kept->dateId);
     const MessageAnswer answer =
         ShowMessage(QStringLiteral("前回、保存されないまま終了した入力内容が残っています。\n"
-                                   "%1年 %2月%3日 (%4) の内容を復元しますか？\n\n"
+                                   "%1 の内容を復元しますか？\n\n"
                                    "「いいえ」を選ぶと、この内容は破棄されます。")
-                        .arg(day.year())
-                        .arg(day.month())
-                        .arg(day.day(), 2, 10, QLatin1Char('0'))
-                        .arg(WeekdayNameOf(day)),
+                        .arg(MessageDayText(day)),
                     ApplicationName(), MessageIcon::Question, MessageButtons::YesNo);
     if (answer == MessageAnswer::No) {
         dropRecoveryCopy();
