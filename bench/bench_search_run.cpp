@@ -3,7 +3,7 @@
 //   bench_search_run [database file, made in a temporary folder unless given] [runs, 7]
 #include "SearchBenchDiary.h"
 #include "SqliteShell.h"
-#include "store/SearchPlan.h"
+#include "files/SearchPlan.h"
 #include "store/SearchRun.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 //   bench_search_to_list [database file, made in a temporary folder unless given] [runs, 7]
 #include "SearchBenchDiary.h"
 #include "SqliteShell.h"
-#include "store/SearchPlan.h"
+#include "files/SearchPlan.h"
 #include "store/SearchRun.h"
 #include "ui/main/ResultListModel.h"
 #include "ui/main/ResultListView.h"

@@ -1,8 +1,8 @@
 #include "common/DataFolder.h"
 #include "common/DateId.h"
-#include "store/AttachmentDateList.h"
+#include "files/AttachmentDateList.h"
+#include "files/SearchPlan.h"
 #include "store/DiaryTable.h"
-#include "store/SearchPlan.h"
 #include "store/SearchRun.h"
 #include "store/SearchSummary.h"
 

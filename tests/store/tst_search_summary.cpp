@@ -1,4 +1,4 @@
-#include "store/SearchPlan.h"
+#include "files/SearchPlan.h"
 #include "store/SearchSummary.h"
 
 #include <QTest>

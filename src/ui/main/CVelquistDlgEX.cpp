@@ -2,8 +2,8 @@
 
 #include "common/AppFiles.h"
 #include "common/Messages.h"
+#include "files/SearchPlan.h"
 #include "res/Template102.h"
-#include "store/SearchPlan.h"
 #include "store/SearchRun.h"
 #include "store/SearchSummary.h"
 #include "ui/DialogBuilder.h"

@@ -1,4 +1,4 @@
-#include "store/AttachmentDateList.h"
+#include "files/AttachmentDateList.h"
 
 #include "common/TextSplit.h"
 

@@ -1,6 +1,6 @@
-#include "store/SearchPlan.h"
+#include "files/SearchPlan.h"
 
-#include "store/AttachmentDateList.h"
+#include "files/AttachmentDateList.h"
 #include "store/SearchSummary.h"
 
 namespace {
