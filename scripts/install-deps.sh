@@ -8,7 +8,7 @@ packages=(
     fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n xdg-utils
     clang libclang-rt-14-dev sqlite3 rsync xvfb xauth openbox x11-utils attr
     locales poppler-utils
-    librsvg2-bin desktop-file-utils appstream dpkg-dev file xdotool x11-utils imagemagick
+    librsvg2-bin desktop-file-utils appstream dpkg-dev file xdotool imagemagick
     tzdata
 )
 
