@@ -4,6 +4,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPalette>
+#include <QStyle>
 #include <QWidget>
 
 namespace {
@@ -58,7 +59,7 @@ private:
 
 } // namespace
 
-MonthArrowStyle::MonthArrowStyle() = default;
+MonthArrowStyle::MonthArrowStyle(const QString& baseKey) : QProxyStyle(baseKey) {}
 
 QIcon MonthArrowStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
                                     const QWidget* widget) const
@@ -73,5 +74,6 @@ QIcon MonthArrowStyle::standardIcon(StandardPixmap icon, const QStyleOption* opt
 
 void InstallMonthArrowStyle()
 {
-    QApplication::setStyle(new MonthArrowStyle);
+    // A style of its own: the application deletes the style it replaces.
+    QApplication::setStyle(new MonthArrowStyle(QApplication::style()->name()));
 }

@@ -10,12 +10,13 @@ class MonthArrowStyle final : public QProxyStyle
 {
     Q_OBJECT
 public:
-    MonthArrowStyle();
+    // Over a new instance of the style named `baseKey`.
+    explicit MonthArrowStyle(const QString& baseKey);
 
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
                        const QWidget* widget) const override;
 };
 
-// Makes it the application's style; before the first calendar is built, whose arrows are set
-// when it is made.
+// Makes it the application's style, over the style the application would have used otherwise;
+// before the first calendar is built, whose arrows are set when it is made.
 void InstallMonthArrowStyle();
