@@ -1,9 +1,10 @@
 // Start-up of the real program against an empty Qt dialog, run alternately on one X display:
 // the time from starting the process to the first drawing of its window, and its peak
 // resident memory. The program opens a prepared data folder with a 100,000-day diary whose
-// last day is today, so the main window shows a full entry.
+// last day is today, so the main window shows a full entry. A third program, the empty dialog
+// with one line of Japanese, shows the floor: what any window pays for showing Japanese text.
 //   xvfb-run -a bench/bench_startup_to_window [runs of each, 15 unless given]
-//                                             [program] [yardstick program]
+//                                             [program] [yardstick program] [floor program]
 #include "FirstPaintWatch.h"
 #include "SearchBenchDiary.h"
 
@@ -142,8 +143,11 @@ int main(int argc, char* argv[])
     }
     std::vector<QByteArray> environment = childEnvironment(home.path());
 
-    Program programs[] = {{"velquist", argc > 2 ? argv[2] : VELQUIST_PROGRAM, {}, {}},
-                          {"empty Qt dialog", argc > 3 ? argv[3] : EMPTY_DIALOG_PROGRAM, {}, {}}};
+    Program programs[] = {
+        {"velquist", argc > 2 ? argv[2] : VELQUIST_PROGRAM, {}, {}},
+        {"empty Qt dialog", argc > 3 ? argv[3] : EMPTY_DIALOG_PROGRAM, {}, {}},
+        {"Japanese label", argc > 4 ? argv[4] : LABEL_DIALOG_PROGRAM, {}, {}},
+    };
     // One unmeasured start of each fills the file caches; then they take turns, so that the
     // machine's changing load falls on both alike.
     for (Program& program : programs)
@@ -170,6 +174,8 @@ int main(int argc, char* argv[])
     }
     std::printf("memory above the empty dialog: %.1f MB\n",
                 median(programs[0].peakRssMb) - median(programs[1].peakRssMb));
+    std::printf("floor, the Japanese label against the empty dialog: %.2f\n",
+                median(programs[2].firstPaintMs) / median(programs[1].firstPaintMs));
     std::printf("ratio: %.2f\n",
                 median(programs[0].firstPaintMs) / median(programs[1].firstPaintMs));
     return 0;

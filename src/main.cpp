@@ -7,6 +7,7 @@
 #include "common/Messages.h"
 #include "files/SafetyCopyFolders.h"
 #include "ui/JapaneseFonts.h"
+#include "ui/MonthArrowStyle.h"
 #include "ui/QtChoosers.h"
 #include "ui/QtMessagePresenter.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     SetApplicationIdentity();
     RegisterJapaneseFontSubstitutions();
+    InstallMonthArrowStyle();
     // Qt's own dialogs (file chooser, colour chooser) speak Japanese like the rest of the program.
     QTranslator qtTexts;
     if (qtTexts.load(QStringLiteral("qtbase_ja"),

@@ -1,5 +1,7 @@
 #include "ui/DialogBuilder.h"
 
+#include "ui/JapaneseFonts.h"
+
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -72,7 +74,7 @@ QSize DialogUnits::size(int width, int height) const
 
 QFont DialogFont(const QString& face, int points)
 {
-    QFont font(face);
+    QFont font(InstalledFamily(face));
     font.setPointSize(points);
     font.setStyleStrategy(QFont::PreferOutline);
     return font;

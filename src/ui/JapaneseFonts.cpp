@@ -33,6 +33,16 @@ const struct
     {u"Yu Mincho", u"IPAPMincho"},
 };
 
+// The stand-in family of a mapped face; null for any other face.
+const char16_t* standInOf(const QString& face)
+{
+    for (const auto& row : standIns) {
+        if (face.compare(QString::fromUtf16(row.face), Qt::CaseInsensitive) == 0)
+            return row.family;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void RegisterJapaneseFontSubstitutions()
@@ -43,9 +53,11 @@ void RegisterJapaneseFontSubstitutions()
 
 bool IsMappedWindowsFace(const QString& face)
 {
-    for (const auto& row : standIns) {
-        if (face.compare(QString::fromUtf16(row.face), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return standInOf(face) != nullptr;
+}
+
+QString InstalledFamily(const QString& face)
+{
+    const char16_t* family = standInOf(face);
+    return family ? QString::fromUtf16(family) : face;
 }

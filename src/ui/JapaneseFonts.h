@@ -9,3 +9,8 @@ void RegisterJapaneseFontSubstitutions();
 
 // True for a face name RegisterJapaneseFontSubstitutions maps (letter case ignored).
 bool IsMappedWindowsFace(const QString& face);
+
+// The family a face name is drawn in: the stand-in of a mapped Windows face, else the name
+// itself. Fonts made from it skip the search for a face that is not installed, which costs more
+// at start-up than loading the font.
+QString InstalledFamily(const QString& face);

@@ -5,6 +5,7 @@
 #include "support/ScriptedChoosers.h"
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
+#include "ui/MonthArrowStyle.h"
 #include "ui/dialogs/CMyEditDiaryBody.h"
 #include "ui/main/DiaryCalendar.h"
 #include "ui/main/HeaderBand.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QToolTip>
 
 namespace {
@@ -64,7 +66,11 @@ class DiaryCalendarTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { RegisterJapaneseFontSubstitutions(); }
+    void initTestCase()
+    {
+        RegisterJapaneseFontSubstitutions();
+        InstallMonthArrowStyle(); // as the program does, before the first calendar
+    }
 
     void visibleWeeksAreThoseTheGridShows_data()
     {
@@ -349,6 +355,42 @@ private slots:
         calendar->setCurrentPage(2025, 12);
         QCOMPARE(tooltip(), QStringLiteral("2025年の日記：1日分、4文字"));
         QToolTip::hideText();
+    }
+
+    // The page arrows are drawn, pointing the way they turn, in the header's text colour and
+    // paler where the calendar can turn no further.
+    void monthArrowsAreDrawnOnes()
+    {
+        MainWindowFixture fixture(today);
+        CVelquistDlgEX& window = fixture.open();
+        DiaryCalendar* calendar = calendarOf(&window);
+        const QColor text = calendar->palette().color(QPalette::Active, QPalette::HighlightedText);
+        const auto picture = [&](const char16_t* name, QIcon::Mode mode) {
+            auto* button = calendar->findChild<QToolButton*>(QString::fromUtf16(name));
+            return button ? button->icon().pixmap(QSize(16, 16), mode).toImage() : QImage();
+        };
+        // Opaque pixels right of the middle less those left of it: a triangle is heavier on the
+        // side of its base, away from its tip.
+        const auto weightToTheRight = [](const QImage& image) {
+            int weight = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qAlpha(image.pixel(x, y)) > 128)
+                        weight += x < image.width() / 2 ? -1 : 1;
+                }
+            }
+            return weight;
+        };
+        const QImage left = picture(u"qt_calendar_prevmonth", QIcon::Normal);
+        const QImage right = picture(u"qt_calendar_nextmonth", QIcon::Normal);
+        QVERIFY(!left.isNull() && !right.isNull());
+        QVERIFY(weightToTheRight(left) > 0);
+        QVERIFY(weightToTheRight(right) < 0);
+        const QColor centre = left.pixelColor(8, 8);
+        QCOMPARE(centre.rgb(), text.rgb());
+        const QImage disabled = picture(u"qt_calendar_prevmonth", QIcon::Disabled);
+        QVERIFY(disabled.pixelColor(8, 8).alpha() < centre.alpha());
+        SaveScreenshotIfAsked(&window, QStringLiteral("calendar_month_arrows"));
     }
 
     void bodyCountFollowsTypingAndDays()

@@ -126,12 +126,6 @@ private slots:
             if (i < 6 && i != 1)
                 QCOMPARE(view->columnWidth(i), widths[i]);
         }
-        // The date column is 82 pixels unless the font needs more for a whole date.
-        const int textMargin =
-            view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-        QVERIFY(view->columnWidth(1) >= 82);
-        QVERIFY(view->columnWidth(1) >=
-                view->fontMetrics().horizontalAdvance(s(u"2025/12/16")) + 2 * textMargin);
         QCOMPARE(view->columnWidth(6), window.width() - 340);
         QCOMPARE(view->selectionMode(), QAbstractItemView::ExtendedSelection);
         QCOMPARE(view->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -140,6 +134,14 @@ private slots:
         yearsPast(&window, s(u"3"));
         QVERIFY(view->isVisible());
         QCOMPARE(ResultRowCount(&window), 1);
+        // Once shown, the date column is 82 pixels unless the font needs more for a whole date;
+        // the heading row is as high as its texts.
+        const int textMargin =
+            view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        QVERIFY(view->columnWidth(1) >= 82);
+        QVERIFY(view->columnWidth(1) >=
+                view->fontMetrics().horizontalAdvance(s(u"2025/12/16")) + 2 * textMargin);
+        QVERIFY(view->header()->height() >= view->fontMetrics().height());
         QVERIFY(rowRect(&window, 0).height() >= 20);
         // A selected row stays marked while the focus is elsewhere.
         selectRow(&window, 0);

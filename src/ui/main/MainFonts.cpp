@@ -2,6 +2,7 @@
 
 #include "common/AppFiles.h"
 #include "common/LookSettings.h"
+#include "ui/JapaneseFonts.h"
 
 #include <QWidget>
 
@@ -10,7 +11,7 @@
 
 QFont SizedFont(const QString& face, int points, QFont::Weight weight, const QWidget* window)
 {
-    QFont font(face);
+    QFont font(InstalledFamily(face));
     font.setWeight(weight);
     font.setStyleStrategy(QFont::PreferOutline);
     const int pixels = static_cast<int>(std::lround(points * window->logicalDpiY() / 72.0));

@@ -34,7 +34,6 @@ ResultListView::ResultListView(QWidget* parent)
     header()->setSectionsMovable(false);
     for (int column = 0; column < static_cast<int>(std::size(columnWidths)); ++column)
         setColumnWidth(column, columnWidths[column]);
-    fitDateColumn();
 
     // The selection looks the same whether the list has the focus or not.
     QPalette colours = palette();
@@ -86,8 +85,33 @@ void ResultListView::keyPressEvent(QKeyEvent* event)
 void ResultListView::changeEvent(QEvent* event)
 {
     QTreeView::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        fitDateColumn();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        if (isVisible())
+            fitDateColumn();
+        else
+            m_measurePending = true;
+    }
+}
+
+void ResultListView::showEvent(QShowEvent* event)
+{
+    QTreeView::showEvent(event);
+    if (!m_measurePending)
+        return;
+    m_measurePending = false;
+    fitDateColumn();
+    updateGeometries();
+}
+
+// The header's size comes from measuring its headings in the list's font, which nothing needs
+// while the list is hidden (and it is hidden at start).
+void ResultListView::updateGeometries()
+{
+    if (!isVisible()) {
+        m_measurePending = true;
+        return;
+    }
+    QTreeView::updateGeometries();
 }
 
 // The widths were made for the Windows fonts; a Japanese font with wider digits must not cut a

@@ -12,7 +12,8 @@ constexpr int ResultTitleColumn = 6;
 
 // The main window's result list 2010: seven columns with their headings and widths, grid
 // lines, full-row selection of one or more rows that stays visible without the focus, rows at
-// least 20 pixels high. It owns the model listings fill.
+// least 20 pixels high. It owns the model listings fill. It starts hidden, so the measuring of
+// its headings and dates waits until it is first shown.
 class ResultListView final : public QTreeView
 {
     Q_OBJECT
@@ -35,9 +36,12 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void updateGeometries() override;
 
 private:
     void fitDateColumn();
 
     ResultListModel* m_rows;
+    bool m_measurePending = true; // fonts or columns changed while the list was hidden
 };
