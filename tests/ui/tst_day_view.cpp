@@ -272,11 +272,15 @@ private slots:
         commit(title, QStringLiteral("一"));
         QTest::mouseClick(save, Qt::LeftButton);
         CreateDiaryDatabase(fixture.databasePath());
-        QTest::qWait(100);
+        QVERIFY(!window.safetyCopyRunning()); // a copy would have started with the save
         QVERIFY(!QFileInfo::exists(root));
 
+        // The day's folder appears before the copy has ended (the rotation follows), and a save
+        // while a copy still runs starts none: wait for the end, not for the folder.
         QTest::mouseClick(save, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(root + QStringLiteral("/2026-12-16")), 10000);
+        QVERIFY(window.safetyCopyRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.safetyCopyRunning(), 10000);
+        QVERIFY(QFileInfo::exists(root + QStringLiteral("/2026-12-16")));
         QCOMPARE(MainWindowFixture::stored(QStringLiteral("2026/12/16")).title,
                  QStringLiteral("一"));
 
@@ -284,7 +288,9 @@ private slots:
         fixture.clock.advanceDays(1);
         commit(title, QStringLiteral("二"));
         QTest::mouseClick(save, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(root + QStringLiteral("/2026-12-17")), 10000);
+        QVERIFY(window.safetyCopyRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.safetyCopyRunning(), 10000);
+        QVERIFY(QFileInfo::exists(root + QStringLiteral("/2026-12-17")));
         fixture.window.reset();
         QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList({QStringLiteral("2026-12-16"), QStringLiteral("2026-12-17")}));

@@ -78,6 +78,8 @@ public:
     int collapsedHeight() const { return m_collapsedHeight; }
     // The outer width, frame included, by the frame measured when the window was placed.
     int outerWidth() const;
+    // True while the daily safety copy a save started is still being taken.
+    bool safetyCopyRunning() const;
 
 protected:
     // Controls to entry (texts and edit mode) and entry to controls.

@@ -153,6 +153,11 @@ bool CVelquistDlg::SaveShownDay()
     return true;
 }
 
+bool CVelquistDlg::safetyCopyRunning() const
+{
+    return m_safetyCopies && m_safetyCopies->running();
+}
+
 void CVelquistDlg::KeepUnsavedText()
 {
     m_recoveryTimer.stop();
