@@ -68,3 +68,10 @@ QMap<QString, QByteArray> ContentSnapshot(const QString& root);
 
 // True when files in `folder` can carry user extended attributes.
 bool KeepsExtendedAttributes(const QString& folder);
+
+// The names in `folder`, hidden ones too, sorted by their characters (capitals first).
+QStringList Names(const QString& folder);
+
+// Leaves the database as a crash in the middle of a large write would: uncommitted pages in
+// the file and the hot journal that undoes them beside it. False when the writer failed.
+bool CrashDuringWrite(const QString& database);

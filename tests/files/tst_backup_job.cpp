@@ -4,6 +4,7 @@
 #include "files/FolderCopy.h"
 #include "files/TreeDelete.h"
 #include "store/DiaryTable.h"
+#include "support/BackupResultTexts.h"
 #include "support/FixedClock.h"
 
 #include <QDir>
@@ -25,27 +26,6 @@
 
 namespace {
 
-const QString kRule(38, QLatin1Char('-'));
-
-QString UpdateText(int copiedFolders, int copiedFiles, int deletedFolders, int deletedFiles)
-{
-    return QStringLiteral(" コピー: フォルダ %1  \u3000ファイル %2\n")
-               .arg(copiedFolders)
-               .arg(copiedFiles) +
-           kRule +
-           QStringLiteral("\n 削除:  フォルダ %1     ファイル %2")
-               .arg(deletedFolders)
-               .arg(deletedFiles);
-}
-
-QString RestoreText(int folders, int files)
-{
-    return QStringLiteral("復元を完了致しました。\nソフトを一度、閉じるボタンで閉じて下さい、\n"
-                          "保存の必要はありません。\n") +
-           kRule +
-           QStringLiteral("\n復元:\u3000フォルダ %1\u3000ファイル %2\n").arg(folders).arg(files);
-}
-
 int RowCount(const QString& database)
 {
     sqlite3* db = nullptr;
@@ -56,34 +36,6 @@ int RowCount(const QString& database)
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return rows;
-}
-
-// Leaves the database as a crash in the middle of a large write would: uncommitted pages in
-// the file and the hot journal that undoes them beside it.
-bool CrashDuringWrite(const QString& database)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READWRITE,
-                            nullptr) != SQLITE_OK)
-            _exit(1);
-        sqlite3_exec(db,
-                     "PRAGMA cache_size=2; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                     "SELECT i+1 FROM n WHERE i<2000) INSERT INTO TBdiary(DateID,Diary) SELECT "
-                     "printf('1900/%05d', i), zeroblob(500) FROM n;",
-                     nullptr, nullptr, nullptr);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-QStringList Names(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
 }
 
 // Makes everything below `root` (and `root`) belong to the unprivileged user the walk will run
@@ -278,7 +230,7 @@ private slots:
         WriteFile(data(QStringLiteral("Velquist.ini")), "[SETUP]\r\nyear=2021\r\n");
 
         const auto job = run(backup, 'B');
-        QCOMPARE(job->result(), UpdateText(1, 1, 1, 1));
+        QCOMPARE(job->result(), BackupUpdateText(1, 1, 1, 1));
         QCOMPARE(job->completed(), 1);
         QCOMPARE(m_clock->pauses, QList<int>({500, 1000}));
         QCOMPARE(ContentSnapshot(backup), ContentSnapshot(m_data));
@@ -292,8 +244,8 @@ private slots:
 
         // A folder copied whole keeps its files' marks, so they go once more; after that,
         // with nothing changed, nothing is copied.
-        QCOMPARE(run(backup, 'B')->result(), UpdateText(0, 2, 0, 0));
-        QCOMPARE(run(backup, 'B')->result(), UpdateText(0, 0, 0, 0));
+        QCOMPARE(run(backup, 'B')->result(), BackupUpdateText(0, 2, 0, 0));
+        QCOMPARE(run(backup, 'B')->result(), BackupUpdateText(0, 0, 0, 0));
     }
 
     void updateStoppedDuringPruningCopiesNothing()
@@ -323,7 +275,7 @@ private slots:
         SetModified(backup + QStringLiteral("/searchCheck.sr"), 1700000000);
 
         const auto job = run(backup, 'R');
-        QCOMPARE(job->result(), RestoreText(1, 1));
+        QCOMPARE(job->result(), BackupRestoreText(1, 1));
         QCOMPARE(job->completed(), 1);
         QCOMPARE(m_clock->pauses, QList<int>({1000}));
         QCOMPARE(m_progress->calls.first(), QStringLiteral("range 8"));
@@ -354,14 +306,14 @@ private slots:
         QVERIFY(QDir().mkpath(m_data));
 
         const auto restored = run(backup, 'R');
-        QCOMPARE(restored->result(), RestoreText(1, 2));
+        QCOMPARE(restored->result(), BackupRestoreText(1, 2));
         QCOMPARE(restored->completed(), 1);
         QCOMPARE(ContentSnapshot(m_data), ContentSnapshot(backup));
 
         // Backing the restored folder up onto the same backup changes nothing in it.
         const auto before = Snapshot(backup);
         const auto update = run(backup, 'B');
-        QCOMPARE(update->result(), UpdateText(0, 0, 0, 0));
+        QCOMPARE(update->result(), BackupUpdateText(0, 0, 0, 0));
         QCOMPARE(update->completed(), 1);
         QCOMPARE(Snapshot(backup), before);
 
@@ -370,7 +322,7 @@ private slots:
         WriteFile(restoredDay + Cp932FileName, "sheet, edited");
         QVERIFY(DeleteTree(restoredDay + Cp932FolderName));
         const auto changed = run(backup, 'B');
-        QCOMPARE(changed->result(), UpdateText(0, 1, 1, 0));
+        QCOMPARE(changed->result(), BackupUpdateText(0, 1, 1, 0));
         QCOMPARE(changed->failures(), 0);
         QCOMPARE(ContentSnapshot(backup), ContentSnapshot(m_data));
         const QString copy = scratch(QStringLiteral("chosen/Velquist_BAK"));
@@ -386,13 +338,14 @@ private slots:
         QTest::addColumn<QString>("text");
         // %1 stands for the folder being copied to.
         QTest::newRow("update") << 'B' << 1
-                                << UpdateText(0, 0, 0, 1) +
+                                << BackupUpdateText(0, 0, 0, 1) +
                                        QStringLiteral("\n失敗： 1 件\n%1/clash0");
         QTest::newRow("restore") << 'R' << 1
-                                 << RestoreText(0, 0) + QStringLiteral("失敗： 1 件\n%1/clash0");
+                                 << BackupRestoreText(0, 0) +
+                                        QStringLiteral("失敗： 1 件\n%1/clash0");
         // The first five are named, in the order they failed; the rest are counted.
         QTest::newRow("many") << 'R' << 7
-                              << RestoreText(0, 0) +
+                              << BackupRestoreText(0, 0) +
                                      QStringLiteral("失敗： 7 件\n%1\n%1\n%1\n%1\n%1"
                                                     "\n…ほか 2 件");
     }

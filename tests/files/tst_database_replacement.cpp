@@ -10,8 +10,6 @@
 #include <QTest>
 
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -44,34 +42,6 @@ void MakeDiary(const QString& database, int rows)
         entry.title = QStringLiteral("日記 %1").arg(day);
         QCOMPARE(InsertEntry(database, entry), 101);
     }
-}
-
-// Leaves the database as a crash in the middle of a large write would: uncommitted pages in
-// the file and the hot journal that undoes them beside it.
-bool CrashDuringWrite(const QString& database)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READWRITE,
-                            nullptr) != SQLITE_OK)
-            _exit(1);
-        sqlite3_exec(db,
-                     "PRAGMA cache_size=2; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                     "SELECT i+1 FROM n WHERE i<2000) INSERT INTO TBdiary(DateID,Diary) SELECT "
-                     "printf('1900/%05d', i), zeroblob(500) FROM n;",
-                     nullptr, nullptr, nullptr);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-QStringList Names(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
 }
 
 } // namespace

@@ -63,14 +63,6 @@ void Damage(const QString& database)
         qFatal("cannot damage the fixture database");
 }
 
-QStringList Names(const QString& folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                               QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
-
 } // namespace
 
 class SafetyCopiesTest : public QObject

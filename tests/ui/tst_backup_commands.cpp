@@ -7,6 +7,7 @@
 #include "res/Template135.h"
 #include "res/Template143.h"
 #include "store/SqliteHandles.h"
+#include "support/BackupResultTexts.h"
 #include "support/ScriptedChoosers.h"
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
@@ -26,7 +27,6 @@
 namespace {
 
 const QDate today(2026, 12, 16);
-const QString kRule(38, QLatin1Char('-'));
 const QString keptIntro = QStringLiteral("復元前のデータベースは、次の名前で残してあります：\n");
 
 void WriteFile(const QString& path, const QByteArray& content)
@@ -69,25 +69,6 @@ void CompareMessage(const MessageRequest& shown, const QString& text, const QStr
     QCOMPARE(shown.title, title);
     QCOMPARE(shown.icon, icon);
     QCOMPARE(shown.buttons, buttons);
-}
-
-QString UpdateText(int copiedFolders, int copiedFiles, int deletedFolders, int deletedFiles)
-{
-    return QStringLiteral(" コピー: フォルダ %1  \u3000ファイル %2\n")
-               .arg(copiedFolders)
-               .arg(copiedFiles) +
-           kRule +
-           QStringLiteral("\n 削除:  フォルダ %1     ファイル %2")
-               .arg(deletedFolders)
-               .arg(deletedFiles);
-}
-
-QString RestoreText(int folders, int files)
-{
-    return QStringLiteral("復元を完了致しました。\nソフトを一度、閉じるボタンで閉じて下さい、\n"
-                          "保存の必要はありません。\n") +
-           kRule +
-           QStringLiteral("\n復元:\u3000フォルダ %1\u3000ファイル %2\n").arg(folders).arg(files);
 }
 
 QString NewBackupQuestion(const QString& holder)
@@ -214,7 +195,7 @@ private slots:
         CompareMessage(fixture.messages.shown()[0], OverwriteQuestion(backup),
                        QStringLiteral("上書き保存"), MessageIcon::Question,
                        MessageButtons::OkCancel);
-        CompareMessage(fixture.messages.shown()[1], UpdateText(0, 3, 1, 0),
+        CompareMessage(fixture.messages.shown()[1], BackupUpdateText(0, 3, 1, 0),
                        QStringLiteral("Velquist 完了"), MessageIcon::Information);
         QVERIFY(!QFileInfo::exists(backup + QStringLiteral("/2026_12_02")));
 
@@ -229,7 +210,7 @@ private slots:
                        QStringLiteral("上書き保存"), MessageIcon::Question,
                        MessageButtons::OkCancel);
         // Copied: the settings file, which took the time of the backup before.
-        CompareMessage(fixture.messages.shown()[1], UpdateText(0, 1, 0, 1),
+        CompareMessage(fixture.messages.shown()[1], BackupUpdateText(0, 1, 0, 1),
                        QStringLiteral("Velquist 完了"), MessageIcon::Information);
         QVERIFY(!QFileInfo::exists(backup + QStringLiteral("/stray.txt")));
         QCOMPARE(RememberedBackupLocation(), chosen);
@@ -358,7 +339,7 @@ private slots:
         fixture.messages.answerNext(MessageAnswer::Ok);
         pressBackUp(&window);
         QCOMPARE(fixture.messages.shown().size(), 2);
-        CompareMessage(fixture.messages.shown()[1], UpdateText(0, 0, 0, 1),
+        CompareMessage(fixture.messages.shown()[1], BackupUpdateText(0, 0, 0, 1),
                        QStringLiteral("Velquist 中断"), MessageIcon::Error);
         QCOMPARE(ReadFile(chosen + QStringLiteral("/Velquist_BAK/Velquist.db3")), "old");
         QCOMPARE(RememberedBackupLocation(), chosen);
@@ -407,7 +388,7 @@ private slots:
             MainWindowFixture::databasePath() + QStringLiteral(".before-restore-20261216-120000");
         // The database was put in place before the walk, which then finds it current.
         CompareMessage(fixture.messages.shown()[1],
-                       RestoreText(1, settingsToo ? 0 : 1) + keptIntro + kept,
+                       BackupRestoreText(1, settingsToo ? 0 : 1) + keptIntro + kept,
                        QStringLiteral("Velquist 完了"), MessageIcon::Information);
         QCOMPARE(MainWindowFixture::stored(QStringLiteral("2026/12/03")).title,
                  QStringLiteral("三日目"));
