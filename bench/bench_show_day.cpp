@@ -108,7 +108,7 @@ int main(int argc, char* argv[])
         window.repaint();
         withRepaint.push_back(timer.nsecsElapsed() / 1e6);
     }
-    if (window.entry().loadState != LoadStateRowFound) {
+    if (window.day().loadState() != DayLoad::RowFound) {
         std::fprintf(stderr, "the last day shown had no row\n");
         return 1;
     }

@@ -62,7 +62,12 @@ int CreateDiaryDatabase(const QString& databasePath)
     return result;
 }
 
-int LoadEntry(const QString& databasePath, const QString& dateId, DiaryEntry& entry)
+namespace {
+
+// Runs the SELECT of the day's five texts and hands the row, if any, to `take`; `ran` tells
+// whether the statement got as far as its step.
+template <typename Take>
+int selectDay(const QString& databasePath, const QString& dateId, bool& ran, Take take)
 {
     const SqliteConnection db(databasePath);
     if (db.openResult() != SQLITE_OK)
@@ -74,17 +79,39 @@ int LoadEntry(const QString& databasePath, const QString& dateId, DiaryEntry& en
                                     QStringLiteral("TBdiary"), QStringLiteral("DateID"), dateId));
     if (select.prepareResult() != SQLITE_OK)
         return select.prepareResult();
+    ran = true;
     const int result = select.step();
     if (result == SQLITE_ROW)
-        TakeDiaryTexts(select, 0, entry);
-    entry.dateId = dateId;
+        take(select);
     return result;
+}
+
+} // namespace
+
+int LoadEntry(const QString& databasePath, const QString& dateId, DiaryEntry& entry)
+{
+    bool ran = false;
+    const int result = selectDay(databasePath, dateId, ran, [&](const SqliteStatement& row) {
+        TakeDiaryTexts(row, 0, entry);
+    });
+    if (ran)
+        entry.dateId = dateId;
+    return result;
+}
+
+int LoadStoredTexts(const QString& databasePath, const QString& dateId, StoredTexts& texts)
+{
+    bool ran = false;
+    return selectDay(databasePath, dateId, ran, [&](const SqliteStatement& row) {
+        for (int i = 0; i < static_cast<int>(texts.size()); ++i)
+            texts[i] = row.columnStoredText(i);
+    });
 }
 
 namespace {
 
-int runWrite(const QString& databasePath, const QString& sql, const QStringList& values,
-             int* changedRows)
+int runWrite(const QString& databasePath, const QString& sql,
+             const QList<std::optional<QString>>& values, int* changedRows)
 {
     const SqliteConnection db(databasePath);
     if (db.openResult() != SQLITE_OK)
@@ -93,7 +120,7 @@ int runWrite(const QString& databasePath, const QString& sql, const QStringList&
     if (statement.prepareResult() != SQLITE_OK)
         return statement.prepareResult();
     for (int i = 0; i < values.size(); ++i) {
-        const int bound = statement.bindText(i + 1, values[i]);
+        const int bound = statement.bindStoredText(i + 1, values[i]);
         if (bound != SQLITE_OK)
             return bound;
     }
@@ -107,18 +134,43 @@ int runWrite(const QString& databasePath, const QString& sql, const QStringList&
 
 int InsertEntry(const QString& databasePath, const DiaryEntry& entry)
 {
+    return InsertStoredTexts(databasePath, entry.dateId,
+                             {entry.title, entry.diary, entry.weather, entry.free, entry.feel});
+}
+
+int InsertStoredTexts(const QString& databasePath, const QString& dateId, const StoredTexts& texts)
+{
+    QList<std::optional<QString>> values = {dateId};
+    values.append(QList<std::optional<QString>>(texts.begin(), texts.end()));
     return runWrite(databasePath,
-                    QStringLiteral("INSERT INTO TBdiary(DateID,Title,Diary,Weather,Free,Feel) "
-                                   "VALUES(?,?,?,?,?,?)"),
-                    {entry.dateId, entry.title, entry.diary, entry.weather, entry.free, entry.feel},
-                    nullptr);
+                    QStringLiteral("INSERT INTO TBdiary(DateID,%1) VALUES(?,?,?,?,?,?)")
+                        .arg(DiaryTextColumns().join(QLatin1Char(','))),
+                    values, nullptr);
 }
 
 int UpdateEntry(const QString& databasePath, const DiaryEntry& entry, int* changedRows)
 {
+    const QStringList columns = DiaryTextColumns();
+    const QStringList texts = {entry.title, entry.diary, entry.weather, entry.free, entry.feel};
+    QList<ColumnValue> values;
+    for (int i = 0; i < columns.size(); ++i)
+        values.append({columns[i], texts[i]});
+    return UpdateColumns(databasePath, entry.dateId, values, changedRows);
+}
+
+int UpdateColumns(const QString& databasePath, const QString& dateId,
+                  const QList<ColumnValue>& columns, int* changedRows)
+{
+    // The column names are the program's own; the values and the DateID are bound.
+    QStringList assignments;
+    QList<std::optional<QString>> values;
+    for (const ColumnValue& column : columns) {
+        assignments.append(column.first + QStringLiteral("=?"));
+        values.append(column.second);
+    }
+    values.append(dateId);
     return runWrite(databasePath,
-                    QStringLiteral("UPDATE TBdiary SET Title=?,Diary=?,Weather=?,Free=?,Feel=? "
-                                   "WHERE DateID=?"),
-                    {entry.title, entry.diary, entry.weather, entry.free, entry.feel, entry.dateId},
-                    changedRows);
+                    QStringLiteral("UPDATE TBdiary SET %1 WHERE DateID=?")
+                        .arg(assignments.join(QLatin1Char(','))),
+                    values, changedRows);
 }

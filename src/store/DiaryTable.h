@@ -2,8 +2,13 @@
 
 #include "store/DiaryEntry.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <array>
+#include <optional>
+#include <utility>
 
 class SqliteStatement;
 
@@ -25,6 +30,20 @@ QStringList DiaryTextColumns();
 // Takes those five texts into `entry` from `row`, where they stand in that order from
 // `firstColumn` on.
 void TakeDiaryTexts(const SqliteStatement& row, int firstColumn, DiaryEntry& entry);
+
+// A day's five texts exactly as stored, in DiaryTextColumns() order; nullopt is NULL.
+using StoredTexts = std::array<std::optional<QString>, 5>;
+// One column to write and its value (nullopt writes NULL).
+using ColumnValue = std::pair<QString, std::optional<QString>>;
+
+// Reads the day's texts as stored: 100 with `texts` filled, 101 when there is no row.
+int LoadStoredTexts(const QString& databasePath, const QString& dateId, StoredTexts& texts);
+// Writes a new row with these texts; 101 on success.
+int InsertStoredTexts(const QString& databasePath, const QString& dateId, const StoredTexts& texts);
+// Rewrites only the given columns of the day's row, so every other column keeps its bytes;
+// 101 on success, `changedRows` receiving how many rows were rewritten.
+int UpdateColumns(const QString& databasePath, const QString& dateId,
+                  const QList<ColumnValue>& columns, int* changedRows);
 
 // Reads the day's row into `entry` (100 found, 101 none). The texts are replaced only when a
 // row came back; `entry.dateId` becomes `dateId` unless the open or prepare failed.

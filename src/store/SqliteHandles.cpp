@@ -44,6 +44,11 @@ int SqliteStatement::bindText(int index, const QString& value)
                                static_cast<int>(value.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
 }
 
+int SqliteStatement::bindStoredText(int index, const std::optional<QString>& value)
+{
+    return value ? bindText(index, *value) : sqlite3_bind_null(m_stmt, index);
+}
+
 int SqliteStatement::step()
 {
     return sqlite3_step(m_stmt);
@@ -61,4 +66,11 @@ QString SqliteStatement::columnText(int column) const
         return QString();
     const int bytes = sqlite3_column_bytes16(m_stmt, column);
     return QString(reinterpret_cast<const QChar*>(text), bytes / static_cast<int>(sizeof(QChar)));
+}
+
+std::optional<QString> SqliteStatement::columnStoredText(int column) const
+{
+    if (sqlite3_column_type(m_stmt, column) == SQLITE_NULL)
+        return std::nullopt;
+    return columnText(column);
 }

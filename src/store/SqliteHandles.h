@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -50,11 +52,15 @@ public:
 
     // Parameters count from 1, as SQLite numbers them.
     int bindText(int index, const QString& value);
+    // Binds NULL for nullopt.
+    int bindStoredText(int index, const std::optional<QString>& value);
     int step();
     // Makes the statement ready to run again; the bound values stay.
     int reset();
     // Columns count from 0; a NULL column reads as empty text.
     QString columnText(int column) const;
+    // The column as stored: nullopt for NULL.
+    std::optional<QString> columnStoredText(int column) const;
 
 private:
     sqlite3_stmt* m_stmt = nullptr;

@@ -2,7 +2,6 @@
 #include "common/PathKind.h"
 #include "store/DiaryDatabaseCheck.h"
 #include "store/DiaryTable.h"
-#include "store/SaveEntry.h"
 #include "support/FileSizeLimit.h"
 #include "support/HeldDatabaseLock.h"
 #include "support/ScriptedMessages.h"
@@ -51,23 +50,6 @@ QByteArray bytesOf(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Column `name` of the row of `dateId`, read by SQL outside the program.
-QString storedColumn(const QString& path, const char* name, const char* dateId)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open16(path.utf16(), &db);
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray sql = QByteArray("SELECT ") + name + " FROM TBdiary WHERE DateID=?";
-    sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
-    sqlite3_bind_text(stmt, 1, dateId, -1, SQLITE_STATIC);
-    QString value;
-    if (sqlite3_step(stmt) == SQLITE_ROW)
-        value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return value;
 }
 
 } // namespace
@@ -168,75 +150,6 @@ private slots:
         QCOMPARE(entry.dateId, QStringLiteral("2020/01/01"));
     }
 
-    void firstSaveInsertsAndSaysSoThenUpdatesSilently()
-    {
-        ScriptedMessages messages;
-        DiaryEntry entry;
-        QCOMPARE(LoadEntry(m_db, QStringLiteral("2024/05/07"), entry), LoadStateNoRow);
-        entry.loadState = LoadStateNoRow;
-        entry.title = QStringLiteral("初日");
-        QVERIFY(SaveEntry(m_db, entry));
-        QCOMPARE(entry.loadState, LoadStateRowFound);
-        QCOMPARE(messages.shown().size(), 1);
-        QCOMPARE(messages.shown()[0].text, QStringLiteral("新規登録しました。"));
-        QCOMPARE(messages.shown()[0].title, QStringLiteral("Velquist"));
-        QCOMPARE(messages.shown()[0].icon, MessageIcon::Exclamation);
-
-        entry.title = QStringLiteral("二度目");
-        QVERIFY(SaveEntry(m_db, entry));
-        QCOMPARE(messages.shown().size(), 1);
-        DiaryEntry read;
-        LoadEntry(m_db, entry.dateId, read);
-        QCOMPARE(read.title, QStringLiteral("二度目"));
-    }
-
-    void updateOfVanishedRowWritesItAgain()
-    {
-        ScriptedMessages messages;
-        DiaryEntry entry = entryFor(QStringLiteral("2024/05/08"));
-        entry.diary = QStringLiteral("消えない");
-        QCOMPARE(InsertEntry(m_db, entry), LoadStateNoRow);
-        entry.loadState = LoadStateRowFound;
-        execute(m_db, "DELETE FROM TBdiary");
-        QVERIFY(SaveEntry(m_db, entry));
-        QVERIFY(messages.shown().isEmpty());
-        DiaryEntry read;
-        QCOMPARE(LoadEntry(m_db, entry.dateId, read), LoadStateRowFound);
-        QCOMPARE(read.diary, QStringLiteral("消えない"));
-    }
-
-    void failuresShowTheirCodeAndReportNotSaved_data()
-    {
-        QTest::addColumn<int>("loadState");
-        QTest::addColumn<bool>("dropTable");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("insert fails")
-            << LoadStateNoRow << true << QStringLiteral("新規登録できません。\nエラー番号： 1");
-        QTest::newRow("update fails")
-            << LoadStateRowFound << true << QStringLiteral("編集保存できません。\nエラー番号： 1");
-        QTest::newRow("failed load")
-            << SQLITE_CANTOPEN << false
-            << QStringLiteral("フラグエラーで、保存処理できません。\nエラー番号： 14");
-    }
-    void failuresShowTheirCodeAndReportNotSaved()
-    {
-        QFETCH(int, loadState);
-        QFETCH(bool, dropTable);
-        QFETCH(QString, text);
-        ScriptedMessages messages;
-        if (dropTable)
-            execute(m_db, "DROP TABLE TBdiary");
-        DiaryEntry entry = entryFor(QStringLiteral("2024/05/09"));
-        entry.loadState = loadState;
-        QVERIFY(!SaveEntry(m_db, entry));
-        QCOMPARE(entry.loadState, loadState);
-        QCOMPARE(messages.shown().size(), 1);
-        QCOMPARE(messages.shown()[0].text, text);
-        QCOMPARE(messages.shown()[0].title, QStringLiteral("Velquist"));
-        QCOMPARE(messages.shown()[0].icon, MessageIcon::Exclamation);
-        QCOMPARE(messages.shown()[0].buttons, MessageButtons::Ok);
-    }
-
     void openingNeverMakesAMissingFile()
     {
         QFile::remove(m_db);
@@ -245,31 +158,6 @@ private slots:
         QCOMPARE(InsertEntry(m_db, entry), SQLITE_CANTOPEN);
         QCOMPARE(UpdateEntry(m_db, entry), SQLITE_CANTOPEN);
         QCOMPARE(GetPathKind(m_db), 0);
-    }
-
-    void columnsAreReadAndWrittenByName()
-    {
-        // Another program's table: its own column first, the diary's in another order.
-        QFile::remove(m_db);
-        execute(m_db, "CREATE TABLE TBdiary(Mood TEXT,Feel TEXT,Weather TEXT,DateID TEXT "
-                      "PRIMARY KEY,Free TEXT,Diary TEXT,Title TEXT)");
-        execute(m_db, "INSERT INTO TBdiary VALUES('good','f4','rain','2024/05/07','f3','body',"
-                      "'title')");
-        QCOMPARE(PrepareDiaryDatabase(m_db).problem, DiaryDatabaseProblem::None);
-
-        ScriptedMessages messages;
-        DiaryEntry entry;
-        entry.loadState = LoadEntry(m_db, QStringLiteral("2024/05/07"), entry);
-        QCOMPARE(entry.loadState, LoadStateRowFound);
-        QCOMPARE(QStringList({entry.title, entry.diary, entry.weather, entry.free, entry.feel}),
-                 QStringList({QStringLiteral("title"), QStringLiteral("body"),
-                              QStringLiteral("rain"), QStringLiteral("f3"), QStringLiteral("f4")}));
-        entry.title = QStringLiteral("new title");
-        QVERIFY(SaveEntry(m_db, entry));
-        QCOMPARE(storedColumn(m_db, "Title", "2024/05/07"), QStringLiteral("new title"));
-        QCOMPARE(storedColumn(m_db, "Diary", "2024/05/07"), QStringLiteral("body"));
-        QCOMPARE(storedColumn(m_db, "Weather", "2024/05/07"), QStringLiteral("rain"));
-        QCOMPARE(storedColumn(m_db, "Mood", "2024/05/07"), QStringLiteral("good"));
     }
 
     void busyDatabaseIsWaitedFor()

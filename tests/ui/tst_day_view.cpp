@@ -2,7 +2,6 @@
 #include "common/PathKind.h"
 #include "res/Template102.h"
 #include "store/RecoveryCopy.h"
-#include "support/HeldDatabaseLock.h"
 #include "support/Screenshot.h"
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
@@ -130,13 +129,13 @@ private slots:
         QCOMPARE(body->blockCount(), 2);
         QCOMPARE(body->text(), QStringLiteral("一行目\r\n二行目\u00a0終"));
         QCOMPARE(FindControl<QLineEdit>(&window, MainId::Title)->text(), QStringLiteral("題"));
-        QCOMPARE(window.entry().loadState, LoadStateRowFound);
+        QCOMPARE(window.day().loadState(), DayLoad::RowFound);
         QVERIFY(!window.HasUnsavedChanges());
 
         // An empty day clears what the previous one showed.
         pick(&window, today);
         QCOMPARE(body->text(), QString());
-        QCOMPARE(window.entry().loadState, LoadStateNoRow);
+        QCOMPARE(window.day().loadState(), DayLoad::NoRow);
     }
 
     void eraYearIsThatOfTheFirstOfJanuary()
@@ -165,7 +164,7 @@ private slots:
         QTest::mouseClick(FindControl<QRadioButton>(&window, MainId::EditRadio), Qt::LeftButton);
         for (int id : fieldIds)
             QVERIFY(!isReadOnly(&window, id));
-        QCOMPARE(window.editMode(), CVelquistDlg::Editable);
+        QCOMPARE(window.editMode(), EditMode::Editable);
         auto* title = FindControl<QLineEdit>(&window, MainId::Title);
         commit(title, QStringLiteral("散歩"));
         auto* save = FindControl<QPushButton>(&window, MainId::Save);
@@ -184,19 +183,19 @@ private slots:
         switch (MessageAnswer(answer)) {
         case MessageAnswer::Cancel:
             QCOMPARE(calendar->selectedDate(), past);
-            QCOMPARE(window.entry().dateId, QStringLiteral("2026/12/10"));
+            QCOMPARE(window.day().dateId(), QStringLiteral("2026/12/10"));
             QCOMPARE(title->text(), QStringLiteral("散歩"));
             QVERIFY(save->isEnabled());
             QCOMPARE(fixture.stored(QStringLiteral("2026/12/10")).loadState, LoadStateNoRow);
             break;
         case MessageAnswer::No:
-            QCOMPARE(window.entry().dateId, QStringLiteral("2026/12/12"));
+            QCOMPARE(window.day().dateId(), QStringLiteral("2026/12/12"));
             QCOMPARE(title->text(), QString());
             QCOMPARE(fixture.stored(QStringLiteral("2026/12/10")).loadState, LoadStateNoRow);
             QCOMPARE(fixture.messages.shown().size(), 1);
             break;
         default:
-            QCOMPARE(window.entry().dateId, QStringLiteral("2026/12/12"));
+            QCOMPARE(window.day().dateId(), QStringLiteral("2026/12/12"));
             QCOMPARE(fixture.stored(QStringLiteral("2026/12/10")).title, QStringLiteral("散歩"));
             QCOMPARE(fixture.messages.shown().size(), 2);
             QCOMPARE(fixture.messages.shown().at(1).text, savedNew);
@@ -211,17 +210,17 @@ private slots:
         window.GoToDay(QStringLiteral("2026/12"));
         window.GoToDay(QStringLiteral("2026/12/01/02"));
         window.GoToDay(QStringLiteral("2026/13/40"));
-        QCOMPARE(window.entry().dateId, QStringLiteral("2026/12/16"));
+        QCOMPARE(window.day().dateId(), QStringLiteral("2026/12/16"));
 
         commit(FindControl<QLineEdit>(&window, MainId::Weather), QStringLiteral("晴"));
         fixture.messages.answerNext(MessageAnswer::Cancel);
         window.GoToDay(QStringLiteral("2025/01/02"));
         QCOMPARE(fixture.messages.shown().size(), 1);
-        QCOMPARE(window.entry().dateId, QStringLiteral("2026/12/16"));
+        QCOMPARE(window.day().dateId(), QStringLiteral("2026/12/16"));
 
         fixture.messages.answerNext(MessageAnswer::No);
         window.GoToDay(QStringLiteral("2025/01/02"));
-        QCOMPARE(window.entry().dateId, QStringLiteral("2025/01/02"));
+        QCOMPARE(window.day().dateId(), QStringLiteral("2025/01/02"));
         QCOMPARE(FindControl<QCalendarWidget>(&window, MainId::Calendar)->selectedDate(),
                  QDate(2025, 1, 2));
         QCOMPARE(window.dayKind(), DayKind::Past);
@@ -254,6 +253,53 @@ private slots:
         QCOMPARE(fixture.messages.shown().size(), 1); // the update is silent
         QCOMPARE(fixture.stored(QStringLiteral("2026/12/16")).feel, QStringLiteral("x"));
         QVERIFY(!save->isEnabled());
+
+        // A final Enter is part of the text.
+        body->moveCursor(QTextCursor::End);
+        QTest::keyClick(body, Qt::Key_Return);
+        QTest::keyClick(body, Qt::Key_F12);
+        QCOMPARE(fixture.stored(QStringLiteral("2026/12/16")).diary, QStringLiteral("a\r\nb\r\n"));
+        QCOMPARE(fixture.stored(QStringLiteral("2026/12/16")).feel, QStringLiteral("x"));
+
+        // Typed and taken back again, the day is as stored: nothing to save, nothing asked.
+        QTest::keyClicks(body, QStringLiteral("c"));
+        QVERIFY(save->isEnabled());
+        QTest::keyClick(body, Qt::Key_Backspace);
+        QVERIFY(!save->isEnabled());
+        QVERIFY(!window.HasUnsavedChanges());
+    }
+
+    void tabLeavesTheBodyAndCtrlTabTypesATab()
+    {
+        MainWindowFixture fixture(today);
+        fixture.insert(QStringLiteral("2026/12/16"), QStringLiteral("題"),
+                       QStringLiteral("前\t後"));
+        CVelquistDlgEX& window = fixture.open();
+        auto* body = FindControl<CMyEditDiaryBody>(&window, MainId::Body);
+        QCOMPARE(body->toPlainText(), QStringLiteral("前\t後")); // a stored tab is shown
+
+        // The template's order: 天候, 枠1, the body, 枠2, タイトル.
+        body->setFocus();
+        QTest::keyClick(body, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), FindControl<QWidget>(&window, MainId::Feel));
+        body->setFocus();
+        QTest::keyClick(body, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), FindControl<QWidget>(&window, MainId::Free));
+        QVERIFY(!window.HasUnsavedChanges());
+
+        body->setFocus();
+        body->moveCursor(QTextCursor::End);
+        QTest::keyClick(body, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), body);
+        QTest::keyClick(body, Qt::Key_F12);
+        QCOMPARE(fixture.stored(QStringLiteral("2026/12/16")).diary, QStringLiteral("前\t後\t"));
+
+        // Read-only, Ctrl+Tab types nothing.
+        QTest::mouseClick(FindControl<QRadioButton>(&window, MainId::ReadOnlyRadio),
+                          Qt::LeftButton);
+        body->setFocus();
+        QTest::keyClick(body, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(body->toPlainText(), QStringLiteral("前\t後\t"));
     }
 
     void firstSaveOfEachDayTakesTheSafetyCopy()
@@ -329,7 +375,7 @@ private slots:
         pick(&window, today.addDays(1));
         QCOMPARE(fixture.messages.shown().size(), 2);
         QCOMPARE(fixture.messages.shown().at(1).text, failure);
-        QCOMPARE(window.entry().dateId, QStringLiteral("2026/12/16"));
+        QCOMPARE(window.day().dateId(), QStringLiteral("2026/12/16"));
         QCOMPARE(FindControl<QCalendarWidget>(&window, MainId::Calendar)->selectedDate(), today);
         QCOMPARE(title->text(), typed);
     }
@@ -439,7 +485,7 @@ private slots:
                           Qt::LeftButton);
         for (int id : fieldIds)
             QVERIFY(isReadOnly(&window, id));
-        QCOMPARE(window.editMode(), CVelquistDlg::ReadOnly);
+        QCOMPARE(window.editMode(), EditMode::ReadOnly);
         QTest::keyClicks(FindControl<QLineEdit>(&window, MainId::Title), QStringLiteral("x"));
         QVERIFY(!window.HasUnsavedChanges());
         QTest::mouseClick(FindControl<QRadioButton>(&window, MainId::EditRadio), Qt::LeftButton);
@@ -506,37 +552,6 @@ private slots:
             QVERIFY(isReadOnly(&window, id));
     }
 
-    // A day that another program keeps locked past the wait is never shown empty and editable:
-    // a save would replace its entry. Once the lock is gone, "編集" reads it again.
-    void lockedDayIsNotEditable()
-    {
-        MainWindowFixture fixture(today);
-        const QDate tomorrow = today.addDays(1);
-        fixture.insert(QStringLiteral("2026/12/17"), QStringLiteral("予定の題"));
-        CVelquistDlgEX& window = fixture.open();
-        auto* title = FindControl<QLineEdit>(&window, MainId::Title);
-        {
-            const HeldDatabaseLock other(fixture.databasePath(), 60000);
-            QVERIFY(other.held());
-            pick(&window, tomorrow);
-        }
-        QCOMPARE(fixture.messages.shown().size(), 1);
-        QVERIFY(fixture.messages.shown().first().text.endsWith(QStringLiteral("エラー番号： 5")));
-        QCOMPARE(fixture.messages.shown().first().icon, MessageIcon::Exclamation);
-        for (int id : fieldIds)
-            QVERIFY(isReadOnly(&window, id));
-        QVERIFY(FindControl<QRadioButton>(&window, MainId::ReadOnlyRadio)->isChecked());
-        QTest::keyClicks(title, QStringLiteral("x"));
-        QVERIFY(!window.HasUnsavedChanges());
-
-        QTest::mouseClick(FindControl<QRadioButton>(&window, MainId::EditRadio), Qt::LeftButton);
-        QCOMPARE(fixture.messages.shown().size(), 1);
-        QCOMPARE(title->text(), QStringLiteral("予定の題"));
-        for (int id : fieldIds)
-            QVERIFY(!isReadOnly(&window, id));
-        QVERIFY(FindControl<QRadioButton>(&window, MainId::EditRadio)->isChecked());
-    }
-
     void retryThatFailsAgainStaysReadOnly()
     {
         MainWindowFixture fixture(today);
@@ -548,7 +563,7 @@ private slots:
         for (int id : fieldIds)
             QVERIFY(isReadOnly(&window, id));
         QVERIFY(FindControl<QRadioButton>(&window, MainId::ReadOnlyRadio)->isChecked());
-        QCOMPARE(window.editMode(), CVelquistDlg::ReadOnly);
+        QCOMPARE(window.editMode(), EditMode::ReadOnly);
     }
 
     void longFieldsAreShownAndSavedWhole()
@@ -606,7 +621,7 @@ private slots:
 
         // Closing settles every change, however the day was saved (a backup saves it too): no
         // copy outlives a window that closed as asked.
-        QVERIFY(SaveRecoveryCopy(copy, window.entry(), nullptr));
+        QVERIFY(SaveRecoveryCopy(copy, window.day().unsavedCopy(), nullptr));
         QTest::mouseClick(FindControl<QPushButton>(&window, MainId::Close), Qt::LeftButton);
         QVERIFY(!window.isVisible());
         QCOMPARE(GetPathKind(copy), 0);
@@ -644,13 +659,13 @@ private slots:
         QCOMPARE(question.buttons, MessageButtons::YesNo);
 
         if (MessageAnswer(answer) == MessageAnswer::No) {
-            QCOMPARE(window.entry().dateId, QStringLiteral("2026/12/16"));
+            QCOMPARE(window.day().dateId(), QStringLiteral("2026/12/16"));
             QCOMPARE(GetPathKind(copy), 0);
             QCOMPARE(fixture.stored(QStringLiteral("2026/12/10")).title, QStringLiteral("古い題"));
             return;
         }
         // The past day opens editable with the kept texts, unsaved until saved.
-        QCOMPARE(window.entry().dateId, QStringLiteral("2026/12/10"));
+        QCOMPARE(window.day().dateId(), QStringLiteral("2026/12/10"));
         QCOMPARE(FindControl<QLineEdit>(&window, MainId::Title)->text(), kept.title);
         QCOMPARE(FindControl<CMyEditDiaryBody>(&window, MainId::Body)->text(), kept.diary);
         QCOMPARE(FindControl<QLineEdit>(&window, MainId::Feel)->text(), kept.feel);

@@ -213,13 +213,13 @@ private slots:
         doubleClickRow(&window, 0);
         QCOMPARE(fixture.messages.shown().size(), 1);
         QCOMPARE(fixture.messages.shown().first().buttons, MessageButtons::YesNoCancel);
-        QCOMPARE(window.entry().dateId, s(u"2026/12/16"));
+        QCOMPARE(window.day().dateId(), s(u"2026/12/16"));
         QCOMPARE(title->text(), s(u"draft"));
         QVERIFY(window.HasUnsavedChanges());
 
         fixture.messages.answerNext(MessageAnswer::Yes);
         doubleClickRow(&window, 0);
-        QCOMPARE(window.entry().dateId, s(u"2025/12/16"));
+        QCOMPARE(window.day().dateId(), s(u"2025/12/16"));
         QCOMPARE(FindControl<QCalendarWidget>(&window, MainId::Calendar)->selectedDate(),
                  QDate(2025, 12, 16));
         QCOMPARE(title->text(), s(u"一年前"));
@@ -241,14 +241,14 @@ private slots:
         QCOMPARE(contextMenuAt(&window, below, true), std::nullopt);
         ResultView(&window)->setFocus();
         QTest::keyClick(ResultView(&window), Qt::Key_Return);
-        QCOMPARE(window.entry().dateId, s(u"2026/12/16"));
+        QCOMPARE(window.day().dateId(), s(u"2026/12/16"));
 
         QCOMPARE(rightClickRow(&window, 1, true), std::optional<bool>(true));
-        QCOMPARE(window.entry().dateId, s(u"2023/12/16"));
+        QCOMPARE(window.day().dateId(), s(u"2023/12/16"));
         // On the row of the day shown the command is greyed; a double click still goes there.
         QCOMPARE(rightClickRow(&window, 1, false), std::optional<bool>(false));
         doubleClickRow(&window, 1);
-        QCOMPARE(window.entry().dateId, s(u"2023/12/16"));
+        QCOMPARE(window.day().dateId(), s(u"2023/12/16"));
 
         // With two rows selected the upper one opens, whichever was clicked.
         selectRow(&window, 1);
@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(ResultView(&window)->selectionModel()->selectedRows().size(), 2);
         ResultView(&window)->setFocus();
         QTest::keyClick(ResultView(&window), Qt::Key_Return);
-        QCOMPARE(window.entry().dateId, s(u"2025/12/16"));
+        QCOMPARE(window.day().dateId(), s(u"2025/12/16"));
         QVERIFY(fixture.messages.shown().isEmpty());
     }
 

@@ -331,7 +331,7 @@ private slots:
         });
         CVelquistDlgEX& window = showMainWindow(fixture);
         QTRY_VERIFY(windowWasUp);
-        QTRY_COMPARE(window.entry().dateId, tomorrow);
+        QTRY_COMPARE(window.day().dateId(), tomorrow);
         QCOMPARE(title, s(u"予定告知\u3000明日の予定"));
         QCOMPARE(listed, QStringList{s(u"|明日|%1|%2|歯医者").arg(tomorrow, weekday)});
         QCOMPARE(window.dayHeader(), header);
@@ -376,7 +376,7 @@ private slots:
         CVelquistDlgEX& window = showMainWindow(fixture);
         QTest::qWait(100); // the posted check has run
         QCOMPARE(noticed, opens ? QStringList{s(u"予定告知\u3000明日の予定:")} : QStringList());
-        QCOMPARE(window.entry().dateId, MakeDateId(today));
+        QCOMPARE(window.day().dateId(), MakeDateId(today));
     }
 };
 

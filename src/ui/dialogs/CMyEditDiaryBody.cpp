@@ -13,6 +13,8 @@ const QString storedBreak = QStringLiteral("\r\n");
 CMyEditDiaryBody::CMyEditDiaryBody(QWidget* parent) : QPlainTextEdit(parent)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on through the window like in every other field; Ctrl+Tab types a tab.
+    setTabChangesFocus(true);
     // setText blocks the signal, so what reaches here is the user's typing.
     connect(this, &QPlainTextEdit::textChanged, this, &CMyEditDiaryBody::changedByUser);
 }
@@ -20,10 +22,9 @@ CMyEditDiaryBody::CMyEditDiaryBody(QWidget* parent) : QPlainTextEdit(parent)
 QString CMyEditDiaryBody::text() const
 {
     // The raw text keeps every character as typed (toPlainText would turn no-break spaces into
-    // blanks); paragraph and line separators are the breaks.
+    // blanks); paragraph and line separators are the breaks. A separator at the end is a final
+    // line break the user typed (the raw text has one only when the last line is empty).
     QString raw = document()->toRawText();
-    if (raw.endsWith(QChar::ParagraphSeparator))
-        raw.chop(1);
     raw.replace(QChar::ParagraphSeparator, storedBreak);
     raw.replace(QChar::LineSeparator, storedBreak);
     return raw;

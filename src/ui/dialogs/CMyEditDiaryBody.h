@@ -5,8 +5,8 @@
 
 // The multi-line body of the day view: the sibling of CMyEditDiary for text with line breaks.
 // A change the user makes is signalled, so the window can enable its Save button; gaining the focus
-// leaves a caret at the end of the text instead of a selection. Line breaks are "\n" here and CR LF
-// in the diary: text() and setText() convert at this edge.
+// leaves a caret at the end of the text instead of a selection; Tab moves the focus on. Line
+// breaks are "\n" here and CR LF in the diary: text() and setText() convert at this edge.
 class CMyEditDiaryBody : public QPlainTextEdit
 {
     Q_OBJECT

@@ -38,7 +38,7 @@ constexpr int FrameWaitStepMs = 20;
 
 } // namespace
 
-CVelquistDlg::CVelquistDlg(QWidget* parent) : QDialog(parent)
+CVelquistDlg::CVelquistDlg(QWidget* parent) : QDialog(parent), m_day(AppDataFolder().databaseFile())
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -48,7 +48,6 @@ CVelquistDlg::CVelquistDlg(QWidget* parent) : QDialog(parent)
     buildControls();
     setWindowIcon(ApplicationIcon());
     ApplyColours(ReadMainColours()); // the fields start in the default colours
-    m_save->setEnabled(false);       // the first change enables it
     applyLook();
     FillLauncherList(m_launcher);
     m_yearsPastButton->setPicture(Bitmap2069Image(), 11, 12);
@@ -70,10 +69,6 @@ CVelquistDlg::CVelquistDlg(QWidget* parent) : QDialog(parent)
     m_recoveryTimer.setSingleShot(true);
     m_recoveryTimer.setInterval(RecoveryDelayMs);
     connect(&m_recoveryTimer, &QTimer::timeout, this, &CVelquistDlg::KeepUnsavedText);
-    for (auto* field : findChildren<CMyEditDiary*>())
-        connect(field, &QLineEdit::textEdited, &m_recoveryTimer, qOverload<>(&QTimer::start));
-    connect(m_fields->body(), &QPlainTextEdit::textChanged, &m_recoveryTimer,
-            qOverload<>(&QTimer::start));
     // Once the window runs, so that the question comes up over it.
     QMetaObject::invokeMethod(this, &CVelquistDlg::offerRecoveredDay, Qt::QueuedConnection);
     if (!AppSafetyRoot().isEmpty())
@@ -110,12 +105,6 @@ void CVelquistDlg::buildControls()
     });
     m_calendar = FindControl<DiaryCalendar>(this, MainId::Calendar);
     m_save = FindControl<QPushButton>(this, MainId::Save);
-    // Any change the user makes to the day may be saved.
-    const auto enableSave = [this] { m_save->setEnabled(true); };
-    for (auto* field : findChildren<CMyEditDiary*>())
-        connect(field, &CMyEditDiary::changedByUser, m_save, enableSave);
-    connect(FindControl<CMyEditDiaryBody>(this, MainId::Body), &CMyEditDiaryBody::changedByUser,
-            m_save, enableSave);
     m_editRadio = FindControl<QRadioButton>(this, MainId::EditRadio);
     m_readOnlyRadio = FindControl<QRadioButton>(this, MainId::ReadOnlyRadio);
     m_yearsPastButton = FindControl<CSXButton>(this, MainId::YearsPastButton);
@@ -123,19 +112,28 @@ void CVelquistDlg::buildControls()
     m_openFiles = FindControl<QPushButton>(this, MainId::OpenFiles);
     m_results = FindControl<ResultListView>(this, MainId::ResultList);
     m_fields = std::make_unique<DayFields>(this, m_colours);
+    // What the user types goes to the day's editing at once.
+    for (DayField field : AllDayFields) {
+        QWidget* widget = m_fields->widget(field);
+        const auto edited = [this, field] { fieldEdited(field); };
+        if (auto* line = qobject_cast<CMyEditDiary*>(widget))
+            connect(line, &CMyEditDiary::changedByUser, this, edited);
+        else
+            connect(qobject_cast<CMyEditDiaryBody*>(widget), &CMyEditDiaryBody::changedByUser, this,
+                    edited);
+    }
     new BodyCharacterCount(m_fields->body(), FindControl<QLabel>(this, MainId::CharacterCount),
                            this);
 
-    connect(m_editRadio, &QAbstractButton::pressed, this, [this] {
-        if (dayWasRead())
-            setEditMode(Editable);
-    });
+    connect(m_editRadio, &QAbstractButton::pressed, this,
+            [this] { setEditMode(EditMode::Editable); });
     // A day that could not be read is read again before it may be edited.
     connect(m_editRadio, &QAbstractButton::clicked, this, [this] {
-        if (!dayWasRead())
+        if (!m_day.wasRead())
             retryReadingDay();
     });
-    connect(m_readOnlyRadio, &QAbstractButton::pressed, this, [this] { setEditMode(ReadOnly); });
+    connect(m_readOnlyRadio, &QAbstractButton::pressed, this,
+            [this] { setEditMode(EditMode::ReadOnly); });
     connect(FindControl<QPushButton>(this, MainId::Minimise), &QPushButton::clicked, this,
             &QWidget::showMinimized);
 }

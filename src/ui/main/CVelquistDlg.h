@@ -2,7 +2,7 @@
 
 #include "common/Messages.h"
 #include "files/DayAttachments.h"
-#include "store/DiaryEntry.h"
+#include "store/DaySession.h"
 #include "ui/main/HeaderBand.h"
 #include "ui/main/MainColours.h"
 #include "ui/main/MainFonts.h"
@@ -20,6 +20,7 @@ class CSXButton;
 class DayFields;
 class DiaryCalendar;
 class QComboBox;
+class QKeyEvent;
 class QPushButton;
 class QRadioButton;
 class ResultListView;
@@ -36,27 +37,19 @@ public:
     explicit CVelquistDlg(QWidget* parent = nullptr);
     ~CVelquistDlg() override;
 
-    enum EditMode
-    {
-        Editable = 0,
-        ReadOnly = 1,
-    };
-
     // Shows `date`, selecting it on the calendar, or the calendar's selection without one.
     void ShowDay(std::optional<QDate> date = std::nullopt);
     // Moves to the day of a DateID text after asking about unsaved changes; a text that is
     // not three parts joined by "/", or names no day of the calendar, does nothing.
     void GoToDay(const QString& dateId);
-    bool HasUnsavedChanges();
-    // Marks the five fields as not modified and clears the changed flag.
-    void ClearModified();
+    bool HasUnsavedChanges() const { return m_day.hasUnsavedChanges(); }
     // "... のデータは変更されてます、保存しますか？" for the shown day: Yes, No or Cancel.
     MessageAnswer AskToSave();
     // The text of that question.
     QString UnsavedChangesText() const;
 
-    // Writes the shown day; the fields stay marked as changed unless the entry reached the
-    // disk, so a failed save is offered again.
+    // Writes what the user changed of the shown day and says what came of it; the changes stay
+    // unless they reached the disk, so a failed save is offered again.
     bool SaveShownDay();
 
     // Keeps the shown day's unsaved texts in the recovery copy at once. Runs a moment after the
@@ -73,8 +66,9 @@ public:
 
     DayKind dayKind() const { return m_header.kind(); }
     const QString& dayHeader() const { return m_header.text(); }
-    EditMode editMode() const { return m_editMode; }
-    const DiaryEntry& entry() const { return m_entry; }
+    EditMode editMode() const { return m_day.editMode(); }
+    // The shown day's editing: what is stored, what the user changed.
+    const DaySession& day() const { return m_day; }
     int collapsedHeight() const { return m_collapsedHeight; }
     // The outer width, frame included, by the frame measured when the window was placed.
     int outerWidth() const;
@@ -82,10 +76,6 @@ public:
     bool safetyCopyRunning() const;
 
 protected:
-    // Controls to entry (texts and edit mode) and entry to controls.
-    void PullDay();
-    void PushDay();
-
     // The Save button and F12: the button goes grey and a changed day is written.
     void SaveCommand();
     // Asks about unsaved changes before the shown day is left; false when the user cancels or
@@ -133,13 +123,14 @@ private:
     std::optional<QMargins> toldFrame() const;
     QSize frameSize() const;
     void setEditMode(EditMode mode);
-    bool handleKey(QWidget* target, int key);
+    // Shows the day's texts, edit mode and Save button as the day's editing has them.
+    void showDay();
+    void fieldEdited(DayField field);
+    bool handleKey(QWidget* target, const QKeyEvent& key);
 
-    // Reads the calendar's day into the fields; when that fails, says so and keeps the fields
-    // read-only, since a save over a day that could not be read would replace its entry.
-    void readShownDay();
-    // Whether the shown day's row was read (or found missing), so that it may be edited.
-    bool dayWasRead() const;
+    // A day that could not be read stays read-only, since a save over it would replace its
+    // entry; the user is told, and "編集" reads it again.
+    void tellDayUnreadable();
     void retryReadingDay();
     void offerRecoveredDay();
 
@@ -156,9 +147,7 @@ private:
     QRadioButton* m_readOnlyRadio = nullptr;
     CSXButton* m_yearsPastButton = nullptr;
 
-    DiaryEntry m_entry;
-    EditMode m_editMode = Editable;
-    bool m_changed = false;
+    DaySession m_day;
 
     QTimer m_recoveryTimer;
     bool m_recoveryFailureShown = false; // told once until a write succeeds again

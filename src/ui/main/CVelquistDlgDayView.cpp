@@ -1,5 +1,6 @@
 // The day view of the main window: which day is shown, whether it may be edited, and the
-// guard that asks before unsaved changes are left behind.
+// guard that asks before unsaved changes are left behind. The day's state is its DaySession;
+// the widgets only show it and report the user's typing.
 #include "common/AppFiles.h"
 #include "common/Clock.h"
 #include "common/DateId.h"
@@ -7,9 +8,7 @@
 #include "common/TextSplit.h"
 #include "common/Weekday.h"
 #include "files/SafetyCopies.h"
-#include "store/DiaryTable.h"
 #include "store/RecoveryCopy.h"
-#include "store/SaveEntry.h"
 #include "ui/dialogs/CMyEditDiary.h"
 #include "ui/dialogs/CMyEditDiaryBody.h"
 #include "ui/main/CVelquistDlg.h"
@@ -32,11 +31,42 @@ QString MessageDayText(QDate day)
         .arg(WeekdayNameOf(day));
 }
 
+void tell(const QString& text)
+{
+    ShowMessage(text, ApplicationName(), MessageIcon::Exclamation);
+}
+
+QString withCode(const QString& text, int code)
+{
+    return text + QStringLiteral("\nエラー番号： %1").arg(code);
+}
+
+// Only the first save of a day says anything when it succeeds.
+void tellSaveOutcome(const DaySave& outcome)
+{
+    switch (outcome.kind) {
+    case DaySave::Inserted:
+        tell(QStringLiteral("新規登録しました。"));
+        break;
+    case DaySave::InsertFailed:
+        tell(withCode(QStringLiteral("新規登録できません。"), outcome.code));
+        break;
+    case DaySave::UpdateFailed:
+        tell(withCode(QStringLiteral("編集保存できません。"), outcome.code));
+        break;
+    case DaySave::NotLoaded:
+        tell(withCode(QStringLiteral("フラグエラーで、保存処理できません。"), outcome.code));
+        break;
+    case DaySave::NothingToSave:
+    case DaySave::Updated:
+        break;
+    }
+}
+
 } // namespace
 
 void CVelquistDlg::ShowDay(std::optional<QDate> date)
 {
-    m_save->setEnabled(false);
     QDate shown = m_calendar->selectedDate();
     if (date) {
         const QSignalBlocker blocker(m_calendar);
@@ -45,22 +75,14 @@ void CVelquistDlg::ShowDay(std::optional<QDate> date)
     }
 
     const DayKind kind = ClassifyDay(shown, CurrentDate());
-    // Past days always open read-only.
-    m_editMode = kind == DayKind::Past ? ReadOnly : Editable;
     update(m_header.setDay(kind, DayHeaderText(kind, shown), fontMetrics()));
+    // Past days always open read-only.
+    m_day.open(MakeDateId(shown), kind == DayKind::Past ? EditMode::ReadOnly : EditMode::Editable);
+    showDay();
+    if (!m_day.wasRead())
+        tellDayUnreadable();
 
-    m_entry.weather.clear();
-    m_entry.title.clear();
-    m_entry.diary.clear();
-    m_entry.free.clear();
-    m_entry.feel.clear();
-    PushDay();
-    ClearModified();
-    m_fields->setReadOnly(m_editMode == ReadOnly);
-
-    readShownDay();
-
-    if (m_editMode == Editable) {
+    if (m_day.editMode() == EditMode::Editable) {
         m_fields->weather()->end(false);
         m_fields->weather()->setFocus();
     } else {
@@ -69,35 +91,40 @@ void CVelquistDlg::ShowDay(std::optional<QDate> date)
     RefreshAttachmentButton();
 }
 
-void CVelquistDlg::readShownDay()
+void CVelquistDlg::showDay()
 {
-    const QDate shown = m_calendar->selectedDate();
-    m_entry.loadState = LoadEntry(AppDataFolder().databaseFile(), MakeDateId(shown), m_entry);
-    if (m_entry.loadState == LoadStateRowFound)
-        m_fields->push(m_entry);
-    if (dayWasRead())
-        return;
-    m_editMode = ReadOnly;
-    PushDay();
-    m_fields->setReadOnly(true);
-    ShowMessage(QStringLiteral("%1 のデータを読み込めませんでした。\n"
-                               "上書きしないよう、この日は編集できないようにしています。\n"
-                               "「編集」を押すと、もう一度読み込みます。\nエラー番号： %2")
-                    .arg(MessageDayText(shown))
-                    .arg(m_entry.loadState),
-                ApplicationName(), MessageIcon::Exclamation);
+    m_fields->show(m_day);
+    m_editRadio->setChecked(m_day.editMode() == EditMode::Editable);
+    m_readOnlyRadio->setChecked(m_day.editMode() == EditMode::ReadOnly);
+    m_save->setEnabled(m_day.hasUnsavedChanges());
 }
 
-bool CVelquistDlg::dayWasRead() const
+void CVelquistDlg::fieldEdited(DayField field)
 {
-    return m_entry.loadState == LoadStateRowFound || m_entry.loadState == LoadStateNoRow;
+    m_day.edit(field, m_fields->text(field));
+    m_save->setEnabled(m_day.hasUnsavedChanges());
+    // Typed back to what the diary holds, there is nothing left to keep.
+    if (m_day.hasUnsavedChanges())
+        m_recoveryTimer.start();
+    else
+        dropRecoveryCopy();
+}
+
+void CVelquistDlg::tellDayUnreadable()
+{
+    tell(withCode(QStringLiteral("%1 のデータを読み込めませんでした。\n"
+                                 "上書きしないよう、この日は編集できないようにしています。\n"
+                                 "「編集」を押すと、もう一度読み込みます。")
+                      .arg(MessageDayText(ParseDateId(m_day.dateId()))),
+                  m_day.loadError()));
 }
 
 void CVelquistDlg::retryReadingDay()
 {
-    readShownDay();
-    if (dayWasRead())
-        setEditMode(Editable);
+    m_day.reread();
+    showDay();
+    if (!m_day.wasRead())
+        tellDayUnreadable();
 }
 
 void CVelquistDlg::GoToDay(const QString& dateId)
@@ -110,23 +137,9 @@ void CVelquistDlg::GoToDay(const QString& dateId)
     ShowDay(date);
 }
 
-bool CVelquistDlg::HasUnsavedChanges()
-{
-    PullDay();
-    if (m_save->isEnabled())
-        m_changed = true;
-    return m_fields->anyModified() || m_changed;
-}
-
-void CVelquistDlg::ClearModified()
-{
-    m_fields->clearModified();
-    m_changed = false;
-}
-
 QString CVelquistDlg::UnsavedChangesText() const
 {
-    const QDate shown = ParseDateId(m_entry.dateId);
+    const QDate shown = ParseDateId(m_day.dateId());
     return QStringLiteral("%1 のデータは変更されてます、\n保存しますか？")
         .arg(MessageDayText(shown));
 }
@@ -139,13 +152,14 @@ MessageAnswer CVelquistDlg::AskToSave()
 
 bool CVelquistDlg::SaveShownDay()
 {
-    PullDay();
-    if (!SaveEntry(AppDataFolder().databaseFile(), m_entry)) {
-        // Still changed: the Save button offers it again, and so will the next prompt.
-        m_save->setEnabled(true);
+    const DaySave outcome = m_day.save();
+    tellSaveOutcome(outcome);
+    // Still changed after a failure: the Save button offers it again, and so will the prompt.
+    m_save->setEnabled(m_day.hasUnsavedChanges());
+    if (!outcome.saved())
         return false;
-    }
-    ClearModified();
+    if (outcome.kind == DaySave::NothingToSave)
+        return true;
     m_calendar->diaryChanged();
     dropRecoveryCopy();
     if (m_safetyCopies)
@@ -161,10 +175,11 @@ bool CVelquistDlg::safetyCopyRunning() const
 void CVelquistDlg::KeepUnsavedText()
 {
     m_recoveryTimer.stop();
+    // A copy is only ever kept of text that differs from the diary.
     if (!HasUnsavedChanges())
         return;
     QString error;
-    if (SaveRecoveryCopy(AppDataFolder().recoveryFile(), m_entry, &error)) {
+    if (SaveRecoveryCopy(AppDataFolder().recoveryFile(), m_day.unsavedCopy(), &error)) {
         m_recoveryFailureShown = false;
         return;
     }
@@ -188,6 +203,13 @@ void CVelquistDlg::offerRecoveredDay()
     const std::optional<DiaryEntry> kept = LoadRecoveryCopy(AppDataFolder().recoveryFile());
     if (!kept)
         return;
+    // A copy that holds nothing the diary does not is of no use to anyone.
+    DaySession stored(AppDataFolder().databaseFile());
+    stored.open(kept->dateId, EditMode::Editable);
+    if (stored.wasRead() && !stored.differsFrom(*kept)) {
+        dropRecoveryCopy();
+        return;
+    }
     const QDate day = ParseDateId(kept->dateId);
     const MessageAnswer answer =
         ShowMessage(QStringLiteral("前回、保存されないまま終了した入力内容が残っています。\n"
@@ -203,19 +225,11 @@ void CVelquistDlg::offerRecoveredDay()
     if (answer != MessageAnswer::Yes)
         return;
     GoToDay(kept->dateId);
-    if (m_entry.dateId != kept->dateId || !dayWasRead())
+    if (m_day.dateId() != kept->dateId || !m_day.wasRead())
         return; // the copy stays until the day can be shown and saved
-    m_entry.title = kept->title;
-    m_entry.diary = kept->diary;
-    m_entry.weather = kept->weather;
-    m_entry.free = kept->free;
-    m_entry.feel = kept->feel;
-    m_editMode = Editable;
-    PushDay();
-    m_fields->setReadOnly(false);
     // Unsaved, as it was when the session ended: Save and every prompt offer it.
-    m_changed = true;
-    m_save->setEnabled(true);
+    m_day.takeRecovered(*kept);
+    showDay();
 }
 
 void CVelquistDlg::SaveCommand()
@@ -233,6 +247,7 @@ bool CVelquistDlg::SettleUnsavedChanges()
     case MessageAnswer::Yes:
         return SaveShownDay();
     case MessageAnswer::No:
+        m_day.discard();
         dropRecoveryCopy();
         return true;
     default:
@@ -240,21 +255,8 @@ bool CVelquistDlg::SettleUnsavedChanges()
     }
 }
 
-void CVelquistDlg::PullDay()
-{
-    m_fields->pull(m_entry);
-    m_editMode = m_readOnlyRadio->isChecked() ? ReadOnly : Editable;
-}
-
-void CVelquistDlg::PushDay()
-{
-    m_fields->push(m_entry);
-    m_editRadio->setChecked(m_editMode == Editable);
-    m_readOnlyRadio->setChecked(m_editMode == ReadOnly);
-}
-
 void CVelquistDlg::setEditMode(EditMode mode)
 {
-    m_editMode = mode;
-    m_fields->setReadOnly(mode == ReadOnly);
+    m_day.setEditMode(mode);
+    m_fields->setReadOnly(m_day.editMode() == EditMode::ReadOnly);
 }

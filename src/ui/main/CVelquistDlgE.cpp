@@ -37,7 +37,7 @@ void CVelquistDlgE::onCalendarChanged()
         return;
     }
     // Cancelled: the calendar goes back to the day that is still shown.
-    const QDate shown = ParseDateId(entry().dateId);
+    const QDate shown = ParseDateId(day().dateId());
     if (shown.isValid()) {
         const QSignalBlocker blocker(m_calendar);
         m_calendar->setSelectedDate(shown);

@@ -19,8 +19,7 @@ void inform(const QString& text)
 
 void CVelquistDlgE::SaveFilesToDay()
 {
-    PullDay();
-    if (editMode() == ReadOnly) {
+    if (editMode() == EditMode::ReadOnly) {
         inform(
             QStringLiteral("不可ラジオボタンが選択されてますので、\nファイルの保存は出来ません。"));
         return;

@@ -21,7 +21,7 @@ void CVelquistDlgEX::OnResultRightClick()
         return;
     QMenu* menu = MakePopupMenu(Menu139, this);
     QAction* open = MenuCommand(menu, MenuId::OpenResult);
-    open->setEnabled(*day != entry().dateId);
+    open->setEnabled(*day != CVelquistDlg::day().dateId());
     connect(open, &QAction::triggered, this, &CVelquistDlgEX::OnOpenResult);
     connect(MenuCommand(menu, MenuId::ExportResults), &QAction::triggered, this,
             &CVelquistDlgEX::OnExportResults);

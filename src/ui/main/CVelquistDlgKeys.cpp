@@ -1,5 +1,6 @@
 // The main window's keyboard rules, applied before the focused control sees the key; the same
 // filter sees the window's first exposure, when its frame becomes known.
+#include "ui/dialogs/CMyEditDiaryBody.h"
 #include "ui/main/CVelquistDlg.h"
 #include "ui/main/DayFields.h"
 
@@ -18,14 +19,14 @@ bool CVelquistDlg::eventFilter(QObject* watched, QEvent* event)
     auto* target = qobject_cast<QWidget*>(watched);
     if (!target || target->window() != this)
         return false;
-    return handleKey(target, static_cast<QKeyEvent*>(event)->key());
+    return handleKey(target, *static_cast<QKeyEvent*>(event));
 }
 
 // True when the key is used up here.
-bool CVelquistDlg::handleKey(QWidget* target, int key)
+bool CVelquistDlg::handleKey(QWidget* target, const QKeyEvent& event)
 {
     const bool onRadio = target == m_editRadio || target == m_readOnlyRadio;
-    switch (key) {
+    switch (event.key()) {
     case Qt::Key_F12:
         SaveCommand();
         return true;
@@ -42,6 +43,14 @@ bool CVelquistDlg::handleKey(QWidget* target, int key)
         if (auto* button = qobject_cast<QPushButton*>(target)) {
             if (button->isEnabled())
                 button->click();
+            return true;
+        }
+        return false;
+    case Qt::Key_Tab:
+        // Tab leaves the body like any field; Ctrl+Tab types the tab character instead.
+        if (target == m_fields->body() && event.modifiers() == Qt::ControlModifier) {
+            if (!m_fields->body()->isReadOnly())
+                m_fields->body()->insertPlainText(QStringLiteral("\t"));
             return true;
         }
         return false;

@@ -6,7 +6,6 @@
 #include "ui/dialogs/CMyEditDiaryBody.h"
 
 #include <QApplication>
-#include <QTextDocument>
 
 DayFields::DayFields(QWidget* window, const MainColours& colours)
     : m_weather(FindControl<CMyEditDiary>(window, MainId::Weather)),
@@ -25,22 +24,55 @@ QList<QWidget*> DayFields::all() const
     return {m_weather, m_title, m_free, m_feel, m_body};
 }
 
-void DayFields::push(const DiaryEntry& entry)
+CMyEditDiary* DayFields::line(DayField field) const
 {
-    m_weather->setText(entry.weather); // setText leaves a line edit unmodified
-    m_title->setText(entry.title);
-    m_free->setText(entry.free);
-    m_feel->setText(entry.feel);
-    m_body->setText(entry.diary);
+    switch (field) {
+    case DayField::Title:
+        return m_title;
+    case DayField::Weather:
+        return m_weather;
+    case DayField::Free:
+        return m_free;
+    case DayField::Feel:
+        return m_feel;
+    case DayField::Diary:
+        break;
+    }
+    return nullptr;
 }
 
-void DayFields::pull(DiaryEntry& entry) const
+QWidget* DayFields::widget(DayField field) const
 {
-    entry.weather = m_weather->text();
-    entry.title = m_title->text();
-    entry.free = m_free->text();
-    entry.feel = m_feel->text();
-    entry.diary = m_body->text();
+    if (field == DayField::Diary)
+        return m_body;
+    return line(field);
+}
+
+std::optional<DayField> DayFields::fieldOf(const QObject* object) const
+{
+    for (DayField field : AllDayFields) {
+        if (widget(field) == object)
+            return field;
+    }
+    return std::nullopt;
+}
+
+void DayFields::show(const DaySession& day)
+{
+    for (DayField field : AllDayFields) {
+        if (field == DayField::Diary)
+            m_body->setText(day.text(field));
+        else
+            line(field)->setText(day.text(field)); // setText is not a change by the user
+    }
+    setReadOnly(day.editMode() == EditMode::ReadOnly);
+}
+
+QString DayFields::text(DayField field) const
+{
+    if (field == DayField::Diary)
+        return m_body->text();
+    return line(field)->text();
 }
 
 void DayFields::setReadOnly(bool readOnly)
@@ -57,19 +89,6 @@ void DayFields::showColours()
 {
     for (QWidget* field : all())
         applyColours(field);
-}
-
-bool DayFields::anyModified() const
-{
-    return m_weather->isModified() || m_free->isModified() || m_feel->isModified() ||
-           m_body->document()->isModified() || m_title->isModified();
-}
-
-void DayFields::clearModified()
-{
-    for (CMyEditDiary* field : {m_weather, m_title, m_free, m_feel})
-        field->setModified(false);
-    m_body->document()->setModified(false);
 }
 
 bool DayFields::isOneLineField(const QObject* object) const

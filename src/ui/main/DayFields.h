@@ -1,9 +1,11 @@
 #pragma once
 
-#include "store/DiaryEntry.h"
+#include "store/DaySession.h"
 #include "ui/main/MainColours.h"
 
 #include <QList>
+
+#include <optional>
 
 class CMyEditDiary;
 class CMyEditDiaryBody;
@@ -20,17 +22,17 @@ public:
     // own: after changing them it calls showColours().
     DayFields(QWidget* window, const MainColours& colours);
 
-    // Shows the entry's texts; this is not a change by the user and leaves no field modified.
-    void push(const DiaryEntry& entry);
-    // Takes the texts into the entry; the body's line breaks become CR LF.
-    void pull(DiaryEntry& entry) const;
+    // Shows the day's texts and edit mode; this is not a change by the user.
+    void show(const DaySession& day);
+    // The field's text as the diary stores it: the body's line breaks as CR LF.
+    QString text(DayField field) const;
+    QWidget* widget(DayField field) const;
+    // The field a widget is, if it is one.
+    std::optional<DayField> fieldOf(const QObject* object) const;
 
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
     void showColours();
-
-    bool anyModified() const;
-    void clearModified();
 
     CMyEditDiary* weather() const { return m_weather; }
     CMyEditDiaryBody* body() const { return m_body; }
@@ -40,6 +42,7 @@ public:
 private:
     void applyColours(QWidget* field) const;
     QList<QWidget*> all() const;
+    CMyEditDiary* line(DayField field) const;
 
     CMyEditDiary* m_weather;
     CMyEditDiary* m_title;

@@ -1,0 +1,223 @@
+#include "store/DaySession.h"
+
+#include "store/DiaryTable.h"
+
+#include <QStringList>
+
+#include <utility>
+
+namespace {
+
+// SQLite's answers to a SELECT and to a finished write.
+constexpr int rowFound = 100;
+constexpr int done = 101;
+
+} // namespace
+
+QString WithCrLfBreaks(const QString& text)
+{
+    QString result;
+    result.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            result += QStringLiteral("\r\n");
+        } else if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            result += QStringLiteral("\r\n");
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+DaySession::DaySession(QString databasePath) : m_databasePath(std::move(databasePath)) {}
+
+DayLoad DaySession::open(const QString& dateId, EditMode mode)
+{
+    m_dateId = dateId;
+    m_editMode = mode;
+    const DayLoad load = read();
+    if (load == DayLoad::Failed)
+        m_editMode = EditMode::ReadOnly;
+    return load;
+}
+
+DayLoad DaySession::reread()
+{
+    const DayLoad load = read();
+    if (load != DayLoad::Failed)
+        m_editMode = EditMode::Editable;
+    return load;
+}
+
+DayLoad DaySession::read()
+{
+    m_stored = {};
+    m_typed = {};
+    StoredTexts texts;
+    const int result = LoadStoredTexts(m_databasePath, m_dateId, texts);
+    m_loadError = 0;
+    if (result == rowFound) {
+        m_stored = texts;
+        m_load = DayLoad::RowFound;
+    } else if (result == done) {
+        m_load = DayLoad::NoRow;
+    } else {
+        m_load = DayLoad::Failed;
+        m_loadError = result;
+    }
+    showStored();
+    return m_load;
+}
+
+void DaySession::showStored()
+{
+    for (DayField field : AllDayFields) {
+        const QString text = m_stored[index(field)].value_or(QString());
+        m_shown[index(field)] = field == DayField::Diary ? WithCrLfBreaks(text) : text;
+    }
+}
+
+void DaySession::setEditMode(EditMode mode)
+{
+    if (mode == EditMode::Editable && !wasRead())
+        return;
+    m_editMode = mode;
+}
+
+const std::optional<QString>& DaySession::stored(DayField field) const
+{
+    return m_stored[index(field)];
+}
+
+const QString& DaySession::shownText(DayField field) const
+{
+    return m_shown[index(field)];
+}
+
+QString DaySession::text(DayField field) const
+{
+    const std::optional<QString>& typed = m_typed[index(field)];
+    return typed ? *typed : shownText(field);
+}
+
+void DaySession::edit(DayField field, const QString& text)
+{
+    if (m_editMode == EditMode::ReadOnly)
+        return;
+    // Typed back to what is stored, the field is unchanged again and keeps its stored bytes.
+    if (text == shownText(field))
+        m_typed[index(field)].reset();
+    else
+        m_typed[index(field)] = text;
+}
+
+bool DaySession::hasUnsavedChanges() const
+{
+    for (const std::optional<QString>& typed : m_typed) {
+        if (typed)
+            return true;
+    }
+    return false;
+}
+
+DaySave DaySession::save()
+{
+    if (!hasUnsavedChanges())
+        return {DaySave::NothingToSave, 0};
+    if (m_load == DayLoad::Failed)
+        return {DaySave::NotLoaded, m_loadError};
+
+    StoredTexts written = m_stored;
+    QList<ColumnValue> changed;
+    const QStringList columns = DiaryTextColumns();
+    for (DayField field : AllDayFields) {
+        if (const std::optional<QString>& typed = m_typed[index(field)]) {
+            written[index(field)] = typed;
+            changed.append({columns[index(field)], typed});
+        } else if (m_load == DayLoad::NoRow) {
+            written[index(field)] = QString(); // a new row holds empty texts, never NULL
+        }
+    }
+
+    DaySave outcome;
+    if (m_load == DayLoad::NoRow) {
+        const int result = InsertStoredTexts(m_databasePath, m_dateId, written);
+        outcome =
+            result == done ? DaySave{DaySave::Inserted, 0} : DaySave{DaySave::InsertFailed, result};
+    } else {
+        int changedRows = 0;
+        int result = UpdateColumns(m_databasePath, m_dateId, changed, &changedRows);
+        // The row vanished since it was read: write it anew rather than lose the text.
+        if (result == done && changedRows == 0)
+            result = InsertStoredTexts(m_databasePath, m_dateId, written);
+        outcome =
+            result == done ? DaySave{DaySave::Updated, 0} : DaySave{DaySave::UpdateFailed, result};
+    }
+    if (!outcome.saved())
+        return outcome; // still changed: the next save or prompt offers it again
+    m_stored = written;
+    m_typed = {};
+    showStored();
+    m_load = DayLoad::RowFound;
+    return outcome;
+}
+
+void DaySession::discard()
+{
+    m_typed = {};
+}
+
+DiaryEntry DaySession::unsavedCopy() const
+{
+    DiaryEntry copy;
+    copy.dateId = m_dateId;
+    copy.title = text(DayField::Title);
+    copy.diary = text(DayField::Diary);
+    copy.weather = text(DayField::Weather);
+    copy.free = text(DayField::Free);
+    copy.feel = text(DayField::Feel);
+    return copy;
+}
+
+namespace {
+
+QString keptText(const DiaryEntry& kept, DayField field)
+{
+    switch (field) {
+    case DayField::Title:
+        return kept.title;
+    case DayField::Diary:
+        return WithCrLfBreaks(kept.diary);
+    case DayField::Weather:
+        return kept.weather;
+    case DayField::Free:
+        return kept.free;
+    case DayField::Feel:
+        return kept.feel;
+    }
+    return QString();
+}
+
+} // namespace
+
+bool DaySession::differsFrom(const DiaryEntry& kept) const
+{
+    for (DayField field : AllDayFields) {
+        if (keptText(kept, field) != shownText(field))
+            return true;
+    }
+    return false;
+}
+
+void DaySession::takeRecovered(const DiaryEntry& kept)
+{
+    if (!wasRead())
+        return;
+    m_editMode = EditMode::Editable;
+    for (DayField field : AllDayFields)
+        edit(field, keptText(kept, field));
+}
