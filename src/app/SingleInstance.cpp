@@ -1,33 +1,18 @@
 #include "app/SingleInstance.h"
 
-#include <QDir>
+#include "app/InstanceFolder.h"
+
 #include <QFile>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
 
 namespace {
-
-QString perUserName(const QString& name)
-{
-    return QStringLiteral("%1-%2").arg(name).arg(getuid());
-}
-
-QString runtimeFolder()
-{
-    // Without a session runtime folder (a plain ssh or CI shell) the temp folder serves.
-    QString folder;
-    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
-        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder;
-}
 
 // False when the path does not fit a socket address.
 bool socketAddress(const QString& path, sockaddr_un* address)
@@ -43,13 +28,12 @@ bool socketAddress(const QString& path, sockaddr_un* address)
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString& name)
-    : m_socketPath(runtimeFolder() + QLatin1Char('/') + perUserName(name) +
-                   QStringLiteral(".socket")),
-      m_lockPath(runtimeFolder() + QLatin1Char('/') + perUserName(name) + QStringLiteral(".lock")),
-      m_lock(m_lockPath)
+SingleInstance::SingleInstance(const QString& name) : SingleInstance(name, InstanceFolderPath()) {}
+
+SingleInstance::SingleInstance(const QString& name, const QString& folder)
+    : m_folder(folder), m_socketPath(folder + QLatin1Char('/') + name + QStringLiteral(".socket")),
+      m_lockPath(folder + QLatin1Char('/') + name + QStringLiteral(".lock")), m_lock(m_lockPath)
 {
-    m_lock.setStaleLockTime(0); // a lock is stale only when its process is gone
 }
 
 SingleInstance::~SingleInstance()
@@ -63,10 +47,16 @@ SingleInstance::~SingleInstance()
 
 SingleInstance::Acquired SingleInstance::acquire()
 {
-    if (!m_lock.tryLock(0)) {
-        // Only a lock that another live process holds means another copy runs.
-        return m_lock.error() == QLockFile::LockFailedError ? Acquired::HeldByAnotherCopy
-                                                            : Acquired::LockFailed;
+    if (!PrepareInstanceFolder(m_folder, &m_error))
+        return Acquired::LockFailed;
+    switch (m_lock.take()) {
+    case InstanceLock::Result::HeldByAnother:
+        return Acquired::HeldByAnotherCopy;
+    case InstanceLock::Result::Failed:
+        m_error = m_lock.errorString();
+        return Acquired::LockFailed;
+    case InstanceLock::Result::Taken:
+        break;
     }
     listen(); // without it the copy still runs; only raising is lost
     return Acquired::Yes;
@@ -87,6 +77,8 @@ void SingleInstance::listen()
         m_listener = -1;
         return;
     }
+    // The folder is closed to others already; this only matches the rest of what is made.
+    ::chmod(address.sun_path, 0600);
     m_notifier = std::make_unique<QSocketNotifier>(m_listener, QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &SingleInstance::answerCallers);
 }

@@ -8,10 +8,10 @@
 #include "common/Messages.h"
 #include "common/PasswordVerifier.h"
 #include "common/PathKind.h"
+#include "common/PrivateFiles.h"
 #include "common/StartYear.h"
 #include "store/DiaryDatabaseCheck.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QSessionManager>
 
@@ -19,10 +19,8 @@ namespace {
 
 bool ensureDataFolder(const DataFolder& folder)
 {
-    if (GetPathKind(folder.path()) == 2)
-        return true;
     // A fresh account may not have a Documents folder yet; make it along with ours.
-    if (QDir().mkpath(folder.path()) && GetPathKind(folder.path()) == 2)
+    if (MakePrivateFolderPath(folder.path()))
         return true;
     ShowMessage(QStringLiteral("フォルダ生成に失敗しました。"), QStringLiteral("Error"),
                 MessageIcon::Warning);
@@ -123,9 +121,8 @@ StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolde
         return StartupEnd::AnotherCopyRunning;
     case SingleInstance::Acquired::LockFailed:
         ShowMessage(QStringLiteral("Velquist を起動できません。\n二重起動を防ぐためのロックファイル"
-                                   "を作れませんでした。\n一時フォルダの空きと書き込みの権限を確"
-                                   "かめて下さい。\n%1")
-                        .arg(instance.lockFilePath()),
+                                   "を使えませんでした。\n%1\n%2")
+                        .arg(instance.lockFilePath(), instance.errorString()),
                     QStringLiteral("Error"), MessageIcon::Error);
         return StartupEnd::LockFailed;
     case SingleInstance::Acquired::Yes:

@@ -1,12 +1,10 @@
 #include "common/ProfileFile.h"
 
 #include "common/LeadingNumber.h"
+#include "common/ProfileLines.h"
 #include "common/WholeFile.h"
-#include "common/WindowsText.h"
 
 #include <QFile>
-#include <QList>
-#include <QStringDecoder>
 
 #include <optional>
 
@@ -40,7 +38,8 @@ std::optional<QString> keyName(const QString& line)
     return line.left(eq).trimmed();
 }
 
-QString unquotedValue(const QString& line)
+// The value as reading gives it, before the cut to the longest value.
+QString storedValue(const QString& line)
 {
     QString value = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
     if (value.size() >= 2 &&
@@ -48,71 +47,20 @@ QString unquotedValue(const QString& line)
          (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\''))))) {
         value = value.mid(1, value.size() - 2);
     }
-    return value.left(MaxValueLength);
+    return value;
 }
 
-// One line of the file. A line that is neither UTF-8 nor CP932 keeps its bytes and is
-// written back as it was until it is replaced, so no replacement character reaches the disk.
-struct Line
+QString unquotedValue(const QString& line)
 {
-    QString text;
-    QByteArray undecoded;
-};
-
-QList<Line> linesOf(const QString& text)
-{
-    QList<Line> lines;
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        lines.append({line, {}});
-    }
-    return lines;
+    return storedValue(line).left(MaxValueLength);
 }
 
-// Mixed or damaged text (a hand edit in another encoding): each line on its own.
-QList<Line> linesOneByOne(const QByteArray& bytes)
-{
-    QList<Line> lines;
-    for (QByteArray line : bytes.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        std::optional<QString> text = DecodeUtf8(line);
-        if (!text)
-            text = DecodeCp932(line);
-        lines.append(text ? Line{*text, {}} : Line{QString::fromUtf8(line), line});
-    }
-    return lines;
-}
-
-// The file as this program writes it (UTF-8, a byte order mark allowed) or as the Windows
-// version writes it (CP932, or UTF-16LE behind a byte order mark).
-QList<Line> decodeLines(const QByteArray& bytes)
-{
-    QList<Line> lines;
-    if (bytes.startsWith("\xFF\xFE")) {
-        QByteArray units = bytes.mid(2);
-        units.chop(units.size() % 2); // half a code unit: a file cut short
-        lines = linesOf(QStringDecoder(QStringDecoder::Utf16LE).decode(units));
-    } else {
-        const bool markedUtf8 = bytes.startsWith("\xEF\xBB\xBF");
-        const QByteArray body = markedUtf8 ? bytes.mid(3) : bytes;
-        std::optional<QString> text = DecodeUtf8(body);
-        if (!text && !markedUtf8)
-            text = DecodeCp932(body);
-        lines = text ? linesOf(*text) : linesOneByOne(body);
-    }
-    if (!lines.isEmpty() && lines.last().text.isEmpty() && lines.last().undecoded.isEmpty())
-        lines.removeLast(); // the line break that ends the file
-    return lines;
-}
-
-bool readLines(const QString& path, QList<Line>& lines)
+bool readLines(const QString& path, ProfileLines& profile)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    lines = decodeLines(file.readAll());
+    profile = DecodeProfileLines(file.readAll());
     return true;
 }
 
@@ -123,7 +71,7 @@ struct KeyLocation
     qsizetype lastEntry = -1;   // last non-blank line of the section (the header when empty)
 };
 
-KeyLocation locate(const QList<Line>& lines, const QString& section, const QString& key)
+KeyLocation locate(const QList<ProfileLine>& lines, const QString& section, const QString& key)
 {
     KeyLocation where;
     bool inside = false;
@@ -150,16 +98,6 @@ KeyLocation locate(const QList<Line>& lines, const QString& section, const QStri
     return where;
 }
 
-QByteArray encodeLines(const QList<Line>& lines)
-{
-    QByteArray bytes;
-    for (const Line& line : lines) {
-        bytes += line.undecoded.isEmpty() ? line.text.toUtf8() : line.undecoded;
-        bytes += '\n';
-    }
-    return bytes;
-}
-
 } // namespace
 
 ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
@@ -167,20 +105,21 @@ ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
 QString ProfileFile::getString(const QString& section, const QString& key,
                                const QString& fallback) const
 {
-    QList<Line> lines;
-    if (!readLines(m_path, lines))
+    ProfileLines profile;
+    if (!readLines(m_path, profile))
         return fallback;
-    const KeyLocation where = locate(lines, section, key);
-    return where.keyLine < 0 ? fallback : unquotedValue(lines[where.keyLine].text);
+    const KeyLocation where = locate(profile.lines, section, key);
+    return where.keyLine < 0 ? fallback : unquotedValue(profile.lines[where.keyLine].text);
 }
 
 int ProfileFile::getInt(const QString& section, const QString& key, int fallback) const
 {
-    QList<Line> lines;
-    if (!readLines(m_path, lines))
+    ProfileLines profile;
+    if (!readLines(m_path, profile))
         return fallback;
-    const KeyLocation where = locate(lines, section, key);
-    return where.keyLine < 0 ? fallback : LeadingNumber(unquotedValue(lines[where.keyLine].text));
+    const KeyLocation where = locate(profile.lines, section, key);
+    return where.keyLine < 0 ? fallback
+                             : LeadingNumber(unquotedValue(profile.lines[where.keyLine].text));
 }
 
 bool ProfileFile::acceptsValue(const QString& value)
@@ -195,24 +134,29 @@ bool ProfileFile::writeString(const QString& section, const QString& key, const 
 {
     if (!acceptsValue(value))
         return false;
-    QList<Line> lines;
-    if (QFile::exists(m_path) && !readLines(m_path, lines)) {
+    ProfileLines profile;
+    if (QFile::exists(m_path) && !readLines(m_path, profile)) {
         m_error = QStringLiteral("%1 を読み込めません。").arg(m_path);
         return false;
     }
+    QList<ProfileLine>& lines = profile.lines;
     const KeyLocation where = locate(lines, section, key);
     if (where.keyLine >= 0) {
-        Line& line = lines[where.keyLine];
-        line = {*keyName(line.text) + QLatin1Char('=') + value, {}};
+        // A line that already holds the value stays exactly as it is.
+        ProfileLine& line = lines[where.keyLine];
+        if (storedValue(line.text) != value) {
+            line.text = *keyName(line.text) + QLatin1Char('=') + value;
+            line.bytes.reset();
+        }
     } else if (where.sectionLine >= 0) {
-        lines.insert(where.lastEntry + 1, {key + QLatin1Char('=') + value, {}});
+        lines.insert(where.lastEntry + 1, NewProfileLine(profile, key + QLatin1Char('=') + value));
     } else {
-        lines.append({QLatin1Char('[') + section + QLatin1Char(']'), {}});
-        lines.append({key + QLatin1Char('=') + value, {}});
+        lines.append(NewProfileLine(profile, QLatin1Char('[') + section + QLatin1Char(']')));
+        lines.append(NewProfileLine(profile, key + QLatin1Char('=') + value));
     }
 
     QString error;
-    if (!ReplaceWholeFile(m_path, encodeLines(lines), &error)) {
+    if (!ReplaceWholeFile(m_path, EncodeProfileLines(profile), &error)) {
         m_error = error;
         return false;
     }

@@ -7,8 +7,9 @@
 // names match without regard to case, a known key is replaced in place, a new key goes to
 // the end of its section and a new section to the end of the file. Reading drops blanks
 // around a value and one pair of quotation marks. Every write replaces the file atomically.
-// The file is written as UTF-8; it is read as UTF-8 (with or without byte order mark), as
-// UTF-16LE behind a byte order mark, or else as CP932, the forms the Windows version writes.
+// The file is read as UTF-8 (with or without byte order mark), as UTF-16LE behind a byte
+// order mark, or else as CP932, the forms the Windows version writes, and written back in the
+// form it was read in with every line not written to byte for byte as it was (ProfileLines).
 class ProfileFile
 {
 public:

@@ -12,4 +12,5 @@
 std::optional<QByteArray> ReadWholeFile(const QString& path);
 
 // Replaces the file atomically; on failure the old file stays and `error` (if given) says why.
+// A file made here is readable by its owner only; one replaced keeps its mode.
 bool ReplaceWholeFile(const QString& path, const QByteArray& bytes, QString* error);

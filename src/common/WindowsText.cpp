@@ -55,6 +55,31 @@ std::optional<QString> DecodeCp932(QByteArrayView bytes)
     return text;
 }
 
+std::optional<QByteArray> EncodeCp932(const QString& text)
+{
+    if (text.isEmpty())
+        return QByteArray();
+    if (text.size() >= std::numeric_limits<int32_t>::max() / 2)
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UConverter, ConverterClose> converter(ucnv_open(Cp932Table, &status));
+    if (U_FAILURE(status))
+        return std::nullopt;
+    // Stop at the first character without a mapping instead of writing a substitute; ICU's
+    // one-way "fallback" mappings stay off, as they are by default.
+    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &status);
+    // Every UTF-16 code unit becomes at most two bytes.
+    QByteArray bytes(text.size() * 2 + 1, Qt::Uninitialized);
+    const int32_t length = ucnv_fromUChars(
+        converter.get(), bytes.data(), static_cast<int32_t>(bytes.size()),
+        reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()), &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    bytes.truncate(length);
+    return bytes;
+}
+
 QString ReadableFileName(const QByteArray& name)
 {
     if (std::optional<QString> text = DecodeUtf8(name))

@@ -2,7 +2,7 @@
 
 #include "common/AttachmentFolder.h"
 #include "common/DateId.h"
-#include "common/PathKind.h"
+#include "common/PrivateFiles.h"
 #include "files/FileCopy.h"
 #include "files/FolderListing.h"
 #include "files/PathParts.h"
@@ -42,7 +42,7 @@ bool DayAttachments::removeIfEmpty()
 
 bool DayAttachments::makeFolder() const
 {
-    return GetPathKind(m_folder) == 2 || QDir().mkdir(m_folder);
+    return MakePrivateFolderPath(m_folder);
 }
 
 qsizetype DayAttachments::copyIn(const QList<QByteArray>& files) const
@@ -54,7 +54,7 @@ qsizetype DayAttachments::copyIn(const QList<QByteArray>& files) const
         // copy does not depend on what the link points to staying where it is.
         const QByteArray source = CanonicalPath(file);
         const QByteArray target = folder + '/' + FileNameOf(file);
-        if (source.isEmpty() || !CopyFileReplacing(source, target))
+        if (source.isEmpty() || !CopyFileReplacing(source, target, CopyPermissions::OwnerOnly))
             break;
         ++copied;
     }

@@ -108,7 +108,8 @@ bool CopyLink(const QByteArray& source, const struct stat& status, const QByteAr
     return false;
 }
 
-bool CopyRegularFile(const QByteArray& source, const QByteArray& target)
+bool CopyRegularFile(const QByteArray& source, const QByteArray& target,
+                     CopyPermissions permissions)
 {
     const int in = open(source.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (in < 0)
@@ -128,8 +129,11 @@ bool CopyRegularFile(const QByteArray& source, const QByteArray& target)
         return false;
     }
     const struct timespec times[2] = {status.st_atim, status.st_mtim};
-    bool ok = CopyBytes(in, out, status.st_size) && PermissionsCopied(out, status.st_mode) &&
-              futimens(out, times) == 0;
+    // The temporary file is made for its owner only, which OwnerOnly keeps.
+    bool ok =
+        CopyBytes(in, out, status.st_size) &&
+        (permissions == CopyPermissions::OwnerOnly || PermissionsCopied(out, status.st_mode)) &&
+        futimens(out, times) == 0;
     ok = close(out) == 0 && ok;
     close(in);
     ok = ok && rename(temporary.constData(), target.constData()) == 0;
@@ -140,7 +144,8 @@ bool CopyRegularFile(const QByteArray& source, const QByteArray& target)
 
 } // namespace
 
-bool CopyFileReplacing(const QByteArray& source, const QByteArray& target)
+bool CopyFileReplacing(const QByteArray& source, const QByteArray& target,
+                       CopyPermissions permissions)
 {
     struct stat status;
     if (lstat(source.constData(), &status) != 0)
@@ -148,7 +153,7 @@ bool CopyFileReplacing(const QByteArray& source, const QByteArray& target)
     if (S_ISLNK(status.st_mode))
         return CopyLink(source, status, target);
     if (S_ISREG(status.st_mode))
-        return CopyRegularFile(source, target);
+        return CopyRegularFile(source, target, permissions);
     return false;
 }
 

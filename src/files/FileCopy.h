@@ -8,7 +8,15 @@
 // target that is renamed over it only when complete, so an interrupted copy never leaves a
 // half-written file under the real name. A symbolic link is copied as a link. Anything but a
 // regular file or a link is not copied.
-bool CopyFileReplacing(const QByteArray& source, const QByteArray& target);
+// With OwnerOnly, a copied file is readable by its owner only instead (an attachment: the
+// diary's own copy of a file from elsewhere).
+enum class CopyPermissions
+{
+    Source,
+    OwnerOnly,
+};
+bool CopyFileReplacing(const QByteArray& source, const QByteArray& target,
+                       CopyPermissions permissions = CopyPermissions::Source);
 
 // True for the name (without folder) of the temporary file a copy above writes before it is
 // renamed into place. Such a file found while no copy runs was left by a stopped process.

@@ -1,6 +1,7 @@
 #include "files/SafetyCopy.h"
 
 #include "common/PathKind.h"
+#include "common/PrivateFiles.h"
 #include "files/FileCopy.h"
 #include "files/FolderListing.h"
 #include "files/SafetyCopyFolders.h"
@@ -8,7 +9,6 @@
 #include "store/DatabaseCheck.h"
 #include "store/OnlineDatabaseCopy.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -83,7 +83,7 @@ SafetyCopyOutcome Build(const DataFolder& data, const QString& staging,
 SafetyCopyOutcome TakeSafetyCopy(const DataFolder& data, const QString& root, QDate day,
                                  const std::atomic<bool>& stop)
 {
-    if (!QDir().mkpath(root) || GetPathKind(root) != 2)
+    if (!MakePrivateFolderPath(root))
         return Failed(QStringLiteral("保存先のフォルダを作れませんでした。\n%1").arg(root));
     const QString target = root + QLatin1Char('/') + SafetyCopyFolderName(day);
     if (GetPathKindNoFollow(QFile::encodeName(target)) != 0)

@@ -1,5 +1,7 @@
 #include "store/SqliteHandles.h"
 
+#include "common/PrivateFiles.h"
+
 #include <QFile>
 
 #include <sqlite3.h>
@@ -7,6 +9,9 @@
 SqliteConnection::SqliteConnection(const QString& path, Mode mode)
 {
     if (mode == Create) {
+        // SQLite would make a missing file readable by everyone, and its journals take the
+        // database file's mode; a failure here is the open's to report.
+        MakePrivateFile(path);
         m_result = sqlite3_open16(path.utf16(), &m_db);
     } else {
         // The UTF-8 interface is the only one that takes flags; the file name goes to the file

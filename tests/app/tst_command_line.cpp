@@ -328,7 +328,7 @@ private slots:
     // password typed into a pipe.
     void programExportsPdfWithoutWindowOrInstanceCheck()
     {
-        qputenv("TMPDIR", m_home.path().toLocal8Bit());
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_home.path()));
         qunsetenv("XDG_RUNTIME_DIR");
         SingleInstance running(QStringLiteral("Velquist"));
         QCOMPARE(running.acquire(), SingleInstance::Acquired::Yes);

@@ -116,9 +116,10 @@ private:
                            m_home->path() + QStringLiteral("/.local/share"));
         environment.insert(QStringLiteral("XDG_CACHE_HOME"),
                            m_home->path() + QStringLiteral("/.cache"));
-        // The single-instance lock in a folder of its own, apart from any other copy.
+        // The single-instance lock in the home's own state folder, apart from any other copy.
         environment.insert(QStringLiteral("TMPDIR"), m_home->path() + QStringLiteral("/tmp"));
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.remove(QStringLiteral("XDG_STATE_HOME"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);

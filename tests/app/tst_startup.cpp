@@ -3,19 +3,25 @@
 #include "app/StartupSteps.h"
 #include "common/AppFiles.h"
 #include "common/PathKind.h"
+#include "files/DayAttachments.h"
+#include "files/SafetyCopy.h"
 #include "store/DiaryTable.h"
+#include "store/RecoveryCopy.h"
 #include "support/FileSizeLimit.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestHome.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <functional>
@@ -71,6 +77,40 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+mode_t ModeOf(const QString& path)
+{
+    struct stat status;
+    return lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// `folder` and everything in it that group or others may read, write or enter.
+QStringList OpenToOthers(const QString& folder)
+{
+    QStringList open;
+    if (ModeOf(folder) & 0077)
+        open.append(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (ModeOf(path) & 0077)
+            open.append(path);
+    }
+    return open;
+}
+
+// The umask most desktops start programs with, for the length of a test.
+class ShareableUmask
+{
+public:
+    ShareableUmask() : m_old(umask(022)) {}
+    ~ShareableUmask() { umask(m_old); }
+    Q_DISABLE_COPY_MOVE(ShareableUmask)
+
+private:
+    mode_t m_old;
+};
+
 const QString yearMessage = QStringLiteral("Diaryの開始年度を、西暦の４桁で記入して下さい。");
 
 } // namespace
@@ -80,8 +120,18 @@ class StartupTest : public QObject
     Q_OBJECT
 private:
     QString m_instance;
+    QTemporaryDir m_state;
 
 private slots:
+    void initTestCase()
+    {
+        // The lock goes to a state folder of the test's own, not the runtime or state folder of
+        // whoever runs the tests.
+        QVERIFY(m_state.isValid());
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_state.path()));
+    }
+
     void init()
     {
         m_instance = QStringLiteral("VelquistTest-") + QUuid::createUuid().toString(QUuid::Id128);
@@ -115,6 +165,84 @@ private slots:
         steps.settingsPasses = {saveYear(QStringLiteral("2026"))};
         QCOMPARE(RunStartup(m_instance, home.documents(), steps), StartupEnd::MainWindowClosed);
         QCOMPARE(GetPathKind(home.dataFolder().path()), 2);
+    }
+
+    // A first start, a first attachment, the copy of unsaved text and a safety copy, under the
+    // usual umask: nothing of the diary is left for group or others.
+    void whatTheDiaryMakesIsItsOwnersAlone()
+    {
+        const ShareableUmask umask;
+        FixedClock clock(QDate(2026, 12, 16));
+        ScriptedMessages messages;
+        TestHome home;
+        const QString photo = home.documents() + QStringLiteral("/photo.jpg");
+        writeFile(photo, "jpeg");
+        QCOMPARE(ModeOf(photo), mode_t(0644));
+        const QString safetyRoot =
+            QDir::cleanPath(home.documents() + QStringLiteral("/../.local/share/Velquist"));
+        ScriptedSteps steps;
+        steps.settingsPasses = {saveYear(QStringLiteral("2020"))};
+        QString journalMode;
+        steps.duringMainWindow = [&] {
+            const DataFolder& data = AppDataFolder();
+            const DayAttachments day(data.path(), QDate(2026, 12, 16));
+            QVERIFY(day.makeFolder());
+            QCOMPARE(day.copyIn({QFile::encodeName(photo)}), 1);
+            DiaryEntry entry;
+            entry.dateId = QStringLiteral("2026/12/16");
+            entry.diary = QStringLiteral("書きかけ");
+            QVERIFY(SaveRecoveryCopy(data.recoveryFile(), entry, nullptr));
+            const std::atomic<bool> stop(false);
+            QCOMPARE(TakeSafetyCopy(data, safetyRoot + QStringLiteral("/safety"),
+                                    QDate(2026, 12, 16), stop)
+                         .result,
+                     SafetyCopyOutcome::Result::Taken);
+            // A write under way has its journal, which takes the database's mode.
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(data.databaseFile()).constData(), &db),
+                     SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, "BEGIN; INSERT INTO TBdiary(DateID) VALUES('2026/12/17');",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            journalMode =
+                QString::number(ModeOf(data.databaseFile() + QStringLiteral("-journal")), 8);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        };
+
+        QCOMPARE(RunStartup(m_instance, home.documents(), steps), StartupEnd::MainWindowClosed);
+        QVERIFY(messages.shown().isEmpty());
+        const DataFolder& data = home.dataFolder();
+        for (const QString& made : {data.settingsFile(), data.databaseFile(), data.recoveryFile(),
+                                    data.item(QStringLiteral("2026_12_16/photo.jpg"))})
+            QVERIFY2(GetPathKind(made) == 1, qPrintable(made));
+        QCOMPARE(journalMode, QStringLiteral("600"));
+        QCOMPARE(OpenToOthers(data.path()), QStringList());
+        QCOMPARE(OpenToOthers(safetyRoot), QStringList());
+        QCOMPARE(OpenToOthers(m_state.path() + QStringLiteral("/Velquist")), QStringList());
+    }
+
+    void existingDataFolderKeepsItsModes()
+    {
+        const ShareableUmask umask;
+        FixedClock clock(QDate(2026, 12, 16));
+        ScriptedMessages messages;
+        TestHome home;
+        const DataFolder& data = home.dataFolder();
+        QVERIFY(QDir().mkpath(data.path()));
+        writeFile(data.settingsFile(), "[SETUP]\nyear=2020\n");
+        QCOMPARE(ModeOf(data.path()), mode_t(0755));
+        QCOMPARE(ModeOf(data.settingsFile()), mode_t(0644));
+        ScriptedSteps steps;
+        steps.duringMainWindow = [] {
+            QVERIFY(
+                AppProfile().writeInt(QStringLiteral("BODY"), QStringLiteral("body_width"), 1100));
+        };
+
+        QCOMPARE(RunStartup(m_instance, home.documents(), steps), StartupEnd::MainWindowClosed);
+        QCOMPARE(ModeOf(data.path()), mode_t(0755));
+        QCOMPARE(ModeOf(data.settingsFile()), mode_t(0644));
+        QCOMPARE(ModeOf(data.databaseFile()), mode_t(0600)); // made now
     }
 
     void fileWhereDataFolderBelongs()
@@ -380,20 +508,15 @@ private slots:
 
     void lockThatCannotBeMadeIsReported()
     {
-        // A temporary "folder" that is a file: nothing can be made in it, whoever runs the test.
+        // A state "folder" that is a file: nothing can be made in it, whoever runs the test.
         TestHome home;
         const QString blocker = home.documents() + QStringLiteral("/not-a-folder");
         writeFile(blocker, "x");
-        const QByteArray oldTemp = qgetenv("TMPDIR");
-        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("TMPDIR", QFile::encodeName(blocker));
-        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_STATE_HOME", QFile::encodeName(blocker));
         ScriptedMessages messages;
         ScriptedSteps steps;
         const StartupEnd end = RunStartup(m_instance, home.documents(), steps);
-        qputenv("TMPDIR", oldTemp);
-        if (!oldRuntime.isNull())
-            qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        qputenv("XDG_STATE_HOME", QFile::encodeName(m_state.path()));
 
         QCOMPARE(end, StartupEnd::LockFailed);
         QCOMPARE(ExitCodeOf(end), 1);
@@ -403,7 +526,8 @@ private slots:
         QCOMPARE(messages.shown()[0].title, QStringLiteral("Error"));
         QCOMPARE(messages.shown()[0].icon, MessageIcon::Error);
         QVERIFY(messages.shown()[0].text.startsWith(QStringLiteral("Velquist を起動できません。")));
-        QVERIFY(messages.shown()[0].text.contains(blocker));
+        QVERIFY(messages.shown()[0].text.contains(blocker + QStringLiteral("/Velquist/") +
+                                                  m_instance + QStringLiteral(".lock")));
     }
 
     void exitCodes()

@@ -54,6 +54,15 @@ const QString WindowsSettings = QStringLiteral("; 旧い設定\r\n"
                                                "[PATH]\r\n"
                                                "backup=D:\\バックアップ～－\r\n");
 
+// `text` (in its own line ends) with app2 changed and the section BODY added.
+QString edited(QString text)
+{
+    const QString end =
+        text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    text.replace(QStringLiteral("app2=D:\\日記"), QStringLiteral("app2=/home/u/日記"));
+    return text + QStringLiteral("[BODY]") + end + QStringLiteral("body_width=1100") + end;
+}
+
 QByteArray utf16WithMark(const QString& text)
 {
     return "\xFF\xFE" + QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(text));
@@ -203,31 +212,77 @@ private slots:
                  QStringLiteral("D:\\バックアップ～－"));
     }
 
-    void saveKeepsEveryLineAndWritesUtf8_data()
+    // app2 changed and a new section added, in each form the file may come in: every other
+    // line stays byte for byte, in the file's encoding and line ends.
+    void savesInTheFormItWasRead_data()
     {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("CP932") << Cp932Settings;
-        QTest::newRow("UTF-16LE with mark") << utf16WithMark(WindowsSettings);
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QByteArray cp932 = Cp932Settings;
+        cp932.replace("app2=D:\\\x93\xFA\x8B\x4C\r\n", "app2=/home/u/\x93\xFA\x8B\x4C\r\n");
+        QTest::newRow("CP932 with CR LF")
+            << Cp932Settings << cp932 + "[BODY]\r\nbody_width=1100\r\n";
+        QTest::newRow("UTF-16LE with mark")
+            << utf16WithMark(WindowsSettings) << utf16WithMark(edited(WindowsSettings));
+        QTest::newRow("UTF-8 with mark") << "\xEF\xBB\xBF" + WindowsSettings.toUtf8()
+                                         << "\xEF\xBB\xBF" + edited(WindowsSettings).toUtf8();
+        QString unix = WindowsSettings;
+        unix.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QTest::newRow("UTF-8 with LF") << unix.toUtf8() << edited(unix).toUtf8();
+        // How the Windows version starts its file: nothing but ASCII yet, so CP932 it is.
+        QTest::newRow("ASCII with CR LF")
+            << QByteArray("[SETUP]\r\nyear=2009\r\n")
+            << QByteArray("[SETUP]\r\nyear=2009\r\napp2=/home/u/\x93\xFA\x8B\x4C\r\n"
+                          "[BODY]\r\nbody_width=1100\r\n");
+        QTest::newRow("no line end at the end")
+            << QByteArray("[SETUP]\nyear=2009")
+            << QByteArray("[SETUP]\nyear=2009\napp2=/home/u/日記\n[BODY]\nbody_width=1100");
     }
-    void saveKeepsEveryLineAndWritesUtf8()
+    void savesInTheFormItWasRead()
     {
-        QFETCH(QByteArray, bytes);
-        writeAll(m_path, bytes);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        writeAll(m_path, before);
         ProfileFile profile(m_path);
         QVERIFY(profile.writeString(QStringLiteral("SETUP"), QStringLiteral("app2"),
                                     QStringLiteral("/home/u/日記")));
         QVERIFY(profile.writeInt(QStringLiteral("BODY"), QStringLiteral("body_width"), 1100));
+        QCOMPARE(readAll(m_path), after);
+    }
+
+    void valueBeyondCp932TurnsTheFileToUtf16()
+    {
+        writeAll(m_path, Cp932Settings);
+        ProfileFile profile(m_path);
+        // The wave dash a Linux input method types has no CP932 form; nor has the emoji.
+        const QString folder = QStringLiteral("/home/u/日記〜🍣");
+        QVERIFY(profile.writeString(QStringLiteral("SETUP"), QStringLiteral("app2"), folder));
         QString expected = WindowsSettings;
-        expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        expected.replace(QStringLiteral("app2=D:\\日記"), QStringLiteral("app2=/home/u/日記"));
-        expected += QStringLiteral("[BODY]\nbody_width=1100\n");
-        QCOMPARE(QString::fromUtf8(readAll(m_path)), expected);
-        QCOMPARE(readAll(m_path), expected.toUtf8());
+        expected.replace(QStringLiteral("app2=D:\\日記"), QStringLiteral("app2=") + folder);
+        QCOMPARE(readAll(m_path), utf16WithMark(expected));
+        QCOMPARE(profile.getString(QStringLiteral("SETUP"), QStringLiteral("app2")), folder);
+        QCOMPARE(profile.getString(QStringLiteral("SETUP"), QStringLiteral("app3")),
+                 QStringLiteral("D:\\ソフト\\表.txt"));
+        QCOMPARE(profile.getString(QStringLiteral("PATH"), QStringLiteral("backup")),
+                 QStringLiteral("D:\\バックアップ～－"));
+    }
+
+    void storingTheSameValueLeavesTheLineAsItWas()
+    {
+        const QByteArray before = "[SETUP]\r\nyear = \"2009\" \r\napp2=D:\\\x93\xFA\x8B\x4C\r\n";
+        writeAll(m_path, before);
+        ProfileFile profile(m_path);
+        QVERIFY(profile.writeString(QStringLiteral("SETUP"), QStringLiteral("year"),
+                                    QStringLiteral("2009")));
+        QVERIFY(profile.writeString(QStringLiteral("setup"), QStringLiteral("APP2"),
+                                    QStringLiteral("D:\\日記")));
+        QCOMPARE(readAll(m_path), before);
     }
 
     void linesInNoKnownEncodingKeepTheirBytes()
     {
-        // A UTF-8 file edited by hand: one CP932 line, one line that is neither.
+        // A UTF-8 file edited by hand: one CP932 line, one line that is neither. Lines not
+        // written to keep their bytes, whatever they are.
         writeAll(m_path, "[SETUP]\nyear=2009\napp1=D:\\\x93\xFA\x8B\x4C\napp2=\x85\x40\xFF\n"
                          "[FONT]\nface=ＭＳ 明朝\n");
         ProfileFile profile(m_path);
@@ -237,7 +292,7 @@ private slots:
                  QStringLiteral("ＭＳ 明朝"));
         QVERIFY(profile.writeString(QStringLiteral("SETUP"), QStringLiteral("year"),
                                     QStringLiteral("2010")));
-        QCOMPARE(readAll(m_path), QByteArray("[SETUP]\nyear=2010\napp1=D:\\日記\n"
+        QCOMPARE(readAll(m_path), QByteArray("[SETUP]\nyear=2010\napp1=D:\\\x93\xFA\x8B\x4C\n"
                                              "app2=\x85\x40\xFF\n[FONT]\nface=ＭＳ 明朝\n"));
         // Once replaced, the line is the new text.
         QVERIFY(profile.writeString(QStringLiteral("SETUP"), QStringLiteral("app2"),

@@ -158,19 +158,16 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(settingsBytes(), windowsSettings);
 
-        // A change is saved as UTF-8 with every other value and line as it was.
+        // A change is saved in CP932 with CR LF, which the Windows version reads, with every
+        // other line byte for byte as it was.
         CDlgSetIni again;
         FindControl<QLineEdit>(&again, SettingsId::StartYear)->setText(QStringLiteral("2010"));
         QTest::mouseClick(FindControl<QPushButton>(&again, SettingsId::Save), Qt::LeftButton);
         QCOMPARE(again.result(), int(QDialog::Accepted));
-        QString expected = QString::fromUtf8(
-            "[SETUP]\nyear=2010\nword=\napp1=C:\\Users\\山田\\Documents\\家計簿.xlsx\n"
-            "app2=D:\\日記\napp3=\napp4=\napp5=\nschedule_on=0-0\nschedule_day=7\n"
-            "backup_remind_day=30\n[FONT]\n"
-            "face=メイリオ\nsize=12\nfontcolor=8388608\ncolor=15134970\n[BODY]\n"
-            "body_width=1100\nyear_count=10\n[PATH]\nbackup=D:\\バックアップ\n");
-        QCOMPARE(QString::fromUtf8(settingsBytes()), expected);
-        QVERIFY(!settingsBytes().contains("\xEF\xBF\xBD")); // no replacement character
+        QByteArray expected = windowsSettings;
+        expected.replace("year=2009\r\n", "year=2010\r\n");
+        expected.replace("schedule_day=7\r\n", "schedule_day=7\r\nbackup_remind_day=30\r\n");
+        QCOMPARE(settingsBytes(), expected);
     }
 
     void folderChooserIgnoresARememberedFolderThatIsNotThere_data()
