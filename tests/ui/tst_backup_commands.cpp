@@ -27,7 +27,8 @@
 namespace {
 
 const QDate today(2026, 12, 16);
-const QString keptIntro = QStringLiteral("復元前のデータベースは、次の名前で残してあります：\n");
+const QString keptIntro =
+    QStringLiteral("\n置き換える前のデータベースは、次の場所に残してあります：\n");
 
 void WriteFile(const QString& path, const QByteArray& content)
 {
@@ -125,9 +126,15 @@ private:
         QString backup;
         QByteArray liveDatabase;
     };
+    static QString safetyRoot(MainWindowFixture& fixture)
+    {
+        return QDir::cleanPath(fixture.home.documents() +
+                               QStringLiteral("/../share/Velquist/safety"));
+    }
     static RestoreScene makeRestoreScene(MainWindowFixture& fixture)
     {
         RestoreScene scene;
+        SetAppSafetyRoot(safetyRoot(fixture));
         fixture.insert(QStringLiteral("2026/12/01"), QStringLiteral("一日目"));
         fixture.insert(QStringLiteral("2026/12/02"), QStringLiteral("二日目"));
         WriteFile(data(QStringLiteral("Velquist.ini")), "[SETUP]\nyear=2020\n");
@@ -155,6 +162,7 @@ private:
 
 private slots:
     void initTestCase() { RegisterJapaneseFontSubstitutions(); }
+    void cleanup() { SetAppSafetyRoot(QString()); }
 
     void newBackupThenUpdatesThroughThePicker()
     {
@@ -385,11 +393,22 @@ private slots:
                                "復元が完了するとメッセージを表示致します。"),
             QStringLiteral("Velquist"), MessageIcon::Question, MessageButtons::OkCancel);
         const QString kept =
-            MainWindowFixture::databasePath() + QStringLiteral(".before-restore-20261216-120000");
-        // The database was put in place before the walk, which then finds it current.
+            safetyRoot(fixture) + QStringLiteral("/2026-12-16-120000-before-restore/Velquist.db3");
+        // The database was put in place before the walk, which then finds it current; the result
+        // says so, and where the old one is.
         CompareMessage(fixture.messages.shown()[1],
-                       BackupRestoreText(1, settingsToo ? 0 : 1) + keptIntro + kept,
+                       BackupRestoreText(1, settingsToo ? 0 : 1) +
+                           (settingsToo ? QStringLiteral("データベースと設定データを、バックアップ"
+                                                         "のものに置き換えました。")
+                                        : QStringLiteral("データベースを、バックアップのものに"
+                                                         "置き換えました。")) +
+                           keptIntro + kept,
                        QStringLiteral("Velquist 完了"), MessageIcon::Information);
+        // Nothing came into the data folder that the backup does not hold.
+        for (const QString& name :
+             QDir(AppDataFolder().path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            QVERIFY2(QFileInfo::exists(scene.backup + QLatin1Char('/') + name), qPrintable(name));
         QCOMPARE(MainWindowFixture::stored(QStringLiteral("2026/12/03")).title,
                  QStringLiteral("三日目"));
         QCOMPARE(ReadFile(kept), scene.liveDatabase);
@@ -413,8 +432,8 @@ private slots:
         fixture.insert(QStringLiteral("2026/12/01"), QStringLiteral("一日目"));
         fixture.insert(QStringLiteral("2026/12/02"), QStringLiteral("二日目"));
         WriteFile(data(QStringLiteral("Velquist.ini")), "[SETUP]\nyear=2020\n");
-        const QString safety =
-            QDir::cleanPath(fixture.home.documents() + QStringLiteral("/../share/safety"));
+        const QString safety = safetyRoot(fixture);
+        SetAppSafetyRoot(safety);
         const std::atomic<bool> noStop{false};
         QCOMPARE(TakeSafetyCopy(AppDataFolder(), safety, today, noStop).result,
                  SafetyCopyOutcome::Result::Taken);
