@@ -132,8 +132,10 @@ void BackupJob::createBackup(JobProgress& progress)
     const bool made = !staging.isEmpty() && CopyFolderInto(data, QFile::encodeName(staging), notes);
     m_nFailures += notes.failed();
     m_failedPaths += notes.failedPaths();
-    if (!made ||
-        GetPathKindNoFollow(QFile::encodeName(copy + QStringLiteral("/Velquist.db3"))) != 1) {
+    const QByteArray database = "/Velquist.db3";
+    const bool databaseLost = GetPathKindNoFollow(data + database) != 0 &&
+                              GetPathKindNoFollow(QFile::encodeName(copy) + database) == 0;
+    if (!made || databaseLost) {
         if (!staging.isEmpty())
             DeleteTree(QFile::encodeName(staging));
         m_strResult = QStringLiteral("コピー失敗\nデータ保存に失敗しました！　　");

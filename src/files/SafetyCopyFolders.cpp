@@ -59,9 +59,13 @@ QDate KeptDatabaseDayOf(const QString& name)
         if (!rest.startsWith(QLatin1Char('-')) || rest.mid(1).toInt(&number) < 2 || !number)
             return {};
     }
-    const QDateTime when = QDateTime::fromString(name.left(stampLength), kKeptFormat);
-    return when.isValid() && when.toString(kKeptFormat) == name.left(stampLength) ? when.date()
-                                                                                  : QDate();
+    // Date and time apart: a local time that a clock change skipped is no date-time at all.
+    const QDate day = SafetyCopyDayOf(name.left(kDayFormat.size()));
+    const QString time = name.mid(kDayFormat.size() + 1, stampLength - kDayFormat.size() - 1);
+    const bool timeValid = name.at(kDayFormat.size()) == QLatin1Char('-') &&
+                           QTime::fromString(time, QStringLiteral("HHmmss")).isValid() &&
+                           time.size() == 6;
+    return timeValid ? day : QDate();
 }
 
 QMap<QString, QDate> ListKeptDatabases(const QString& root)

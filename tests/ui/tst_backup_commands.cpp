@@ -3,6 +3,7 @@
 #include "common/DateId.h"
 #include "files/BackupJob.h"
 #include "files/SafetyCopy.h"
+#include "files/UnfinishedJob.h"
 #include "res/Template102.h"
 #include "res/Template135.h"
 #include "res/Template143.h"
@@ -172,6 +173,7 @@ private slots:
         const QString chosen = fixture.home.documents() + QStringLiteral("/外付け");
         QVERIFY(QDir().mkpath(chosen));
         const QString backup = chosen + QStringLiteral("/Velquist_BAK");
+        SetAppSafetyRoot(safetyRoot(fixture));
         CVelquistDlgEX& window = fixture.open();
 
         choosers.nextFolders = {chosen};
@@ -187,6 +189,8 @@ private slots:
         CompareMessage(fixture.messages.shown()[1], QStringLiteral("新規生成いたしました。"),
                        QStringLiteral("Velquist 完了"), MessageIcon::Information);
         QCOMPARE(ReadFile(backup + QStringLiteral("/2026_12_01/photo.jpg")), QByteArray(3000, 'p'));
+        // Finished: nothing left for the next start to tell.
+        QVERIFY(!ReadUnfinishedJob(UnfinishedJobFile(safetyRoot(fixture))).has_value());
         // The folder holding the backup is remembered, and the time for the backup reminder.
         QCOMPARE(RememberedBackupLocation(), chosen);
         QCOMPARE(ReadBackupReminderFacts(AppDataFolder(), AppProfile()).lastBackup,
@@ -320,6 +324,34 @@ private slots:
         QCOMPARE(RememberedBackupLocation(), QStringLiteral("/media/old"));
     }
 
+    // A job that ran to its end with a file it could not copy is done, with a warning.
+    void updateRunToItsEndWithAFailureIsNotTitledStopped()
+    {
+        MainWindowFixture fixture(today);
+        ScriptedChoosers choosers;
+        fillDataFolder();
+        const QString chosen = fixture.home.documents() + QStringLiteral("/chosen");
+        WriteFile(chosen + QStringLiteral("/Velquist_BAK/Velquist.db3"), "old");
+        // A file in the data folder where the backup has a folder of that name.
+        WriteFile(data(QStringLiteral("clash")), "file");
+        WriteFile(chosen + QStringLiteral("/Velquist_BAK/clash/inner"), "in a folder");
+        CVelquistDlgEX& window = fixture.open();
+
+        choosers.nextFolders = {chosen};
+        fixture.messages.answerNext(MessageAnswer::Ok);
+        pressBackUp(&window);
+        QCOMPARE(fixture.messages.shown().size(), 2);
+        const MessageRequest& outcome = fixture.messages.shown()[1];
+        QCOMPARE(outcome.title, QStringLiteral("Velquist 完了"));
+        QCOMPARE(outcome.icon, MessageIcon::Warning);
+        QVERIFY2(outcome.text.endsWith(QStringLiteral("\n失敗： 1 件\n") + chosen +
+                                       QStringLiteral("/Velquist_BAK/clash")),
+                 qPrintable(outcome.text));
+        QCOMPARE(ReadFile(chosen + QStringLiteral("/Velquist_BAK/2026_12_02/a.txt")), "a");
+        // Not a whole backup for the reminder.
+        QVERIFY(!ReadBackupReminderFacts(AppDataFolder(), AppProfile()).lastBackup.isValid());
+    }
+
     void updateStoppedDuringPruningShowsNoCopiesAndStops()
     {
         MainWindowFixture fixture(today);
@@ -328,6 +360,7 @@ private slots:
         const QString chosen = fixture.home.documents() + QStringLiteral("/chosen");
         WriteFile(chosen + QStringLiteral("/Velquist_BAK/Velquist.db3"), "old");
         WriteFile(chosen + QStringLiteral("/Velquist_BAK/stray.txt"), "s");
+        SetAppSafetyRoot(safetyRoot(fixture));
         CVelquistDlgEX& window = fixture.open();
         // At the pause after pruning, "中止" is pressed on the dialog, as a person would.
         PausingClock clock([](int milliseconds) {
@@ -353,6 +386,12 @@ private slots:
         QCOMPARE(RememberedBackupLocation(), chosen);
         // A stopped backup is no backup for the reminder.
         QVERIFY(!ReadBackupReminderFacts(AppDataFolder(), AppProfile()).lastBackup.isValid());
+        // The next start will say the backup did not finish.
+        const std::optional<UnfinishedJob> record =
+            ReadUnfinishedJob(UnfinishedJobFile(safetyRoot(fixture)));
+        QVERIFY(record.has_value());
+        QCOMPARE(record->job, QLatin1Char('B'));
+        QCOMPARE(record->backupFolder, chosen + QStringLiteral("/Velquist_BAK"));
     }
 
     void restoreReplacesTheDatabaseAndKeepsTheOldOne_data()

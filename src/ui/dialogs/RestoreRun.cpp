@@ -66,6 +66,9 @@ void RunRestore(QWidget* parent, const QString& backupFolder, bool settingsToo)
                                 "復元処理を中止します！"));
         return;
     }
+    // A restore run again at start-up finds its record: a failure now leaves the data folder as
+    // the first run left it, still to be told.
+    const bool resumed = ReadUnfinishedJob(record).has_value();
     QString error;
     if (!RecordUnfinishedJob(record, {QLatin1Char('R'), data.path(), backupFolder, settingsToo},
                              &error)) {
@@ -78,14 +81,15 @@ void RunRestore(QWidget* parent, const QString& backupFolder, bool settingsToo)
     // the live one is replaced only by a whole, sound copy, and is kept with the safety copies.
     DatabaseReplacement database(backup.databaseFile(), data.databaseFile(), AppSafetyRoot());
     if (!database.stage()) {
-        ClearUnfinishedJob(record); // nothing changed
+        if (!resumed)
+            ClearUnfinishedJob(record); // nothing changed
         ShowStop(database.failure());
         return;
     }
     if (settingsToo && !RestoreSettingsFiles(backup, data))
         return;
     if (!database.putInPlace()) {
-        if (!settingsToo)
+        if (!settingsToo && !resumed)
             ClearUnfinishedJob(record); // nothing changed
         ShowStop(database.failure());
         return;
