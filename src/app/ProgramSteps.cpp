@@ -2,6 +2,7 @@
 
 #include "app/CDlgLogin.h"
 #include "ui/dialogs/CDlgSetIni.h"
+#include "ui/dialogs/RestoreRun.h"
 #include "ui/main/CVelquistDlgEX.h"
 
 #include <QApplication>
@@ -42,6 +43,12 @@ void ProgramSteps::runMainWindow()
     CVelquistDlgEX window;
     m_mainWindow = &window;
     runModal(window, m_current);
+}
+
+void ProgramSteps::rerunRestore(const QString& backupFolder, bool settingsToo)
+{
+    m_current = nullptr; // the progress dialog and the messages are the active modal widgets
+    RunRestore(nullptr, backupFolder, settingsToo);
 }
 
 void ProgramSteps::bringForward()

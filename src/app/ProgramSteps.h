@@ -14,6 +14,7 @@ public:
     bool runSettingsDialog() override;
     bool runLogin(const QString& storedWord) override;
     void runMainWindow() override;
+    void rerunRestore(const QString& backupFolder, bool settingsToo) override;
     void bringForward() override;
     void endSession() override;
 

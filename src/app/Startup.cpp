@@ -10,8 +10,12 @@
 #include "common/PathKind.h"
 #include "common/PrivateFiles.h"
 #include "common/StartYear.h"
+#include "files/JobLeftovers.h"
+#include "files/UnfinishedJob.h"
 #include "store/DiaryDatabaseCheck.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QSessionManager>
 
@@ -87,7 +91,52 @@ bool settleDatabase(const QString& path)
     return false;
 }
 
+// A backup or restore that did not finish (killed, cut off by the end of the session, stopped)
+// is told now; a restore is offered again, since the data folder may hold only part of it.
+void tellUnfinishedJob(const DataFolder& folder, StartupSteps& steps)
+{
+    const QString record = UnfinishedJobFile(AppSafetyRoot());
+    const std::optional<UnfinishedJob> job = ReadUnfinishedJob(record);
+    if (!job || job->dataFolder != folder.path())
+        return;
+    // What the job left under temporary names would otherwise travel with the next backup.
+    RemoveUnfinishedCopies(QFile::encodeName(folder.path()));
+    if (job->job == QLatin1Char('D'))
+        RemoveStagingLeftovers(job->backupFolder);
+    if (job->job == QLatin1Char('R')) {
+        const MessageAnswer answer =
+            ShowMessage(UnfinishedRestoreText(job->backupFolder), ApplicationName(),
+                        MessageIcon::Warning, MessageButtons::YesNo);
+        if (answer == MessageAnswer::Yes) {
+            steps.rerunRestore(job->backupFolder, job->settingsToo);
+            return; // the restore keeps its record until it has run to its end
+        }
+    } else {
+        ShowMessage(UnfinishedBackupText(job->backupFolder), ApplicationName(),
+                    MessageIcon::Warning);
+    }
+    ClearUnfinishedJob(record);
+}
+
 } // namespace
+
+QString UnfinishedRestoreText(const QString& backupFolder)
+{
+    return QStringLiteral("前回の復元は、最後まで終わっていません。\n"
+                          "データフォルダは、一部だけ復元された状態です。\n"
+                          "バックアップ：\n%1\n\n"
+                          "復元をもう一度実行しますか？\n"
+                          "（「いいえ」を選ぶと、このままの状態で起動します）")
+        .arg(backupFolder);
+}
+
+QString UnfinishedBackupText(const QString& backupFolder)
+{
+    return QStringLiteral("前回のバックアップは、最後まで終わっていません。\n"
+                          "バックアップ先：\n%1\n\n"
+                          "もう一度バックアップを行って下さい。")
+        .arg(backupFolder);
+}
 
 int ExitCodeOf(StartupEnd end)
 {
@@ -161,6 +210,8 @@ StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolde
     }
     if (!word.isEmpty() && !steps.runLogin(word))
         return StartupEnd::LoginRefused;
+
+    tellUnfinishedJob(folder, steps);
 
     steps.runMainWindow();
     return StartupEnd::MainWindowClosed;

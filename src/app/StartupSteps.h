@@ -13,6 +13,8 @@ public:
     virtual bool runLogin(const QString& storedWord) = 0;
     // Runs the main window until it closes.
     virtual void runMainWindow() = 0;
+    // Runs again, from `backupFolder`, a restore that did not finish (RunRestore).
+    virtual void rerunRestore(const QString& backupFolder, bool settingsToo) = 0;
     // A second copy asked this one to come forward: whichever window start-up shows now (the
     // settings dialog, the login or the main window) is restored and raised.
     virtual void bringForward() = 0;

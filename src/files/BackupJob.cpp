@@ -82,8 +82,9 @@ int BackupJob::RunJob(JobProgress& progress)
         updateBackup(progress);
     else if (m_chJob == QLatin1Char('R'))
         restore(progress);
+    // A job that ran to its end with failures is complete all the same; the failures follow
+    // its result.
     if (m_nFailures > 0) {
-        m_bCompleted = 0;
         if (!m_strResult.endsWith(QLatin1Char('\n')))
             m_strResult += QLatin1Char('\n');
         m_strResult += QStringLiteral("失敗： %1 件").arg(m_nFailures);
@@ -122,16 +123,25 @@ void BackupJob::createBackup(JobProgress& progress)
     // The copy is built under a temporary name beside the target and renamed to it only once
     // complete: the data folder itself is never renamed, even when its own folder was chosen
     // as the place for the backup, and no half-made backup ever carries the target's name.
+    // One odd or unreadable file must not cost the user every backup: what can be copied is,
+    // and the rest is named. Without the database, though, there is no backup.
+    const QByteArray data = QFile::encodeName(m_strDataFolder);
     const QString staging = MakeStagingFolder(m_strBackupFolder);
-    if (staging.isEmpty() ||
-        !ShellCopyFolder(QFile::encodeName(m_strDataFolder), QFile::encodeName(staging))) {
+    const QString copy = staging + QLatin1Char('/') + FileNameOf(m_strDataFolder);
+    CopyNotes notes;
+    const bool made = !staging.isEmpty() && CopyFolderInto(data, QFile::encodeName(staging), notes);
+    m_nFailures += notes.failed();
+    m_failedPaths += notes.failedPaths();
+    const QByteArray database = "/Velquist.db3";
+    const bool databaseLost = GetPathKindNoFollow(data + database) != 0 &&
+                              GetPathKindNoFollow(QFile::encodeName(copy) + database) == 0;
+    if (!made || databaseLost) {
         if (!staging.isEmpty())
             DeleteTree(QFile::encodeName(staging));
         m_strResult = QStringLiteral("コピー失敗\nデータ保存に失敗しました！　　");
         m_bCompleted = 0;
         return;
     }
-    const QString copy = staging + QLatin1Char('/') + FileNameOf(m_strDataFolder);
     if (RenameWithoutReplacing(copy, m_strBackupFolder)) {
         rmdir(QFile::encodeName(staging).constData());
         m_strResult = QStringLiteral("新規生成いたしました。");
@@ -140,6 +150,16 @@ void BackupJob::createBackup(JobProgress& progress)
         DeleteTree(QFile::encodeName(staging));
         m_strResult = QStringLiteral("リネーム失敗\nデータ保存に失敗しました！　　");
         m_bCompleted = 0;
+        return;
+    }
+    if (notes.skipped() > 0) {
+        m_strResult += QStringLiteral("\nFIFO・ソケット・デバイスはコピーしませんでした： %1 件")
+                           .arg(notes.skipped());
+        for (const QByteArray& path : notes.skippedPaths())
+            m_strResult += QLatin1Char('\n') + ReadablePath(path);
+        if (notes.skipped() > notes.skippedPaths().size())
+            m_strResult +=
+                QStringLiteral("\n…ほか %1 件").arg(notes.skipped() - notes.skippedPaths().size());
     }
 }
 
@@ -161,6 +181,7 @@ void BackupJob::updateBackup(JobProgress& progress)
     if (dataKnown)
         PruneTree(backup.size(), backup, data, m_nDeletedFolders, m_nDeletedFiles, pruning);
     m_bCompleted = doneUnlessStopped();
+    m_bStopped = m_bCompleted == 0;
     Clock::current().pause(500);
 
     const int dataTotal = dataFolders + dataFiles;
@@ -170,6 +191,7 @@ void BackupJob::updateBackup(JobProgress& progress)
     MirrorCopyTree(QLatin1Char('B'), data.size(), data, backup, m_nCopiedFolders, m_nCopiedFiles,
                    copying);
     m_bCompleted = doneUnlessStopped();
+    m_bStopped = m_bCompleted == 0;
     Clock::current().pause(1000);
 
     takeFailures(pruning);
@@ -184,7 +206,6 @@ void BackupJob::updateBackup(JobProgress& progress)
     if (!dataKnown) {
         m_strResult += QStringLiteral("\nデータフォルダに読めないフォルダがあるため、"
                                       "削除は行いませんでした。");
-        m_bCompleted = 0;
     }
 }
 
@@ -198,15 +219,19 @@ void BackupJob::restore(JobProgress& progress)
     MirrorCopyTree(QLatin1Char('R'), backup.size(), backup, data, m_nCopiedFolders, m_nCopiedFiles,
                    copying);
     m_bCompleted = doneUnlessStopped();
+    m_bStopped = m_bCompleted == 0;
     Clock::current().pause(1000);
 
     takeFailures(copying);
-    m_strResult =
-        QStringLiteral("復元を完了致しました。\nソフトを一度、閉じるボタンで閉じて下さい、\n"
-                       "保存の必要はありません。\n%1\n復元:　フォルダ %2　ファイル %3\n")
-            .arg(kRuleLine)
-            .arg(m_nCopiedFolders)
-            .arg(m_nCopiedFiles);
+    // A stopped restore must not read as a finished one.
+    const QString head =
+        m_bStopped ? QStringLiteral("復元を中止しました、最後まで復元されていません。\n")
+                   : QStringLiteral("復元を完了致しました。\nソフトを一度、閉じるボタンで閉じて"
+                                    "下さい、\n保存の必要はありません。\n");
+    m_strResult = head + QStringLiteral("%1\n復元:　フォルダ %2　ファイル %3\n")
+                             .arg(kRuleLine)
+                             .arg(m_nCopiedFolders)
+                             .arg(m_nCopiedFiles);
 }
 
 int BackupJob::CountEntries(const QByteArray& folder)

@@ -32,8 +32,11 @@ public:
 
     QChar job() const { return m_chJob; }
     const QString& result() const { return m_strResult; }
-    // 1 when the job ran to its end without a failure, 0 when it was stopped or failed.
+    // 1 when the job ran to its end (files it could not copy or delete are named in the
+    // result), 0 when it was stopped or failed.
     int completed() const { return m_bCompleted; }
+    // True when a stop request cut an update or a restore short.
+    bool stopped() const { return m_bStopped; }
     int copiedFolders() const { return m_nCopiedFolders; }
     int copiedFiles() const { return m_nCopiedFiles; }
     int deletedFolders() const { return m_nDeletedFolders; }
@@ -67,4 +70,5 @@ private:
     QList<QByteArray> m_failedPaths;
     QString m_strResult;
     int m_bCompleted = 1;
+    bool m_bStopped = false;
 };

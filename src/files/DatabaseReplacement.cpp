@@ -4,11 +4,15 @@
 #include "common/PathKind.h"
 #include "files/FileCopy.h"
 #include "files/PathParts.h"
+#include "files/SafetyCopyFolders.h"
+#include "files/TreeDelete.h"
 #include "store/DatabaseCheck.h"
 #include "store/DatabaseSettle.h"
 
+#include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,8 +31,10 @@ bool RenameEntry(const QString& from, const QString& to)
 
 } // namespace
 
-DatabaseReplacement::DatabaseReplacement(QString backupDatabase, QString liveDatabase)
+DatabaseReplacement::DatabaseReplacement(QString backupDatabase, QString liveDatabase,
+                                         QString keepRoot)
     : m_backupDatabase(std::move(backupDatabase)), m_liveDatabase(std::move(liveDatabase)),
+      m_keepRoot(std::move(keepRoot)),
       m_staged(ParentOf(m_liveDatabase) + QLatin1Char('/') + kStagedName)
 {
 }
@@ -59,11 +65,13 @@ bool DatabaseReplacement::stage()
 
 bool DatabaseReplacement::putInPlace()
 {
-    if (!keepLiveDatabase() || !RenameEntry(m_staged, m_liveDatabase)) {
-        if (m_failure.isEmpty())
-            m_failure = QStringLiteral("データベースを置き換えられませんでした、\n"
-                                       "復元処理を中止します！\n%1")
-                            .arg(m_liveDatabase);
+    if (!keepLiveDatabase())
+        return false;
+    if (!RenameEntry(m_staged, m_liveDatabase)) {
+        // The kept copy stays: with it went any journal of the live file.
+        m_failure = QStringLiteral("データベースを置き換えられませんでした、\n"
+                                   "復元処理を中止します！\n%1")
+                        .arg(m_liveDatabase);
         return false;
     }
     m_placed = true;
@@ -77,42 +85,61 @@ bool DatabaseReplacement::keepLiveDatabase()
     // A hot journal left by a crash belongs to the live file: roll it back now, while it still
     // sits beside the file it was written for.
     SettleDatabase(m_liveDatabase);
-    const QString stamp = CurrentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString base = m_liveDatabase + QStringLiteral(".before-restore-") + stamp;
-    for (int attempt = 1; attempt < 100 && m_keptAs.isEmpty(); ++attempt) {
-        const QString name =
-            attempt == 1 ? base : base + QLatin1Char('-') + QString::number(attempt);
-        // A second name for the same file: nothing is copied, and the live name stays whole.
-        if (link(QFile::encodeName(m_liveDatabase).constData(),
-                 QFile::encodeName(name).constData()) == 0) {
-            m_keptAs = name;
-        } else if (errno != EEXIST) {
-            // No hard links on this file system: a copy keeps it just as well.
-            if (GetPathKind(name) == 0 &&
-                CopyFileReplacing(QFile::encodeName(m_liveDatabase), QFile::encodeName(name)))
-                m_keptAs = name;
-            else
+    const QDateTime now = CurrentDateTime();
+    QString folder;
+    if (QDir().mkpath(m_keepRoot)) {
+        for (int attempt = 1; attempt < 100 && folder.isEmpty(); ++attempt) {
+            const QString name =
+                m_keepRoot + QLatin1Char('/') + KeptDatabaseFolderName(now, attempt);
+            if (mkdir(QFile::encodeName(name).constData(), 0700) == 0)
+                folder = name;
+            else if (errno != EEXIST)
                 break;
         }
     }
-    if (m_keptAs.isEmpty()) {
+    const QString kept = folder + QStringLiteral("/Velquist.db3");
+    // A second name for the same file costs nothing where the safety folder shares the disk;
+    // elsewhere a copy keeps it just as well. Either way the live name stays whole.
+    if (folder.isEmpty() ||
+        (link(QFile::encodeName(m_liveDatabase).constData(), QFile::encodeName(kept).constData()) !=
+             0 &&
+         !CopyFileReplacing(QFile::encodeName(m_liveDatabase), QFile::encodeName(kept)))) {
+        if (!folder.isEmpty())
+            DeleteTree(QFile::encodeName(folder));
         m_failure = QStringLiteral("現在のデータベースを残せませんでした、\n"
-                                   "復元処理を中止します！\n%1")
-                        .arg(m_liveDatabase);
+                                   "復元処理を中止します！\n%1\n保存先：%2")
+                        .arg(m_liveDatabase, m_keepRoot);
         return false;
     }
+    m_keptAs = kept;
     // A journal the settling could not roll back (the live file is damaged) goes with the file
     // it belongs to; left here it would be rolled onto the restored database at its first use.
     const QString journal = m_liveDatabase + kJournalSuffix;
-    if (GetPathKind(journal) != 0 && !RenameEntry(journal, m_keptAs + kJournalSuffix)) {
+    if (GetPathKind(journal) != 0 && !keepJournal(journal)) {
         m_failure = QStringLiteral("現在のデータベースのジャーナルを移せませんでした、\n"
                                    "復元処理を中止します！\n%1")
                         .arg(journal);
-        unlink(QFile::encodeName(m_keptAs).constData());
-        m_keptAs.clear();
+        dropKeptFolder();
         return false;
     }
     return true;
+}
+
+bool DatabaseReplacement::keepJournal(const QString& journal)
+{
+    const QString target = m_keptAs + kJournalSuffix;
+    if (RenameEntry(journal, target))
+        return true;
+    // Another disk: copied first, so the journal exists in one place or the other at any time.
+    return errno == EXDEV &&
+           CopyFileReplacing(QFile::encodeName(journal), QFile::encodeName(target)) &&
+           unlink(QFile::encodeName(journal).constData()) == 0;
+}
+
+void DatabaseReplacement::dropKeptFolder()
+{
+    DeleteTree(QFile::encodeName(ParentOf(m_keptAs)));
+    m_keptAs.clear();
 }
 
 qint64 ReadableFileSize(const QString& path)

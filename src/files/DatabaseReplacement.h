@@ -6,14 +6,16 @@
 // kill can leave the data folder without a whole database:
 //   stage()      copies the backup's database to a temporary name in the data folder and
 //                checks that the copy is a readable diary;
-//   putInPlace() keeps the live database under a new name the user can find (with any journal
-//                beside it, so that journal can never be rolled onto the restored file), then
-//                renames the staged copy over the live name in one step.
+//   putInPlace() keeps the live database (with any journal beside it, so that journal can never
+//                be rolled onto the restored file) in a folder of its own under the safety
+//                copies' root, outside the data folder, then renames the staged copy over the
+//                live name in one step.
 // A staged copy that was not put in place is removed when the object goes.
 class DatabaseReplacement
 {
 public:
-    DatabaseReplacement(QString backupDatabase, QString liveDatabase);
+    // `keepRoot` is where the replaced database is kept (SafetyCopyRoot).
+    DatabaseReplacement(QString backupDatabase, QString liveDatabase, QString keepRoot);
     ~DatabaseReplacement();
     Q_DISABLE_COPY_MOVE(DatabaseReplacement)
 
@@ -23,16 +25,19 @@ public:
     // replaced.
     bool putInPlace();
 
-    // The kept database: "Velquist.db3.before-restore-YYYYMMDD-hhmmss" beside the live one;
-    // empty when there was no live database to keep.
+    // The kept database, "<keepRoot>/<KeptDatabaseFolderName>/Velquist.db3"; empty when there
+    // was no live database to keep.
     const QString& keptAs() const { return m_keptAs; }
     const QString& failure() const { return m_failure; }
 
 private:
     bool keepLiveDatabase();
+    bool keepJournal(const QString& journal);
+    void dropKeptFolder();
 
     const QString m_backupDatabase;
     const QString m_liveDatabase;
+    const QString m_keepRoot;
     const QString m_staged;
     bool m_placed = false;
     QString m_keptAs;

@@ -32,6 +32,40 @@ bool CopyFolder(const QByteArray& source, const QByteArray& target)
     return ok;
 }
 
+// True for what a listing shows that holds no data a copy could take: a FIFO, a socket or a
+// device node.
+bool IsSpecialFile(const QByteArray& path)
+{
+    struct stat status;
+    return lstat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode) &&
+           !S_ISLNK(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
+void CopyFolderNoting(const QByteArray& source, const QByteArray& target, CopyNotes& notes)
+{
+    FolderListing listing(source);
+    if (!listing.isOpen()) {
+        notes.fail(source); // its content cannot be copied
+        return;
+    }
+    while (listing.next()) {
+        const QByteArray child = target + '/' + listing.name();
+        if (listing.isFolder()) {
+            if (GetPathKindNoFollow(child) == 0)
+                mkdir(child.constData(), 0777);
+            if (GetPathKindNoFollow(child) == 2)
+                CopyFolderNoting(listing.path(), child, notes);
+            else
+                notes.fail(listing.path());
+        } else if (!CopyFileReplacing(listing.path(), child)) {
+            if (IsSpecialFile(listing.path()))
+                notes.skip(listing.path());
+            else
+                notes.fail(listing.path());
+        }
+    }
+}
+
 // Makes `folder` and every missing folder above it; true when it is a folder afterwards.
 bool MakeFolderPath(const QByteArray& folder)
 {
@@ -53,4 +87,16 @@ bool ShellCopyFolder(const QByteArray& source, const QByteArray& destinationFold
         return false;
     const QByteArray target = destinationFolder + '/' + FileNameOf(source);
     return kind == 2 ? CopyFolder(source, target) : CopyFileReplacing(source, target);
+}
+
+bool CopyFolderInto(const QByteArray& source, const QByteArray& destinationFolder, CopyNotes& notes)
+{
+    if (GetPathKind(source) != 2 || IsSameOrInside(destinationFolder, source) ||
+        !MakeFolderPath(destinationFolder))
+        return false;
+    const QByteArray target = destinationFolder + '/' + FileNameOf(source);
+    if (GetPathKindNoFollow(target) != 0 || mkdir(target.constData(), 0777) != 0)
+        return false;
+    CopyFolderNoting(source, target, notes);
+    return true;
 }

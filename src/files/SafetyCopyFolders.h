@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QMap>
 #include <QString>
 
@@ -19,3 +20,13 @@ QDate SafetyCopyDayOf(const QString& name);
 
 // The day folders under `root`, by day. Anything else there is not a safety copy.
 QMap<QDate, QString> ListSafetyCopies(const QString& root);
+
+// The database a restore replaced is kept beside the day folders, in a folder of its own laid
+// out like a backup folder (so the restore command takes it back as it is) and named for when
+// and why: "YYYY-MM-DD-hhmmss-before-restore", with "-2", "-3" … for a second restore within
+// the same second.
+QString KeptDatabaseFolderName(const QDateTime& when, int attempt);
+// The day such a folder was made; invalid for any other name.
+QDate KeptDatabaseDayOf(const QString& name);
+// The kept-database folders under `root`, each with the day it was made.
+QMap<QString, QDate> ListKeptDatabases(const QString& root);

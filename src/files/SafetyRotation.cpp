@@ -28,12 +28,32 @@ QSet<QDate> SafetyCopyDaysToKeep(const QList<QDate>& days)
     return keep;
 }
 
+QStringList KeptDatabasesToDrop(const QMap<QString, QDate>& kept, const QList<QDate>& days)
+{
+    QStringList drop;
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        const QDate madeOn = it.value();
+        const auto later =
+            std::count_if(days.cbegin(), days.cend(), [madeOn](QDate day) { return day > madeOn; });
+        if (later >= kDailySafetyCopies)
+            drop.append(it.key());
+    }
+    return drop;
+}
+
 int RotateSafetyCopies(const QString& root, QDate verified, const std::atomic<bool>& stop)
 {
     const QMap<QDate, QString> copies = ListSafetyCopies(root);
+    const QStringList keptToDrop = KeptDatabasesToDrop(ListKeptDatabases(root), copies.keys());
+    int deleted = 0;
+    for (const QString& folder : keptToDrop) {
+        if (stop.load())
+            return deleted;
+        deleted += DeleteTree(QFile::encodeName(folder)) ? 1 : 0;
+    }
     const QSet<QDate> keep = SafetyCopyDaysToKeep(copies.keys());
     if (keep.size() == copies.size())
-        return 0;
+        return deleted;
 
     const auto sound = [&](QDate day) {
         return day == verified ||
@@ -57,8 +77,7 @@ int RotateSafetyCopies(const QString& root, QDate verified, const std::atomic<bo
     }
     // A stop may have cut a check short and made a sound copy look damaged.
     if (stop.load())
-        return 0;
-    int deleted = 0;
+        return deleted;
     for (const QDate day : dropped)
         deleted += DeleteTree(QFile::encodeName(copies[day])) ? 1 : 0;
     return deleted;

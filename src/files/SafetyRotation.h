@@ -2,8 +2,10 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 
@@ -15,9 +17,13 @@ constexpr int kMonthlySafetyCopies = 12;
 // alone for a while keeps its last copies until new ones take their place.
 QSet<QDate> SafetyCopyDaysToKeep(const QList<QDate>& days);
 
-// Deletes the day folders under `root` that the rotation drops, but never the only copy whose
-// database passes quick_check: when none of the kept copies passes, the newest dropped copy
-// that does is kept as well. `verified` is a day whose copy was just checked and is not checked
-// again. A set `stop` ends the rotation before anything is deleted. Returns how many copies were
-// deleted.
+// The kept-database folders (ListKeptDatabases) the rotation drops: those older than the 14
+// newest daily copies, so each stays at least as long as a daily copy of its day would.
+QStringList KeptDatabasesToDrop(const QMap<QString, QDate>& kept, const QList<QDate>& days);
+
+// Deletes the kept databases and the day folders under `root` that the rotation drops, but never
+// the only copy whose database passes quick_check: when none of the kept copies passes, the newest
+// dropped copy that does is kept as well. `verified` is a day whose copy was just checked and is
+// not checked again. A set `stop` ends the rotation before any day folder is deleted. Returns how
+// many folders were deleted.
 int RotateSafetyCopies(const QString& root, QDate verified, const std::atomic<bool>& stop);

@@ -40,6 +40,7 @@ public:
     bool runSettingsDialog() override { return m_program.runSettingsDialog(); }
     bool runLogin(const QString& storedWord) override { return m_program.runLogin(storedWord); }
     void runMainWindow() override { ++mainWindowRuns; }
+    void rerunRestore(const QString&, bool) override {}
     void bringForward() override { m_program.bringForward(); }
     void endSession() override {}
 

@@ -5,6 +5,7 @@
 #include "common/PathKind.h"
 #include "files/DayAttachments.h"
 #include "files/SafetyCopy.h"
+#include "files/UnfinishedJob.h"
 #include "store/DiaryTable.h"
 #include "store/RecoveryCopy.h"
 #include "support/FileSizeLimit.h"
@@ -41,6 +42,7 @@ public:
     int mainWindowRuns = 0;
     int showRequests = 0;
     int sessionEnds = 0;
+    QStringList reruns;
     std::function<void()> duringMainWindow;
 
     bool runSettingsDialog() override
@@ -58,6 +60,10 @@ public:
         ++mainWindowRuns;
         if (duringMainWindow)
             duringMainWindow();
+    }
+    void rerunRestore(const QString& backupFolder, bool settingsToo) override
+    {
+        reruns.append(backupFolder + (settingsToo ? QStringLiteral(" +settings") : QString()));
     }
     void bringForward() override { ++showRequests; }
     void endSession() override { ++sessionEnds; }
@@ -528,6 +534,76 @@ private slots:
         QVERIFY(messages.shown()[0].text.startsWith(QStringLiteral("Velquist を起動できません。")));
         QVERIFY(messages.shown()[0].text.contains(blocker + QStringLiteral("/Velquist/") +
                                                   m_instance + QStringLiteral(".lock")));
+    }
+
+    // A job's record left behind: a restore is told and offered again, a backup is told; either
+    // way what the job left under temporary names in the data folder is gone.
+    void unfinishedJobIsToldAtTheNextStart_data()
+    {
+        QTest::addColumn<char>("job");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("reruns");
+        QTest::addColumn<bool>("recordStays");
+        const QString backup = QStringLiteral("/media/usb/Velquist_BAK");
+        QTest::newRow("restore, run again")
+            << 'R' << int(MessageAnswer::Yes) << QStringList{backup + QStringLiteral(" +settings")}
+            << true;
+        QTest::newRow("restore, not again")
+            << 'R' << int(MessageAnswer::No) << QStringList() << false;
+        QTest::newRow("update") << 'B' << int(MessageAnswer::Ok) << QStringList() << false;
+        QTest::newRow("new backup") << 'D' << int(MessageAnswer::Ok) << QStringList() << false;
+    }
+    void unfinishedJobIsToldAtTheNextStart()
+    {
+        QFETCH(char, job);
+        QFETCH(int, answer);
+        QFETCH(QStringList, reruns);
+        QFETCH(bool, recordStays);
+        FixedClock clock(QDate(2026, 12, 16));
+        ScriptedMessages messages;
+        TestHome home;
+        home.install();
+        writeFile(home.dataFolder().settingsFile(), "[SETUP]\nyear=2020\n");
+        const QString safety = home.documents() + QStringLiteral("/../share/Velquist/safety");
+        SetAppSafetyRoot(safety);
+        const QString record = UnfinishedJobFile(safety);
+        const QString backup = QStringLiteral("/media/usb/Velquist_BAK");
+        QVERIFY(RecordUnfinishedJob(
+            record, {QLatin1Char(job), home.dataFolder().path(), backup, true}, nullptr));
+        QVERIFY(QDir().mkpath(home.dataFolder().item(QStringLiteral("2026_12_01"))));
+        writeFile(home.dataFolder().item(QStringLiteral(".velquist-copy-restore.db3")), "half");
+        writeFile(home.dataFolder().item(QStringLiteral("2026_12_01/.velquist-copy-k3")), "half");
+        ScriptedSteps steps;
+        messages.answerNext(MessageAnswer(answer));
+
+        QCOMPARE(RunStartup(m_instance, home.documents(), steps), StartupEnd::MainWindowClosed);
+        SetAppSafetyRoot(QString());
+        QCOMPARE(messages.shown().size(), 1);
+        const MessageRequest& told = messages.shown()[0];
+        QCOMPARE(told.text,
+                 job == 'R' ? UnfinishedRestoreText(backup) : UnfinishedBackupText(backup));
+        QVERIFY(told.text.contains(backup));
+        QCOMPARE(told.title, QStringLiteral("Velquist"));
+        QCOMPARE(told.icon, MessageIcon::Warning);
+        QCOMPARE(told.buttons, job == 'R' ? MessageButtons::YesNo : MessageButtons::Ok);
+        QCOMPARE(steps.reruns, reruns);
+        QCOMPARE(steps.mainWindowRuns, 1);
+        QCOMPARE(ReadUnfinishedJob(record).has_value(), recordStays);
+        QCOMPARE(QDir(home.dataFolder().path())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({QStringLiteral("2026_12_01"), QStringLiteral("Velquist.db3"),
+                              QStringLiteral("Velquist.ini")}));
+        QVERIFY(QDir(home.dataFolder().item(QStringLiteral("2026_12_01")))
+                    .isEmpty(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden));
+
+        // Told once: the next start says nothing more unless the restore runs again.
+        messages.clear();
+        SetAppSafetyRoot(safety);
+        if (recordStays)
+            QVERIFY(ClearUnfinishedJob(record));
+        QCOMPARE(RunStartup(m_instance, home.documents(), steps), StartupEnd::MainWindowClosed);
+        SetAppSafetyRoot(QString());
+        QVERIFY(messages.shown().isEmpty());
     }
 
     void exitCodes()

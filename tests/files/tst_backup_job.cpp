@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -218,6 +219,60 @@ private slots:
                  QStringList{QStringLiteral("mine.txt")});
     }
 
+    // One odd or unreadable file does not cost the user every new backup; the database does.
+    void newBackupCopiesWhatItCanAndNamesTheRest_data()
+    {
+        QTest::addColumn<bool>("databaseLocked");
+        QTest::newRow("odd files") << false;
+        QTest::newRow("database unreadable") << true;
+    }
+    void newBackupCopiesWhatItCanAndNamesTheRest()
+    {
+        QFETCH(bool, databaseLocked);
+        const QString fifo = data(QStringLiteral("2024_05_08/pipe"));
+        QCOMPARE(mkfifo(Native(fifo).constData(), 0600), 0);
+        const QString locked = data(QStringLiteral("2024_05_07/locked.txt"));
+        WriteFile(locked, "mine alone");
+        const QString database = data(QStringLiteral("Velquist.db3"));
+        const QString chosen = scratch(QStringLiteral("chosen"));
+        QVERIFY(QDir().mkpath(chosen));
+        HandToUnprivilegedUser(m_dir->path());
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+        if (databaseLocked)
+            QVERIFY(QFile::setPermissions(database, QFileDevice::Permissions()));
+        const QString backup = chosen + QStringLiteral("/Velquist_BAK");
+
+        const ChildOutcome outcome = RunUnprivileged([&] {
+            BackupJob job(m_data, backup, QLatin1Char('D'));
+            RecordingProgress progress;
+            job.RunJob(progress);
+            return ChildOutcome{job.completed(), job.failures(), job.result()};
+        });
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        if (databaseLocked) {
+            QVERIFY(
+                QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            QCOMPARE(outcome.completed, 0);
+            QVERIFY2(outcome.result.startsWith(QStringLiteral(
+                         "コピー失敗\nデータ保存に失敗しました！\u3000\u3000\n失敗： 2 件\n")),
+                     qPrintable(outcome.result));
+            QVERIFY(outcome.result.contains(QLatin1Char('\n') + database));
+            QVERIFY(Names(chosen).isEmpty());
+            return;
+        }
+        QCOMPARE(outcome.completed, 1);
+        QCOMPARE(outcome.deleted, 1); // the failures
+        QCOMPARE(outcome.result,
+                 QStringLiteral("新規生成いたしました。\nFIFO・ソケット・デバイスはコピーしません"
+                                "でした： 1 件\n%1\n失敗： 1 件\n%2")
+                     .arg(fifo, locked));
+        // Every other file is in the backup (a snapshot would block reading the FIFO).
+        QVERIFY(QFile::remove(fifo));
+        QVERIFY(QFile::remove(locked));
+        QCOMPARE(ContentSnapshot(backup), ContentSnapshot(m_data));
+        QCOMPARE(Names(chosen), QStringList{QStringLiteral("Velquist_BAK")});
+    }
+
     void updateDeletesWhatIsGoneThenCopiesWhatChanged()
     {
         if (!KeepsExtendedAttributes(m_dir->path()))
@@ -369,7 +424,8 @@ private slots:
                 QVERIFY(QFile::remove(to + name + QStringLiteral("/inner")));
         }
         const auto result = run(backup, job);
-        QCOMPARE(result->completed(), 0);
+        // The job ran to its end: done, with the failures named.
+        QCOMPARE(result->completed(), 1);
         QCOMPARE(result->failures(), clashes);
         if (clashes == 1) {
             QCOMPARE(result->result(), text.arg(to));
@@ -444,7 +500,7 @@ private slots:
             QVERIFY(QFile::setPermissions(data(unknown), QFileDevice::ReadOwner |
                                                              QFileDevice::WriteOwner |
                                                              QFileDevice::ExeOwner));
-        QCOMPARE(outcome.completed, 0);
+        QCOMPARE(outcome.completed, 1); // ran to its end, with the folder named as a failure
         QCOMPARE(outcome.deleted, 0);
         // The backup keeps everything, the unread day's files and the stray alike.
         for (auto it = before.cbegin(); it != before.cend(); ++it)

@@ -54,6 +54,7 @@ private:
     std::unique_ptr<FixedClock> m_clock;
     QString m_live;
     QString m_backup;
+    QString m_keep;
 
 private slots:
     void init()
@@ -65,6 +66,7 @@ private slots:
         QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("backup"))));
         m_live = m_dir->filePath(QStringLiteral("data/Velquist.db3"));
         m_backup = m_dir->filePath(QStringLiteral("backup/Velquist.db3"));
+        m_keep = m_dir->filePath(QStringLiteral("share/Velquist/safety"));
         MakeDiary(m_live, 2);
         MakeDiary(m_backup, 5);
     }
@@ -73,28 +75,43 @@ private slots:
     void soundBackupReplacesTheLiveDatabaseWhichIsKept()
     {
         const QByteArray liveBytes = ReadFile(m_live);
-        DatabaseReplacement replacement(m_backup, m_live);
+        DatabaseReplacement replacement(m_backup, m_live, m_keep);
         QVERIFY(replacement.stage());
         QCOMPARE(RowCount(m_live), 2); // staging changes nothing yet
         QVERIFY(replacement.putInPlace());
         QCOMPARE(RowCount(m_live), 5);
-        QCOMPARE(replacement.keptAs(), m_live + QStringLiteral(".before-restore-20240601-090507"));
+        // Kept with the safety copies, in a folder the restore command takes back as it is; the
+        // data folder holds nothing new.
+        QCOMPARE(replacement.keptAs(),
+                 m_keep + QStringLiteral("/2024-06-01-090507-before-restore/Velquist.db3"));
         QCOMPARE(ReadFile(replacement.keptAs()), liveBytes);
         QCOMPARE(Names(m_dir->filePath(QStringLiteral("data"))),
-                 QStringList({QStringLiteral("Velquist.db3"),
-                              QStringLiteral("Velquist.db3.before-restore-20240601-090507")}));
+                 QStringList({QStringLiteral("Velquist.db3")}));
 
         // A second restore within the same second keeps the first safety copy too.
-        DatabaseReplacement again(m_backup, m_live);
+        DatabaseReplacement again(m_backup, m_live, m_keep);
         QVERIFY(again.stage() && again.putInPlace());
-        QCOMPARE(again.keptAs(), m_live + QStringLiteral(".before-restore-20240601-090507-2"));
+        QCOMPARE(again.keptAs(),
+                 m_keep + QStringLiteral("/2024-06-01-090507-before-restore-2/Velquist.db3"));
         QCOMPARE(ReadFile(replacement.keptAs()), liveBytes);
+    }
+
+    void placeToKeepItMissingLeavesTheLiveDatabase()
+    {
+        WriteFile(m_dir->filePath(QStringLiteral("share/Velquist")), "a file in the way");
+        const QByteArray liveBytes = ReadFile(m_live);
+        DatabaseReplacement replacement(m_backup, m_live, m_keep);
+        QVERIFY(replacement.stage());
+        QVERIFY(!replacement.putInPlace());
+        QVERIFY(replacement.failure().startsWith(
+            QStringLiteral("現在のデータベースを残せませんでした、\n復元処理を中止します！\n")));
+        QCOMPARE(ReadFile(m_live), liveBytes);
     }
 
     void nothingToKeepWhenTheLiveDatabaseIsGone()
     {
         QVERIFY(QFile::remove(m_live));
-        DatabaseReplacement replacement(m_backup, m_live);
+        DatabaseReplacement replacement(m_backup, m_live, m_keep);
         QVERIFY(replacement.stage() && replacement.putInPlace());
         QVERIFY(replacement.keptAs().isEmpty());
         QCOMPARE(RowCount(m_live), 5);
@@ -131,7 +148,7 @@ private slots:
         }
         const auto before = Snapshot(m_dir->filePath(QStringLiteral("data")));
         {
-            DatabaseReplacement replacement(m_backup, m_live);
+            DatabaseReplacement replacement(m_backup, m_live, m_keep);
             QVERIFY(!replacement.stage());
             QCOMPARE(replacement.failure(), failure + m_backup);
         }
@@ -142,9 +159,11 @@ private slots:
     {
         QVERIFY(CrashDuringWrite(m_live));
         QVERIFY(QFileInfo::exists(m_live + QStringLiteral("-journal")));
-        DatabaseReplacement replacement(m_backup, m_live);
+        DatabaseReplacement replacement(m_backup, m_live, m_keep);
         QVERIFY(replacement.stage() && replacement.putInPlace());
         QVERIFY(!QFileInfo::exists(m_live + QStringLiteral("-journal")));
+        QCOMPARE(Names(m_dir->filePath(QStringLiteral("data"))),
+                 QStringList({QStringLiteral("Velquist.db3")}));
         QCOMPARE(RowCount(m_live), 5);
         // The kept database is the committed one, without the half-written rows.
         QCOMPARE(RowCount(replacement.keptAs()), 2);

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -310,6 +311,56 @@ private slots:
         for (int i = 0; i < sound.size(); ++i)
             remains += kept.contains(first.addDays(i)) ? sound[i] : QLatin1Char('-');
         QCOMPARE(remains, left);
+    }
+
+    void keptDatabaseNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QDate>("day");
+        QTest::newRow("first") << KeptDatabaseFolderName(
+                                      QDateTime(QDate(2024, 5, 7), QTime(9, 5, 7)), 1)
+                               << QDate(2024, 5, 7);
+        QTest::newRow("second in the same second")
+            << QStringLiteral("2024-05-07-090507-before-restore-2") << QDate(2024, 5, 7);
+        QTest::newRow("daily copy") << QStringLiteral("2024-05-07") << QDate();
+        QTest::newRow("no such time")
+            << QStringLiteral("2024-05-07-250507-before-restore") << QDate();
+        QTest::newRow("other suffix")
+            << QStringLiteral("2024-05-07-090507-before-restore-x") << QDate();
+    }
+    void keptDatabaseNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QDate, day);
+        QCOMPARE(KeptDatabaseDayOf(name), day);
+        if (day.isValid())
+            QVERIFY(!SafetyCopyDayOf(name).isValid()); // never taken for a daily copy
+    }
+
+    // The database a restore replaced stays until 14 daily copies are newer, as the daily copy of
+    // its day would; the daily copies rotate as before.
+    void keptDatabaseStaysAsLongAsADailyCopy_data()
+    {
+        QTest::addColumn<int>("laterCopies");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("13 newer copies") << 13 << true;
+        QTest::newRow("14 newer copies") << 14 << false;
+    }
+    void keptDatabaseStaysAsLongAsADailyCopy()
+    {
+        QFETCH(int, laterCopies);
+        QFETCH(bool, stays);
+        const QDate restoredOn(2024, 3, 1);
+        const QString kept = m_root + QLatin1Char('/') +
+                             KeptDatabaseFolderName(QDateTime(restoredOn, QTime(23, 0)), 1);
+        QVERIFY(QDir().mkpath(kept));
+        QVERIFY(QFile::copy(m_data.databaseFile(), kept + QStringLiteral("/Velquist.db3")));
+        plantCopy(restoredOn, true); // same day: not newer
+        for (int i = 1; i <= laterCopies; ++i)
+            plantCopy(restoredOn.addDays(i), true);
+        RotateSafetyCopies(m_root, QDate(), m_noStop);
+        QCOMPARE(QFileInfo::exists(kept), stays);
+        QCOMPARE(copyDays().size(), std::min(laterCopies + 1, kDailySafetyCopies));
     }
 
     void stoppedRotationDeletesNothing()

@@ -3,6 +3,7 @@
 #include "common/DateId.h"
 #include "files/BackupJob.h"
 #include "files/SafetyCopy.h"
+#include "files/UnfinishedJob.h"
 #include "res/Template102.h"
 #include "res/Template135.h"
 #include "res/Template143.h"
@@ -27,7 +28,8 @@
 namespace {
 
 const QDate today(2026, 12, 16);
-const QString keptIntro = QStringLiteral("復元前のデータベースは、次の名前で残してあります：\n");
+const QString keptIntro =
+    QStringLiteral("\n置き換える前のデータベースは、次の場所に残してあります：\n");
 
 void WriteFile(const QString& path, const QByteArray& content)
 {
@@ -125,9 +127,15 @@ private:
         QString backup;
         QByteArray liveDatabase;
     };
+    static QString safetyRoot(MainWindowFixture& fixture)
+    {
+        return QDir::cleanPath(fixture.home.documents() +
+                               QStringLiteral("/../share/Velquist/safety"));
+    }
     static RestoreScene makeRestoreScene(MainWindowFixture& fixture)
     {
         RestoreScene scene;
+        SetAppSafetyRoot(safetyRoot(fixture));
         fixture.insert(QStringLiteral("2026/12/01"), QStringLiteral("一日目"));
         fixture.insert(QStringLiteral("2026/12/02"), QStringLiteral("二日目"));
         WriteFile(data(QStringLiteral("Velquist.ini")), "[SETUP]\nyear=2020\n");
@@ -155,6 +163,7 @@ private:
 
 private slots:
     void initTestCase() { RegisterJapaneseFontSubstitutions(); }
+    void cleanup() { SetAppSafetyRoot(QString()); }
 
     void newBackupThenUpdatesThroughThePicker()
     {
@@ -164,6 +173,7 @@ private slots:
         const QString chosen = fixture.home.documents() + QStringLiteral("/外付け");
         QVERIFY(QDir().mkpath(chosen));
         const QString backup = chosen + QStringLiteral("/Velquist_BAK");
+        SetAppSafetyRoot(safetyRoot(fixture));
         CVelquistDlgEX& window = fixture.open();
 
         choosers.nextFolders = {chosen};
@@ -179,6 +189,8 @@ private slots:
         CompareMessage(fixture.messages.shown()[1], QStringLiteral("新規生成いたしました。"),
                        QStringLiteral("Velquist 完了"), MessageIcon::Information);
         QCOMPARE(ReadFile(backup + QStringLiteral("/2026_12_01/photo.jpg")), QByteArray(3000, 'p'));
+        // Finished: nothing left for the next start to tell.
+        QVERIFY(!ReadUnfinishedJob(UnfinishedJobFile(safetyRoot(fixture))).has_value());
         // The folder holding the backup is remembered, and the time for the backup reminder.
         QCOMPARE(RememberedBackupLocation(), chosen);
         QCOMPARE(ReadBackupReminderFacts(AppDataFolder(), AppProfile()).lastBackup,
@@ -312,6 +324,34 @@ private slots:
         QCOMPARE(RememberedBackupLocation(), QStringLiteral("/media/old"));
     }
 
+    // A job that ran to its end with a file it could not copy is done, with a warning.
+    void updateRunToItsEndWithAFailureIsNotTitledStopped()
+    {
+        MainWindowFixture fixture(today);
+        ScriptedChoosers choosers;
+        fillDataFolder();
+        const QString chosen = fixture.home.documents() + QStringLiteral("/chosen");
+        WriteFile(chosen + QStringLiteral("/Velquist_BAK/Velquist.db3"), "old");
+        // A file in the data folder where the backup has a folder of that name.
+        WriteFile(data(QStringLiteral("clash")), "file");
+        WriteFile(chosen + QStringLiteral("/Velquist_BAK/clash/inner"), "in a folder");
+        CVelquistDlgEX& window = fixture.open();
+
+        choosers.nextFolders = {chosen};
+        fixture.messages.answerNext(MessageAnswer::Ok);
+        pressBackUp(&window);
+        QCOMPARE(fixture.messages.shown().size(), 2);
+        const MessageRequest& outcome = fixture.messages.shown()[1];
+        QCOMPARE(outcome.title, QStringLiteral("Velquist 完了"));
+        QCOMPARE(outcome.icon, MessageIcon::Warning);
+        QVERIFY2(outcome.text.endsWith(QStringLiteral("\n失敗： 1 件\n") + chosen +
+                                       QStringLiteral("/Velquist_BAK/clash")),
+                 qPrintable(outcome.text));
+        QCOMPARE(ReadFile(chosen + QStringLiteral("/Velquist_BAK/2026_12_02/a.txt")), "a");
+        // Not a whole backup for the reminder.
+        QVERIFY(!ReadBackupReminderFacts(AppDataFolder(), AppProfile()).lastBackup.isValid());
+    }
+
     void updateStoppedDuringPruningShowsNoCopiesAndStops()
     {
         MainWindowFixture fixture(today);
@@ -320,6 +360,7 @@ private slots:
         const QString chosen = fixture.home.documents() + QStringLiteral("/chosen");
         WriteFile(chosen + QStringLiteral("/Velquist_BAK/Velquist.db3"), "old");
         WriteFile(chosen + QStringLiteral("/Velquist_BAK/stray.txt"), "s");
+        SetAppSafetyRoot(safetyRoot(fixture));
         CVelquistDlgEX& window = fixture.open();
         // At the pause after pruning, "中止" is pressed on the dialog, as a person would.
         PausingClock clock([](int milliseconds) {
@@ -345,6 +386,12 @@ private slots:
         QCOMPARE(RememberedBackupLocation(), chosen);
         // A stopped backup is no backup for the reminder.
         QVERIFY(!ReadBackupReminderFacts(AppDataFolder(), AppProfile()).lastBackup.isValid());
+        // The next start will say the backup did not finish.
+        const std::optional<UnfinishedJob> record =
+            ReadUnfinishedJob(UnfinishedJobFile(safetyRoot(fixture)));
+        QVERIFY(record.has_value());
+        QCOMPARE(record->job, QLatin1Char('B'));
+        QCOMPARE(record->backupFolder, chosen + QStringLiteral("/Velquist_BAK"));
     }
 
     void restoreReplacesTheDatabaseAndKeepsTheOldOne_data()
@@ -385,11 +432,22 @@ private slots:
                                "復元が完了するとメッセージを表示致します。"),
             QStringLiteral("Velquist"), MessageIcon::Question, MessageButtons::OkCancel);
         const QString kept =
-            MainWindowFixture::databasePath() + QStringLiteral(".before-restore-20261216-120000");
-        // The database was put in place before the walk, which then finds it current.
+            safetyRoot(fixture) + QStringLiteral("/2026-12-16-120000-before-restore/Velquist.db3");
+        // The database was put in place before the walk, which then finds it current; the result
+        // says so, and where the old one is.
         CompareMessage(fixture.messages.shown()[1],
-                       BackupRestoreText(1, settingsToo ? 0 : 1) + keptIntro + kept,
+                       BackupRestoreText(1, settingsToo ? 0 : 1) +
+                           (settingsToo ? QStringLiteral("データベースと設定データを、バックアップ"
+                                                         "のものに置き換えました。")
+                                        : QStringLiteral("データベースを、バックアップのものに"
+                                                         "置き換えました。")) +
+                           keptIntro + kept,
                        QStringLiteral("Velquist 完了"), MessageIcon::Information);
+        // Nothing came into the data folder that the backup does not hold.
+        for (const QString& name :
+             QDir(AppDataFolder().path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            QVERIFY2(QFileInfo::exists(scene.backup + QLatin1Char('/') + name), qPrintable(name));
         QCOMPARE(MainWindowFixture::stored(QStringLiteral("2026/12/03")).title,
                  QStringLiteral("三日目"));
         QCOMPARE(ReadFile(kept), scene.liveDatabase);
@@ -413,8 +471,8 @@ private slots:
         fixture.insert(QStringLiteral("2026/12/01"), QStringLiteral("一日目"));
         fixture.insert(QStringLiteral("2026/12/02"), QStringLiteral("二日目"));
         WriteFile(data(QStringLiteral("Velquist.ini")), "[SETUP]\nyear=2020\n");
-        const QString safety =
-            QDir::cleanPath(fixture.home.documents() + QStringLiteral("/../share/safety"));
+        const QString safety = safetyRoot(fixture);
+        SetAppSafetyRoot(safety);
         const std::atomic<bool> noStop{false};
         QCOMPARE(TakeSafetyCopy(AppDataFolder(), safety, today, noStop).result,
                  SafetyCopyOutcome::Result::Taken);

@@ -196,9 +196,10 @@ void CDlgProgressBackUp::keyPressEvent(QKeyEvent* event)
 
 void ShowJobOutcome(const CDlgProgressBackUp& dialog, const QString& addition)
 {
+    // A job that ran to its end with files it could not copy is done, with a warning.
     if (dialog.completed() == 1)
         ShowMessage(dialog.result() + addition, QStringLiteral("Velquist 完了"),
-                    MessageIcon::Information);
+                    dialog.job().failures() > 0 ? MessageIcon::Warning : MessageIcon::Information);
     else
         ShowMessage(dialog.result() + addition, QStringLiteral("Velquist 中断"),
                     MessageIcon::Error);

@@ -57,6 +57,7 @@ private:
     int m_bCompleted = 1;
 };
 
-// Shows a finished job's result: "Velquist 完了" with the information icon when it ran to its
-// end, "Velquist 中断" with the error icon otherwise; `addition` follows the result text.
+// Shows a finished job's result: "Velquist 完了" when it ran to its end (with the information
+// icon, or the warning icon when some files failed), "Velquist 中断" with the error icon
+// otherwise; `addition` follows the result text.
 void ShowJobOutcome(const CDlgProgressBackUp& dialog, const QString& addition = QString());

@@ -6,10 +6,9 @@
 #include "common/PathKind.h"
 #include "files/BackupJob.h"
 #include "files/DatabaseReplacement.h"
-#include "files/FileCopy.h"
 #include "files/FolderOverlap.h"
-#include "ui/dialogs/CDlgProgressBackUp.h"
 #include "ui/dialogs/CDlgSetIni.h"
+#include "ui/dialogs/RestoreRun.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -19,27 +18,6 @@ namespace {
 void ShowStop(const QString& text)
 {
     ShowMessage(text, ApplicationName(), MessageIcon::Error);
-}
-
-// Copies the settings file and the search dialog's two files from the backup, each replacing
-// the data folder's. A file the backup lacks is left as it is; false, after telling the user,
-// when one that is there could not be copied.
-bool RestoreSettingsFiles(const DataFolder& backup, const DataFolder& data)
-{
-    const QString names[] = {QStringLiteral("Velquist.ini"), QStringLiteral("searchCheck.sr"),
-                             QStringLiteral("arCombo1.sr")};
-    for (const QString& name : names) {
-        const QString source = backup.item(name);
-        if (GetPathKind(source) == 0)
-            continue;
-        if (!CopyFileReplacing(QFile::encodeName(source), QFile::encodeName(data.item(name)))) {
-            ShowStop(
-                QStringLiteral("設定データを復元出来ませんでした、\n復元処理を中止します！\n%1")
-                    .arg(data.item(name)));
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -94,28 +72,5 @@ void CDlgSetIni::OnRestore()
                     MessageButtons::OkCancel) != MessageAnswer::Ok)
         return;
 
-    // The backup's database is copied and checked before anything in the data folder changes;
-    // the live one is replaced only by a whole, sound copy, and is kept under a new name.
-    DatabaseReplacement database(backup.databaseFile(), data.databaseFile());
-    if (!database.stage()) {
-        ShowStop(database.failure());
-        return;
-    }
-    if (settingsToo && !RestoreSettingsFiles(backup, data))
-        return;
-    if (!database.putInPlace()) {
-        ShowStop(database.failure());
-        return;
-    }
-
-    CDlgProgressBackUp progress(this, data.path(), chosen, QLatin1Char('R'));
-    progress.exec();
-    QString kept;
-    if (!database.keptAs().isEmpty()) {
-        kept = QStringLiteral("復元前のデータベースは、次の名前で残してあります：\n") +
-               database.keptAs();
-        if (!progress.result().endsWith(QLatin1Char('\n')))
-            kept.prepend(QLatin1Char('\n'));
-    }
-    ShowJobOutcome(progress, kept);
+    RunRestore(this, chosen, m_restoreSettingsToo->isChecked());
 }

@@ -9,6 +9,7 @@
 #include "files/BackupJob.h"
 #include "files/FolderOverlap.h"
 #include "files/PathParts.h"
+#include "files/UnfinishedJob.h"
 #include "store/BackupReminder.h"
 #include "ui/dialogs/CDlgProgressBackUp.h"
 #include "ui/main/CVelquistDlgE.h"
@@ -77,12 +78,21 @@ void CVelquistDlgE::OnBackUp()
         job = QLatin1Char('D');
     }
 
+    // A backup cut short (a kill, the end of the session, a stop) is told at the next start.
+    // Without the record the backup is still worth making; only that notice would be missing.
+    const QString record = UnfinishedJobFile(AppSafetyRoot());
+    const bool recorded =
+        !record.isEmpty() && RecordUnfinishedJob(record, {job, dataFolder, target, false}, nullptr);
     CDlgProgressBackUp progress(this, dataFolder, target, job);
     progress.exec();
+    if (recorded && !progress.job().stopped())
+        ClearUnfinishedJob(record);
     if (holder != remembered)
         RememberBackupLocation(holder);
-    // What the backup reminder goes by; only a backup that ran to its end counts.
-    if (progress.completed() == 1 && !RecordBackupTime(AppProfile(), CurrentDateTime())) {
+    // What the backup reminder goes by; only a backup that ran to its end with every file
+    // copied counts.
+    if (progress.completed() == 1 && progress.job().failures() == 0 &&
+        !RecordBackupTime(AppProfile(), CurrentDateTime())) {
         ShowMessage(QStringLiteral("設定ファイルに書き込めませんでした。\n%1\n%2")
                         .arg(AppProfile().path(), AppProfile().errorString()),
                     QStringLiteral("ERROR"), MessageIcon::Error);

@@ -1,0 +1,86 @@
+#include "files/UnfinishedJob.h"
+
+#include "common/WholeFile.h"
+#include "files/PathParts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+// Paths are stored as their bytes, percent-encoded: a name need not be UTF-8 and may hold a
+// line break.
+QByteArray Line(const char* key, const QByteArray& value)
+{
+    return QByteArray(key) + '=' + value.toPercentEncoding() + '\n';
+}
+
+QByteArray PathBytes(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+} // namespace
+
+QString UnfinishedJobFile(const QString& safetyRoot)
+{
+    if (safetyRoot.isEmpty())
+        return {};
+    return ParentOf(safetyRoot) + QStringLiteral("/unfinished-job");
+}
+
+bool RecordUnfinishedJob(const QString& file, const UnfinishedJob& job, QString* error)
+{
+    if (!QDir().mkpath(ParentOf(file))) {
+        if (error)
+            *error = QStringLiteral("フォルダを作れません：%1").arg(ParentOf(file));
+        return false;
+    }
+    const QByteArray text = Line("job", QByteArray(1, static_cast<char>(job.job.toLatin1()))) +
+                            Line("data", PathBytes(job.dataFolder)) +
+                            Line("backup", PathBytes(job.backupFolder)) +
+                            Line("settings", job.settingsToo ? "1" : "0");
+    return ReplaceWholeFile(file, text, error);
+}
+
+std::optional<UnfinishedJob> ReadUnfinishedJob(const QString& file)
+{
+    const std::optional<QByteArray> text = ReadWholeFile(file);
+    if (!text)
+        return std::nullopt;
+    UnfinishedJob job;
+    bool hasData = false;
+    bool hasBackup = false;
+    for (const QByteArray& line : text->split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0)
+            continue;
+        const QByteArray key = line.left(equals);
+        const QByteArray value = QByteArray::fromPercentEncoding(line.mid(equals + 1));
+        if (key == "job" && value.size() == 1) {
+            job.job = QLatin1Char(value[0]);
+        } else if (key == "data") {
+            job.dataFolder = QFile::decodeName(value);
+            hasData = true;
+        } else if (key == "backup") {
+            job.backupFolder = QFile::decodeName(value);
+            hasBackup = true;
+        } else if (key == "settings") {
+            job.settingsToo = value == "1";
+        }
+    }
+    const bool known =
+        job.job == QLatin1Char('B') || job.job == QLatin1Char('D') || job.job == QLatin1Char('R');
+    if (!known || !hasData || !hasBackup)
+        return std::nullopt;
+    return job;
+}
+
+bool ClearUnfinishedJob(const QString& file)
+{
+    return std::remove(QFile::encodeName(file).constData()) == 0 || errno == ENOENT;
+}
