@@ -9,9 +9,21 @@ namespace {
 
 // The options QGuiApplication, QApplication and the X11 platform take, with their values.
 const QByteArrayList valuedOptions{
-    "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry",
-    "-geometry", "-qwindowicon",        "-icon",          "-qwindowtitle", "-title",
-    "-session",  "-style",              "-stylesheet",    "-display",      "-name",
+    "-platform",
+    "-platformpluginpath",
+    "-platformtheme",
+    "-plugin",
+    "-qwindowgeometry",
+    "-geometry",
+    "-qwindowicon",
+    "-icon",
+    "-qwindowtitle",
+    "-title",
+    "-session",
+    "-style",
+    "-stylesheet",
+    "-display",
+    "-name",
     "-visual",
 };
 const QByteArrayList plainOptions{
@@ -42,10 +54,9 @@ int WithoutWindowOptions(int argc, char* argv[])
         }
         if (plainOptions.contains(option))
             continue;
-        const bool joined = std::any_of(joinedOptions.cbegin(), joinedOptions.cend(),
-                                        [&option](const QByteArray& start) {
-                                            return option.startsWith(start);
-                                        });
+        const bool joined =
+            std::any_of(joinedOptions.cbegin(), joinedOptions.cend(),
+                        [&option](const QByteArray& start) { return option.startsWith(start); });
         if (!joined)
             argv[kept++] = argv[i];
     }

@@ -31,8 +31,8 @@ QList<DiaryEntry> withoutNul(const QList<DiaryEntry>& days)
 {
     QList<DiaryEntry> clean = days;
     for (DiaryEntry& day : clean) {
-        for (QString* text : {&day.dateId, &day.title, &day.diary, &day.weather, &day.free,
-                              &day.feel}) {
+        for (QString* text :
+             {&day.dateId, &day.title, &day.diary, &day.weather, &day.free, &day.feel}) {
             if (text->contains(QChar(0)))
                 text->remove(QChar(0));
         }
