@@ -131,8 +131,9 @@ QString CommandUsage(const QString& program)
         "パスワードが設定されていれば端末で尋ねます（入力した文字は表示されません）。\n"
         "終わると、書き出した日数と本文の文字数を表示します。\n"
         "\n"
-        "終了コード：0 完了、1 引数の誤り、2 データフォルダかデータベースが使えない、\n"
-        "            3 パスワードが違う、4 ファイルを書き出せない\n");
+        "終了コード：0 完了、1 引数の誤り（データフォルダの中への書き出しも）、\n"
+        "            2 データフォルダかデータベースが使えない、3 パスワードが違う、\n"
+        "            4 ファイルを書き出せない\n");
     // The lines name the program as it was started, so they can be typed as shown.
     return QString(usage).replace(QStringLiteral("  Velquist"), QStringLiteral("  ") + program);
 }
