@@ -60,9 +60,11 @@ private:
 
 std::optional<QByteArray> ReadPasswordLine(int descriptor)
 {
-    QByteArray line;
-    bool readAny = false;
     char chunk[512];
+    QByteArray line;
+    // Room enough from the start, so that no copy of the password is left behind by a growth.
+    line.reserve(MaxPasswordBytes + qsizetype(sizeof chunk));
+    bool readAny = false;
     for (;;) {
         const ssize_t got = read(descriptor, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)

@@ -40,6 +40,8 @@ QString SystemErrorText(int errnum)
     case EMFILE:
     case ENFILE:
         return QStringLiteral("開いているファイルが多すぎます");
+    case EBADF:
+        return QStringLiteral("ファイルが開かれていません");
     case ENOMEM:
         return QStringLiteral("メモリが足りません");
     default:
