@@ -67,6 +67,7 @@ ExportOutcome writeInto(int descriptor, ExportFormat format, const QList<DiaryEn
     DescriptorDevice device(descriptor);
     const WriteEnd end =
         writeFormat(format, withoutNul(days), target, linkFolder, device, progress);
+    device.finish();
     if (device.failure() != 0)
         return failed(device.failure());
     switch (end) {
