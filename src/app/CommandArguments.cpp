@@ -21,6 +21,35 @@ CommandArguments invalid(const QString& error)
     return result;
 }
 
+// QCommandLineParser words its complaints in English; the two besides an unknown option are
+// found again here to say them in Japanese.
+QString argumentProblem(const QStringList& arguments)
+{
+    static const QStringList valued{QStringLiteral("export"), QStringLiteral("output"),
+                                    QStringLiteral("from"), QStringLiteral("to"),
+                                    QStringLiteral("data")};
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QStringLiteral("--"))
+            break;
+        if (!argument.startsWith(QLatin1Char('-')))
+            continue;
+        const QString option = argument.section(QLatin1Char('='), 0, 0);
+        QString name = option;
+        while (name.startsWith(QLatin1Char('-')))
+            name.remove(0, 1);
+        const bool joinedValue = argument.contains(QLatin1Char('='));
+        if (valued.contains(name) && !joinedValue) {
+            if (i + 1 == arguments.size())
+                return QStringLiteral("値がありません：") + option;
+            ++i;
+        } else if (!valued.contains(name) && joinedValue) {
+            return QStringLiteral("値は付けられません：") + option;
+        }
+    }
+    return QStringLiteral("引数が正しくありません。");
+}
+
 } // namespace
 
 CommandArguments ParseCommandArguments(const QStringList& arguments)
@@ -40,7 +69,7 @@ CommandArguments ParseCommandArguments(const QStringList& arguments)
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty())
             return invalid(QStringLiteral("知らないオプションです：") + unknown.first());
-        return invalid(QStringLiteral("引数が正しくありません：") + parser.errorText());
+        return invalid(argumentProblem(arguments));
     }
     if (parser.isSet(help))
         return {CommandArguments::Kind::Help, {}, {}};
@@ -83,7 +112,8 @@ QString CommandUsage(const QString& program)
 {
     const QString usage = QStringLiteral(
         "使い方：\n"
-        "  Velquist                     日記の画面を開きます\n"
+        "  Velquist                     日記の画面を開きます（-style、-platform など\n"
+        "                               Qt の標準オプションも使えます）\n"
         "  Velquist --export 形式 --output ファイル [--from 年/月/日] [--to 年/月/日]\n"
         "           [--data フォルダ]\n"
         "                               日記を書き出します（画面は開きません）\n"
@@ -92,16 +122,23 @@ QString CommandUsage(const QString& program)
         "\n"
         "書き出しのオプション：\n"
         "  --export 形式       markdown（md）、html、pdf、csv のいずれか\n"
-        "  --output ファイル   書き出すファイル（あれば置き換えます）\n"
+        "  --output ファイル   書き出すファイル（あれば置き換えます）。- なら標準出力\n"
         "  --from 年/月/日     この日から（例 2024/01/01。省略すると最初の日から）\n"
         "  --to 年/月/日       この日まで（省略すると最後の日まで）\n"
         "  --data フォルダ     データフォルダ（省略すると ドキュメント/Velquist）\n"
         "\n"
-        "データベースは読むだけで、変えません。パスワードが設定されていれば端末で尋ねます\n"
-        "（入力した文字は表示されません）。終わると、書き出した日数と本文の文字数を表示します。\n"
+        "データベースは読むだけで、変えません。データフォルダの中には書き出しません。\n"
+        "パスワードが設定されていれば端末で尋ねます（入力した文字は表示されません）。\n"
+        "終わると、書き出した日数と本文の文字数を表示します。\n"
         "\n"
-        "終了コード：0 完了、1 引数の誤り、2 データフォルダかデータベースが使えない、\n"
-        "            3 パスワードが違う、4 ファイルを書き出せない\n");
+        "終了コード：0 完了、1 引数の誤り（データフォルダの中への書き出しも）、\n"
+        "            2 データフォルダかデータベースが使えない、3 パスワードが違う、\n"
+        "            4 ファイルを書き出せない\n");
     // The lines name the program as it was started, so they can be typed as shown.
     return QString(usage).replace(QStringLiteral("  Velquist"), QStringLiteral("  ") + program);
+}
+
+QString MoreHelpText(const QString& program)
+{
+    return QStringLiteral("詳しくは %1 --help").arg(program);
 }

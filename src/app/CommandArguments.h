@@ -9,7 +9,7 @@
 struct ExportRequest
 {
     ExportFormat format = ExportFormat::Markdown;
-    QString output;
+    QString output;     // "-" for standard output
     QString from;       // a DateID, or empty for the first day
     QString to;         // a DateID, or empty for the last day
     QString dataFolder; // empty for the usual one in the Documents folder
@@ -32,6 +32,9 @@ struct CommandArguments
 // `arguments` as QCoreApplication::arguments() gives them, the program's name first.
 CommandArguments ParseCommandArguments(const QStringList& arguments);
 
-// The usage text --help prints and a wrong command line ends with, for the program started as
-// `program` (its file name: the build makes Velquist, the package installs velquist).
+// The usage text --help prints, for the program started as `program` (its file name: the build
+// makes Velquist, the package installs velquist).
 QString CommandUsage(const QString& program);
+
+// The line a wrong command line ends with, pointing at --help.
+QString MoreHelpText(const QString& program);

@@ -4,6 +4,7 @@
 #include "app/CommandArguments.h"
 #include "app/ExportCommand.h"
 #include "app/PasswordPrompt.h"
+#include "app/WindowOptions.h"
 #include "common/Messages.h"
 #include "ui/JapaneseFonts.h"
 
@@ -13,6 +14,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -29,12 +31,14 @@ void keepOnlyFailures(QtMsgType type, const QMessageLogContext& context, const Q
 
 bool IsCommandLineRun(int argc, char* argv[])
 {
-    Q_UNUSED(argv);
-    return argc > 1;
+    std::vector<char*> arguments(argv, argv + argc);
+    return WithoutWindowOptions(argc, arguments.data()) > 1;
 }
 
 int RunCommandLine(int argc, char* argv[])
 {
+    // A command shows no window for them to act on, and "-platform" would ask for a display.
+    argc = WithoutWindowOptions(argc, argv);
     // PDF pages are laid out with Qt's fonts, which need a GUI application; a command never
     // shows a window, so it needs no display either.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -47,17 +51,16 @@ int RunCommandLine(int argc, char* argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     const CommandArguments arguments = ParseCommandArguments(QGuiApplication::arguments());
-    const QString usage =
-        CommandUsage(QFileInfo(QGuiApplication::arguments().constFirst()).fileName());
+    const QString program = QFileInfo(QGuiApplication::arguments().constFirst()).fileName();
     switch (arguments.kind) {
     case CommandArguments::Kind::Help:
-        out << usage;
+        out << CommandUsage(program);
         return ExitDone;
     case CommandArguments::Kind::Version:
         out << ApplicationName() << ' ' << QGuiApplication::applicationVersion() << '\n';
         return ExitDone;
     case CommandArguments::Kind::Invalid:
-        err << arguments.error << "\n\n" << usage;
+        err << arguments.error << '\n' << MoreHelpText(program) << '\n';
         return ExitBadArguments;
     case CommandArguments::Kind::Export:
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
-// Velquist started with arguments runs as a command: no window, no single-instance check.
+// Velquist started with arguments of its own (any but Qt's standard options) runs as a command:
+// no window, no single-instance check.
 bool IsCommandLineRun(int argc, char* argv[]);
 
 // Runs the command the arguments give and returns the exit code.

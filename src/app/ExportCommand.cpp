@@ -7,29 +7,36 @@
 #include "common/PasswordVerifier.h"
 #include "common/PathKind.h"
 #include "common/ProfileFile.h"
+#include "common/ResolvedPath.h"
 #include "export/DiaryExport.h"
 #include "export/ExportText.h"
 #include "store/DiaryRows.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QTextStream>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
-// True when `output` is, or would replace, one of the files the diary lives in.
-bool isDiaryFile(const QString& output, const DataFolder& folder)
+bool toStandardOutput(const ExportRequest& request)
 {
-    const QString target = QFileInfo(output).canonicalFilePath();
-    if (target.isEmpty())
-        return false; // nothing there yet
-    for (const QString& file : {folder.databaseFile(), folder.settingsFile()}) {
-        if (QFileInfo(file).canonicalFilePath() == target)
-            return true;
-    }
-    return false;
+    return request.output == QStringLiteral("-");
+}
+
+// Whatever its name, a file written inside the data folder may be taken for part of the diary:
+// a journal SQLite would roll back, a copy of unsaved text, a day's attachment.
+bool isInsideDataFolder(const ExportRequest& request, const DataFolder& folder)
+{
+    return !toStandardOutput(request) &&
+           IsSameOrBelow(QFile::encodeName(request.output), QFile::encodeName(folder.path()));
+}
+
+QString outputName(const ExportRequest& request)
+{
+    return toStandardOutput(request) ? QStringLiteral("標準出力") : request.output;
 }
 
 } // namespace
@@ -53,8 +60,8 @@ int RunExportCommand(const ExportRequest& request, const QString& documents, Pas
         err << QStringLiteral("データベースがありません：") << folder.databaseFile() << '\n';
         return ExitDataUnusable;
     }
-    if (isDiaryFile(request.output, folder)) {
-        err << QStringLiteral("日記のファイルには書き出せません：") << request.output << '\n';
+    if (isInsideDataFolder(request, folder)) {
+        err << QStringLiteral("データフォルダの中には書き出せません：") << request.output << '\n';
         return ExitBadArguments;
     }
 
@@ -81,16 +88,21 @@ int RunExportCommand(const ExportRequest& request, const QString& documents, Pas
     }
 
     const ExportTarget target{request.output, folder.path(), ReadLookSettings(settings)};
-    const ExportOutcome outcome = ExportDiary(request.format, days, target);
+    const ExportOutcome outcome =
+        toStandardOutput(request)
+            ? ExportDiaryToDescriptor(request.format, days, target, STDOUT_FILENO)
+            : ExportDiary(request.format, days, target);
     if (outcome.end != ExportEnd::Done) {
-        err << QStringLiteral("書き出せませんでした：") << request.output << '\n'
-            << outcome.error << '\n';
+        err << QStringLiteral("%1 に書き出せませんでした：%2\n")
+                   .arg(outputName(request), outcome.error);
         return ExitWriteFailed;
     }
+    // Standard output holds the diary alone.
+    QTextStream& summary = toStandardOutput(request) ? err : out;
     const ExportTotals totals = CountExport(days);
-    out << QStringLiteral("%1日分を書き出しました（文字数 %2）：%3\n")
-               .arg(totals.days)
-               .arg(totals.characters)
-               .arg(request.output);
+    summary << QStringLiteral("%1日分を書き出しました（文字数 %2）：%3\n")
+                   .arg(totals.days)
+                   .arg(totals.characters)
+                   .arg(outputName(request));
     return ExitDone;
 }

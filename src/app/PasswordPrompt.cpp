@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <iterator>
 #include <signal.h>
 #include <termios.h>
 
@@ -54,27 +56,38 @@ private:
     sighandler_t m_oldTerm = SIG_DFL;
 };
 
-// One line of standard input without its line break; nullopt at once at end of input.
-std::optional<QByteArray> readLine()
+} // namespace
+
+std::optional<QByteArray> ReadPasswordLine(int descriptor)
 {
+    char chunk[512];
     QByteArray line;
+    // Room enough from the start, so that no copy of the password is left behind by a growth.
+    line.reserve(MaxPasswordBytes + qsizetype(sizeof chunk));
+    bool readAny = false;
     for (;;) {
-        char c;
-        const ssize_t got = read(STDIN_FILENO, &c, 1);
+        const ssize_t got = read(descriptor, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            return line.isEmpty() ? std::nullopt : std::optional<QByteArray>(line);
-        if (c == '\n')
             break;
-        line.append(c);
+        readAny = true;
+        const auto* end = static_cast<const char*>(std::memchr(chunk, '\n', size_t(got)));
+        line.append(chunk, end ? end - chunk : got);
+        std::fill(std::begin(chunk), std::end(chunk), '\0');
+        if (line.size() > MaxPasswordBytes) {
+            std::fill(line.begin(), line.end(), '\0');
+            return std::nullopt;
+        }
+        if (end)
+            break;
     }
+    if (!readAny)
+        return std::nullopt;
     if (line.endsWith('\r'))
         line.chop(1);
     return line;
 }
-
-} // namespace
 
 std::optional<QString> TerminalPasswordPrompt::askPassword()
 {
@@ -84,7 +97,7 @@ std::optional<QString> TerminalPasswordPrompt::askPassword()
     std::optional<QByteArray> typed;
     {
         const EchoOff echoOff;
-        typed = readLine();
+        typed = ReadPasswordLine(STDIN_FILENO);
     }
     if (!typed)
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -21,3 +22,11 @@ class TerminalPasswordPrompt final : public PasswordPrompt
 public:
     std::optional<QString> askPassword() override;
 };
+
+// Longer lines are not passwords anyone types; reading stops there.
+constexpr qsizetype MaxPasswordBytes = 4096;
+
+// One line from `descriptor` without its line break (LF or CR LF), read a block at a time, so
+// it may read past the line; nullopt at once at end of input, and for a line longer than
+// MaxPasswordBytes, which is not read to its end.
+std::optional<QByteArray> ReadPasswordLine(int descriptor);

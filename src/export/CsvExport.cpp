@@ -7,9 +7,18 @@
 
 namespace {
 
+// A spreadsheet takes a cell starting with one of these as a formula (or, for tab and CR, hides
+// where one starts); the apostrophe makes it show the text as text.
+bool looksLikeFormula(const QString& text)
+{
+    return !text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front());
+}
+
 QString field(const QString& text)
 {
-    const QString value = TextLines(text).join(QLatin1Char('\n'));
+    QString value = TextLines(text).join(QLatin1Char('\n'));
+    if (looksLikeFormula(text))
+        value.prepend(QLatin1Char('\''));
     if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) &&
         !value.contains(QLatin1Char('\n')))
         return value;

@@ -26,11 +26,19 @@ enum class ExportEnd
 struct ExportOutcome
 {
     ExportEnd end = ExportEnd::Done;
-    QString error; // why it failed
+    QString error; // why it failed, in Japanese (the system's reason where it gave one)
 };
 
-// Writes `days` in `format` to the target's file. The file is replaced only once it is
-// complete: a failed or cancelled export leaves whatever was there before. PDF needs a
-// QGuiApplication.
+// Writes `days` in `format` to the target's path. A new file or an existing regular one (also
+// through a link) is replaced only once the new one is complete: a failed or cancelled export
+// leaves whatever was there before. A character device or a named pipe is written into as a
+// stream and stays what it is; a folder, socket or block device is refused. NUL characters
+// are left out. PDF needs a QGuiApplication.
 ExportOutcome ExportDiary(ExportFormat format, const QList<DiaryEntry>& days,
                           const ExportTarget& target, const ExportProgress& progress = {});
+
+// The same into an open descriptor (standard output) as a stream; the target's path is not
+// used, and HTML links are relative to the current folder.
+ExportOutcome ExportDiaryToDescriptor(ExportFormat format, const QList<DiaryEntry>& days,
+                                      const ExportTarget& target, int descriptor,
+                                      const ExportProgress& progress = {});

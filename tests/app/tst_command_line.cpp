@@ -3,6 +3,7 @@
 #include "app/PasswordPrompt.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
+#include "app/WindowOptions.h"
 #include "common/DataFolder.h"
 #include "common/PasswordVerifier.h"
 #include "common/ProfileFile.h"
@@ -11,6 +12,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,6 +21,10 @@
 #include <QTextStream>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -55,6 +61,52 @@ QString csvOfFixture()
 
 const QString password = s(u"秘密 Pass");
 
+// Every entry under `folder` and the folder itself, with kind, size and modification time to
+// the nanosecond, links not followed: what "nothing in the folder changed" compares.
+QStringList listing(const QString& folder)
+{
+    QStringList entries;
+    const auto add = [&entries](const QString& path, const QString& name) {
+        struct stat status;
+        if (lstat(QFile::encodeName(path).constData(), &status) != 0) {
+            entries.append(name + QStringLiteral(" (unreadable)"));
+            return;
+        }
+        entries.append(QStringLiteral("%1 %2 %3 %4.%5")
+                           .arg(name)
+                           .arg(status.st_mode, 0, 8)
+                           .arg(status.st_size)
+                           .arg(status.st_mtim.tv_sec)
+                           .arg(status.st_mtim.tv_nsec));
+    };
+    add(folder, QStringLiteral("."));
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        add(path, QDir(folder).relativeFilePath(path));
+    }
+    entries.sort();
+    return entries;
+}
+
+// The arguments as main() has them, run through the window options filter.
+QStringList withoutWindowOptions(const QStringList& arguments)
+{
+    std::vector<QByteArray> bytes;
+    for (const QString& argument : arguments)
+        bytes.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& argument : bytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const int kept = WithoutWindowOptions(int(bytes.size()), argv.data());
+    QStringList rest;
+    for (int i = 0; i < kept; ++i)
+        rest.append(QString::fromLocal8Bit(argv[size_t(i)]));
+    return rest;
+}
+
 } // namespace
 
 class CommandLineTest : public QObject
@@ -65,6 +117,7 @@ private:
     DataFolder m_folder;
     QString m_out;
     QString m_err;
+    QByteArray m_stdout; // the real program's, as bytes
 
     QString documents() const { return m_home.filePath(QStringLiteral("Documents")); }
 
@@ -96,6 +149,7 @@ private:
     int runProgram(const QStringList& arguments, const QByteArray& input = QByteArray())
     {
         QProcess program;
+        program.setWorkingDirectory(m_home.path());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const QString& name :
              {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
@@ -113,7 +167,8 @@ private:
             program.waitForFinished();
             return -1;
         }
-        m_out = QString::fromUtf8(program.readAllStandardOutput());
+        m_stdout = program.readAllStandardOutput();
+        m_out = QString::fromUtf8(m_stdout);
         m_err = QString::fromUtf8(program.readAllStandardError());
         return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
     }
@@ -165,6 +220,11 @@ private slots:
             QTest::newRow(name) << arguments << int(Kind::Invalid) << error;
         };
         invalid("unknown option", {QStringLiteral("--bogus")}, s(u"知らないオプションです：bogus"));
+        invalid("missing value",
+                {QStringLiteral("--output"), QStringLiteral("a"), QStringLiteral("--export")},
+                s(u"値がありません：--export"));
+        invalid("value on a switch", {QStringLiteral("--version=2")},
+                s(u"値は付けられません：--version"));
         invalid("no export", {QStringLiteral("--output"), QStringLiteral("a")},
                 s(u"--export で形式を指定してください。"));
         invalid("unknown format",
@@ -211,6 +271,49 @@ private slots:
                          .join(u'|'),
                      detail);
         }
+    }
+
+    // Qt's standard options open the window; anything else is the command line's to judge.
+    void windowOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("command"); // what the command line gets; empty: window
+        const auto row = [](const char* name, const QStringList& arguments,
+                            const QStringList& command) {
+            QTest::newRow(name) << arguments << command;
+        };
+        row("none", {}, {});
+        row("style", {QStringLiteral("-style"), QStringLiteral("Fusion")}, {});
+        row("style, two dashes", {QStringLiteral("--style"), QStringLiteral("Fusion")}, {});
+        row("style joined", {QStringLiteral("-style=Fusion")}, {});
+        // What Qt records with the session manager to restart the program.
+        row("session restart",
+            {QStringLiteral("-session"), QStringLiteral("1a2b_1700000000_42"),
+             QStringLiteral("-name"), QStringLiteral("Velquist")},
+            {});
+        row("platform and friends",
+            {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("-platformtheme"),
+             QStringLiteral("qt6ct"), QStringLiteral("-reverse"), QStringLiteral("-display"),
+             QStringLiteral(":0")},
+            {});
+        row("unknown option", {QStringLiteral("--bogus")}, {QStringLiteral("--bogus")});
+        row("help", {QStringLiteral("-h")}, {QStringLiteral("-h")});
+        row("mixed: the window options are dropped",
+            {QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--export"),
+             QStringLiteral("md"), QStringLiteral("-reverse"), QStringLiteral("--output"),
+             QStringLiteral("x")},
+            {QStringLiteral("--export"), QStringLiteral("md"), QStringLiteral("--output"),
+             QStringLiteral("x")});
+        row("a file named like a value", {QStringLiteral("--output"), QStringLiteral("-style")},
+            {QStringLiteral("--output")});
+    }
+    void windowOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, command);
+        arguments.prepend(QStringLiteral("velquist"));
+        command.prepend(QStringLiteral("velquist"));
+        QCOMPARE(withoutWindowOptions(arguments), command);
     }
 
     void exportsAndSumsUp()
@@ -294,22 +397,137 @@ private slots:
         QCOMPARE(m_err, OldFormPasswordText(m_folder.settingsFile()) + u'\n');
     }
 
-    void outputProblems()
+    // Whatever its name and however the path gets there, nothing is written into the data
+    // folder, and nothing in it changes.
+    void targetsInsideTheDataFolderAreRefused()
     {
         ScriptedPrompt prompt;
-        const QByteArray database = fileBytes(m_folder.databaseFile());
-        ExportRequest request = csvTo(QString());
-        // Through another path to the same file: the diary is never written over.
-        request.output = m_folder.path() + QStringLiteral("/../Velquist/Velquist.db3");
-        QCOMPARE(run(request, prompt), int(ExitBadArguments));
-        QCOMPARE(m_err, s(u"日記のファイルには書き出せません：") + request.output + u'\n');
-        QCOMPARE(fileBytes(m_folder.databaseFile()), database);
+        const QString data = m_folder.path();
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/2024_05_05")));
+        const QString linkedFolder = m_home.filePath(QStringLiteral("linked"));
+        QVERIFY(QFile::link(data, linkedFolder));
+        const QString dangling = m_home.filePath(QStringLiteral("dangling.md"));
+        QVERIFY(QFile::link(data + QStringLiteral("/new.md"), dangling));
+        const QStringList before = listing(data);
 
-        request.output = m_home.filePath(QStringLiteral("no/such/folder/x.csv"));
+        const QStringList targets{
+            data + QStringLiteral("/../Velquist/Velquist.db3"),
+            data + QStringLiteral("/Velquist.db3-journal"),
+            data + QStringLiteral("/Velquist.unsaved"),
+            data + QStringLiteral("/Velquist.ini"),
+            data + QStringLiteral("/searchCheck.sr"), // not there yet
+            data + QStringLiteral("/2024_05_05/x.md"),
+            data + QStringLiteral("/2024_05_06/x.md"),
+            data,
+            linkedFolder + QStringLiteral("/x.md"),
+            m_home.filePath(QStringLiteral("linked/2024_05_05/../y.md")),
+            dangling,
+        };
+        for (const QString& target : targets) {
+            ExportRequest request = csvTo(QString());
+            request.output = target;
+            QCOMPARE(run(request, prompt), int(ExitBadArguments));
+            QCOMPARE(m_err, s(u"データフォルダの中には書き出せません：") + target + u'\n');
+        }
+        // A name without a folder, from inside the data folder.
+        const QString here = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(linkedFolder));
+        ExportRequest request = csvTo(QString());
+        request.output = QStringLiteral("diary.csv");
+        const int code = run(request, prompt);
+        QVERIFY(QDir::setCurrent(here));
+        QCOMPARE(code, int(ExitBadArguments));
+
+        // The real program, through the linked folder.
+        QCOMPARE(runProgram({QStringLiteral("--export"), QStringLiteral("md"),
+                             QStringLiteral("--output"), QStringLiteral("linked/x.md")}),
+                 1);
+        QCOMPARE(m_err, s(u"データフォルダの中には書き出せません：linked/x.md\n"));
+        QCOMPARE(listing(data), before);
+    }
+
+    void writeFailuresGiveTheSystemsReason()
+    {
+        ScriptedPrompt prompt;
+        ExportRequest request = csvTo(QStringLiteral("no/such/folder/x.csv"));
         QCOMPARE(run(request, prompt), int(ExitWriteFailed));
-        QVERIFY2(m_err.startsWith(s(u"書き出せませんでした：") + request.output + u'\n'),
-                 qPrintable(m_err));
+        QCOMPARE(m_err, request.output +
+                            s(u" に書き出せませんでした：ファイルまたはフォルダがありません\n"));
         QCOMPARE(m_out, QString());
+
+        QCOMPARE(runProgram({QStringLiteral("--export"), QStringLiteral("csv"),
+                             QStringLiteral("--output"), QStringLiteral("/dev/full")}),
+                 4);
+        QCOMPARE(m_err, s(u"/dev/full に書き出せませんでした：ディスクに空きがありません\n"));
+        QCOMPARE(m_out, QString());
+    }
+
+    void programWritesToStandardOutputDevicesAndRelativeNames()
+    {
+        ScriptedPrompt prompt;
+        ExportRequest request = csvTo(QStringLiteral("diary.md"));
+        request.format = ExportFormat::Markdown;
+        QCOMPARE(run(request, prompt), int(ExitDone));
+        const QByteArray markdown = fileBytes(request.output);
+        const QString summary = s(u"4日分を書き出しました（文字数 100079）：");
+
+        // Standard output holds the diary alone; the closing line goes with the messages.
+        QCOMPARE(runProgram({QStringLiteral("--export"), QStringLiteral("md"),
+                             QStringLiteral("--output"), QStringLiteral("-")}),
+                 0);
+        QCOMPARE(m_stdout, markdown);
+        QCOMPARE(m_err, summary + s(u"標準出力\n"));
+        QCOMPARE(runProgram({QStringLiteral("--export"), QStringLiteral("pdf"),
+                             QStringLiteral("--output"), QStringLiteral("-")}),
+                 0);
+        QVERIFY(m_stdout.startsWith("%PDF-"));
+        QVERIFY(m_stdout.trimmed().endsWith("%%EOF"));
+
+        // As root, this once replaced the device with a regular file.
+        QCOMPARE(runProgram({QStringLiteral("--export"), QStringLiteral("md"),
+                             QStringLiteral("--output"), QStringLiteral("/dev/null")}),
+                 0);
+        QCOMPARE(m_out, summary + QStringLiteral("/dev/null\n"));
+        struct stat status;
+        QCOMPARE(lstat("/dev/null", &status), 0);
+        QVERIFY(S_ISCHR(status.st_mode));
+
+        QCOMPARE(runProgram({QStringLiteral("--export"), QStringLiteral("md"),
+                             QStringLiteral("--output"), QStringLiteral("x")}),
+                 0);
+        QCOMPARE(m_out, summary + QStringLiteral("x\n"));
+        QCOMPARE(fileBytes(m_home.filePath(QStringLiteral("x"))), markdown);
+    }
+
+    void passwordLineIsReadAtMostToItsLimit()
+    {
+        QTemporaryDir dir;
+        const auto lineOf = [&dir](const QByteArray& input, off_t* consumed = nullptr) {
+            const QString path = dir.filePath(QStringLiteral("input"));
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(input) != input.size())
+                return std::optional<QByteArray>(QByteArrayLiteral("(not written)"));
+            file.close();
+            QFile reader(path);
+            if (!reader.open(QIODevice::ReadOnly))
+                return std::optional<QByteArray>(QByteArrayLiteral("(not opened)"));
+            const std::optional<QByteArray> line = ReadPasswordLine(reader.handle());
+            if (consumed)
+                *consumed = lseek(reader.handle(), 0, SEEK_CUR);
+            return line;
+        };
+        QCOMPARE(lineOf(s(u"秘密 Pass\r\nnext line\n").toUtf8()),
+                 std::optional<QByteArray>(s(u"秘密 Pass").toUtf8()));
+        QCOMPARE(lineOf("last line without a break"),
+                 std::optional<QByteArray>("last line without a break"));
+        QCOMPARE(lineOf("\n"), std::optional<QByteArray>(QByteArray()));
+        QCOMPARE(lineOf(QByteArray()), std::nullopt);
+        QCOMPARE(lineOf(QByteArray(MaxPasswordBytes, 'x') + '\n'),
+                 std::optional<QByteArray>(QByteArray(MaxPasswordBytes, 'x')));
+        // A piped line of megabytes was once read a byte at a time to its end.
+        off_t consumed = 0;
+        QCOMPARE(lineOf(QByteArray(1 << 20, 'x') + '\n', &consumed), std::nullopt);
+        QVERIFY2(consumed < 2 * MaxPasswordBytes, qPrintable(QString::number(consumed)));
     }
 
     void programAnswersHelpVersionAndBadArguments()
@@ -318,10 +536,19 @@ private slots:
         QCOMPARE(m_out, CommandUsage(QFileInfo(QStringLiteral(VELQUIST_BINARY)).fileName()));
         QCOMPARE(runProgram({QStringLiteral("--version")}), 0);
         QCOMPARE(m_out, QStringLiteral("Velquist %1\n").arg(QStringLiteral(VELQUIST_VERSION)));
+        // A wrong command line is told in one line and a pointer to --help.
+        const QString moreHelp =
+            MoreHelpText(QFileInfo(QStringLiteral(VELQUIST_BINARY)).fileName()) + u'\n';
         QCOMPARE(runProgram({QStringLiteral("--export"), QStringLiteral("pdf")}), 1);
-        QCOMPARE(m_err, s(u"--output で書き出すファイルを指定してください。\n\n") +
-                            CommandUsage(QFileInfo(QStringLiteral(VELQUIST_BINARY)).fileName()));
+        QCOMPARE(m_err, s(u"--output で書き出すファイルを指定してください。\n") + moreHelp);
         QCOMPARE(m_out, QString());
+        QCOMPARE(runProgram({QStringLiteral("--bogus"), QStringLiteral("-style"),
+                             QStringLiteral("Fusion")}),
+                 1);
+        QCOMPARE(m_err, s(u"知らないオプションです：bogus\n") + moreHelp);
+        QCOMPARE(runProgram({QStringLiteral("--export")}), 1);
+        QCOMPARE(m_err, s(u"値がありません：--export\n") + moreHelp);
+        QCOMPARE(MoreHelpText(QStringLiteral("velquist")), s(u"詳しくは velquist --help"));
     }
 
     // Without a display, while a copy of the program holds the single-instance lock, with the

@@ -106,7 +106,7 @@ private:
         return QSize(number("Width"), number("Height"));
     }
 
-    void startProgram(QProcess& program)
+    void startProgram(QProcess& program, const QStringList& arguments = {})
     {
         QProcessEnvironment environment = m_desktop;
         environment.insert(QStringLiteral("HOME"), m_home->path());
@@ -123,7 +123,7 @@ private:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(VELQUIST_PROGRAM), QStringList());
+        program.start(QStringLiteral(VELQUIST_PROGRAM), arguments);
         QVERIFY(program.waitForStarted());
     }
 
@@ -280,6 +280,32 @@ private slots:
         screenshot(QStringLiteral("desktop_main_after_restore"));
         closeWithEscape(program, id);
         QCOMPARE(storedWidth(), before.width());
+    }
+
+    // Qt's own options are the window program's: a desktop session manager restarts the
+    // program with the command Qt recorded, and the diary must come back.
+    void qtOptionsOpenTheWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("style") << QStringList{QStringLiteral("-style"), QStringLiteral("Fusion")};
+        QTest::newRow("session") << QStringList{QStringLiteral("-session"), QStringLiteral("abc")};
+        QTest::newRow("session restart as Qt records it")
+            << QStringList{QStringLiteral("-session"), QStringLiteral("10d3b2_1700000000_123456"),
+                           QStringLiteral("-name"), QStringLiteral("Velquist")};
+        QTest::newRow("platform, display, reverse") << QStringList{
+            QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("-display"),
+            QStringLiteral("(display)"), QStringLiteral("-reverse")};
+    }
+    void qtOptionsOpenTheWindow()
+    {
+        QFETCH(QStringList, arguments);
+        arguments.replaceInStrings(QStringLiteral("(display)"),
+                                   m_desktop.value(QStringLiteral("DISPLAY")));
+        QProcess program;
+        startProgram(program, arguments);
+        const QStringList windows = waitForWindows(program, 1);
+        QVERIFY2(!windows.isEmpty(), qPrintable(QString::fromLocal8Bit(program.readAll())));
+        closeWithEscape(program, windows.first());
     }
 
     // Typed, then SIGTERM (a logout, a shutdown): the text is kept, and the next start offers

@@ -197,7 +197,7 @@ private slots:
             s(u"2024/05/05,こどもの日「旅行」,\"朝は\"\"晴れ\"\"、<b>&amp;</b>\n\n夜, 雨。\n\","
               u"\"晴れ, 時々曇り\",,\r\n") +
             s(u"2024/05/06,,,,,\r\n") + s(u"2024/05/07,長い日,") + longBody + s(u",曇り,,\r\n") +
-            s(u"2024/05/08,# 見出しではない,\"- 箇条書きではない\n1. これも\n  字下げ\n"
+            s(u"2024/05/08,# 見出しではない,\"'- 箇条書きではない\n1. これも\n  字下げ\n"
               u"a*b*_c_`d`|e|~f~[g](h)\\ & <i>\n=====\",雨,\"枠の\"\"一\"\"\",枠二\r\n");
         QCOMPARE(written(CsvExport(), ExportFixture::Days()), expected);
         // The byte-order mark is the UTF-8 one, first thing in the file.
@@ -205,6 +205,36 @@ private slots:
         buffer.open(QIODevice::WriteOnly);
         WriteTextExport(CsvExport(), {}, buffer, {});
         QVERIFY(buffer.data().startsWith("\xEF\xBB\xBF"));
+    }
+
+    // A spreadsheet would run these as formulas; they must open as the text they are.
+    void csvCellsThatLookLikeFormulas_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("equals") << QStringLiteral("=1+1") << QStringLiteral("'=1+1");
+        QTest::newRow("plus") << QStringLiteral("+81 3") << QStringLiteral("'+81 3");
+        QTest::newRow("minus") << s(u"-5℃") << s(u"'-5℃");
+        QTest::newRow("at") << QStringLiteral("@SUM(A1)") << QStringLiteral("'@SUM(A1)");
+        QTest::newRow("tab") << QStringLiteral("\t=1") << QStringLiteral("'\t=1");
+        QTest::newRow("CR, quoted for its line break")
+            << QStringLiteral("\r=1") << QStringLiteral("\"'\n=1\"");
+        QTest::newRow("quoted for its comma, apostrophe inside")
+            << QStringLiteral("=HYPERLINK(\"x\",1)")
+            << QStringLiteral("\"'=HYPERLINK(\"\"x\"\",1)\"");
+        QTest::newRow("only at the start") << QStringLiteral("a=b-c") << QStringLiteral("a=b-c");
+        QTest::newRow("full-width is text already") << s(u"＝１") << s(u"＝１");
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void csvCellsThatLookLikeFormulas()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, cell);
+        DiaryEntry day;
+        day.dateId = QStringLiteral("2024/05/05");
+        day.weather = text;
+        QCOMPARE(CsvExport().day(day),
+                 QStringLiteral("2024/05/05,,,") + cell + QStringLiteral(",,\r\n"));
     }
 
     void markdownLine_data()
