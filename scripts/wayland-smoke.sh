@@ -3,6 +3,9 @@
 # display (so the compositor has a seat with a keyboard and a pointer, as every desktop has),
 # Velquist on it with QT_QPA_PLATFORM=wayland, typing into the weather field and the body,
 # saving with F12, and the saved day read back from the database.
+# Not Weston's headless back end: it has no seat, and Qt 6.4's Wayland input context then
+# dereferences the missing input device as soon as a caret is drawn in an empty text field
+# (any Qt program, not only this one).
 #   scripts/wayland-smoke.sh <build folder>
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -60,7 +63,7 @@ for _ in $(seq 1 300); do
 done
 [ "$(import -window "$output" -format '%[pixel:p{600,450}]' info:)" != "$background" ] ||
     fail "Velquist drew no window on Weston"
-sleep 1 # its first paint with the caret, where Qt's Wayland client once went wrong
+sleep 1 # the focused field's caret is drawn; the program must live through it
 
 # Weston takes the keys its X window receives; the weather field has the focus at the start,
 # Enter moves on to 枠1 and then to the body, and F12 saves.
