@@ -21,8 +21,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # no library pulls them in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho")
-# Qt's own dialogs in Japanese, and opening attached files in their programs.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils")
+# Qt's own dialogs in Japanese, opening attached files in their programs, the window on a
+# Wayland desktop, and Japanese input: ibus reaches Qt 6 through Qt's own plugin, fcitx5 only
+# through its Qt 6 front end.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "qt6-translations-l10n, xdg-utils, qt6-wayland, fcitx5-frontend-qt6 | ibus")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -9,7 +9,7 @@ packages=(
     clang libclang-rt-14-dev sqlite3 rsync xvfb xauth openbox x11-utils attr
     locales poppler-utils
     librsvg2-bin desktop-file-utils appstream dpkg-dev file xdotool imagemagick
-    tzdata
+    tzdata lintian weston qt6-wayland
 )
 
 missing=()

@@ -18,6 +18,11 @@ deb=$(echo "$PWD"/build/package/velquist_*.deb) # package.sh leaves exactly one
 echo "package-check: $deb"
 dpkg-deb --field "$deb" Package Version Installed-Size Depends Recommends
 
+# Debian's own checks of the package, pedantic and informational tags shown with their
+# explanations; an error or a warning fails the check.
+lintian --pedantic --display-info --display-experimental --info --fail-on error,warning "$deb" ||
+    fail "lintian found errors or warnings"
+
 depends=$(dpkg-deb --field "$deb" Depends)
 for needed in libqt6widgets6 libsqlite3-0 libsodium23 libicu \
     fonts-ipafont-gothic fonts-ipafont-mincho; do
@@ -50,7 +55,13 @@ cleanup() {
 trap cleanup EXIT
 DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb"
 
-desktop-file-validate "/usr/share/applications/$id.desktop"
+# Debian 12's validator predates SingleMainWindow (version 1.5 of the format) and refuses it;
+# it checks the installed entry without that key. lintian knows the key and checks it all.
+grep -q '^SingleMainWindow=true$' "/usr/share/applications/$id.desktop" ||
+    fail "the desktop entry lacks SingleMainWindow=true"
+mkdir "$home/validated"
+grep -v '^SingleMainWindow=' "/usr/share/applications/$id.desktop" >"$home/validated/$id.desktop"
+desktop-file-validate "$home/validated/$id.desktop"
 appstreamcli validate --no-net "/usr/share/metainfo/$id.metainfo.xml"
 [ "$(command -v velquist)" = /usr/bin/velquist ] || fail "velquist is not the installed program"
 
