@@ -18,7 +18,7 @@ function(velquist_add_test name)
     target_link_libraries(${name} PRIVATE velquist_test_support Qt6::Test ${ARG_LIBS} velquist_settings)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;ASAN_OPTIONS=detect_leaks=0"
         TIMEOUT 600)
 endfunction()
 

@@ -6,6 +6,8 @@
 
 namespace {
 
+PasswordCost chosenCost = PasswordCost::Interactive;
+
 bool sodiumReady()
 {
     static const bool ready = sodium_init() >= 0;
@@ -27,15 +29,22 @@ QByteArray passwordBytes(const QString& password)
 
 } // namespace
 
+void SetPasswordCost(PasswordCost cost)
+{
+    chosenCost = cost;
+}
+
 std::optional<QString> MakePasswordVerifier(const QString& password)
 {
     if (!sodiumReady())
         return std::nullopt;
     const QByteArray bytes = passwordBytes(password);
+    const bool lowest = chosenCost == PasswordCost::Lowest;
     char verifier[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(
             verifier, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
-            crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+            lowest ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+            lowest ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         return std::nullopt;
     return QString::fromLatin1(verifier);
 }

@@ -11,6 +11,16 @@
 // The longest password the settings take, in UTF-16 code units.
 constexpr qsizetype MaxPasswordLength = 254;
 
+// What making a verifier costs. The program always uses the interactive limits; tests, which
+// make hundreds, may choose the lowest the algorithm allows. A verifier carries its own limits,
+// so checking one costs what making it did, whichever is set now.
+enum class PasswordCost
+{
+    Interactive,
+    Lowest
+};
+void SetPasswordCost(PasswordCost cost);
+
 // A fresh verifier (random salt) for `password`; nullopt when libsodium could not start or
 // could not get the memory the hash needs.
 std::optional<QString> MakePasswordVerifier(const QString& password);

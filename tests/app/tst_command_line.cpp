@@ -176,6 +176,7 @@ private:
 private slots:
     void initTestCase()
     {
+        SetPasswordCost(PasswordCost::Lowest);
         m_folder = DataFolder(documents());
         QVERIFY(QDir().mkpath(m_folder.path()));
         QVERIFY(ExportFixture::WriteDatabase(m_folder.databaseFile()));

@@ -161,9 +161,14 @@ private slots:
     void initTestCase()
     {
         for (const QString& program : desktopTools) {
-            if (QStandardPaths::findExecutable(program).isEmpty())
-                QSKIP(qPrintable(program + QStringLiteral(" is missing: scripts/install-deps.sh "
-                                                          "installs the desktop tools")));
+            if (!QStandardPaths::findExecutable(program).isEmpty())
+                continue;
+            const QString missing = program + QStringLiteral(" is missing: scripts/install-deps.sh "
+                                                             "installs the desktop tools");
+            // On CI the tools belong to the set-up: without them the test has not run.
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))
+                QFAIL(qPrintable(missing));
+            QSKIP(qPrintable(missing));
         }
         // A display number well away from the ones people and other tests use, so that no
         // stray client shows up on it.
@@ -248,13 +253,13 @@ private slots:
             startProgram(program);
             const QStringList windows = waitForWindows(program, 1);
             QVERIFY(!windows.isEmpty());
-            QTest::qWait(500); // let any late adjustment happen, as none should
-            const QRect outer = outerGeometry(windows.first());
-            QVERIFY(outer.isValid());
+            // Framed, at the client size it has without a frame; the later starts where the
+            // first was.
+            QTRY_VERIFY_WITH_TIMEOUT(outerGeometry(windows.first()).isValid(), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(clientSize(windows.first()), m_unframedClient, 10000);
             if (start == 1)
-                first = outer;
-            QCOMPARE(outer, first);
-            QCOMPARE(clientSize(windows.first()), m_unframedClient);
+                first = outerGeometry(windows.first());
+            QTRY_COMPARE_WITH_TIMEOUT(outerGeometry(windows.first()), first, 10000);
             closeWithEscape(program, windows.first());
             QCOMPARE(storedWidth(), first.width());
         }
@@ -267,15 +272,15 @@ private slots:
         const QStringList windows = waitForWindows(program, 1);
         QVERIFY(!windows.isEmpty());
         const QString id = windows.first();
-        QTest::qWait(500);
+        QTRY_VERIFY_WITH_TIMEOUT(outerGeometry(id).isValid(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(clientSize(id), m_unframedClient, 10000);
         const QRect before = outerGeometry(id);
         for (int round = 0; round < 2; ++round) {
             tool(QStringLiteral("xdotool"),
                  {QStringLiteral("windowminimize"), QStringLiteral("--sync"), id});
             tool(QStringLiteral("xdotool"),
                  {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
-            QTest::qWait(500);
-            QCOMPARE(outerGeometry(id), before);
+            QTRY_COMPARE_WITH_TIMEOUT(outerGeometry(id), before, 10000);
         }
         screenshot(QStringLiteral("desktop_main_after_restore"));
         closeWithEscape(program, id);

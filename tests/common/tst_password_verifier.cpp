@@ -5,7 +5,28 @@
 class PasswordVerifierTest : public QObject
 {
     Q_OBJECT
+private:
+    std::optional<QString> m_atFullCost;
+
 private slots:
+    // One verifier at the cost the program uses; every other at the lowest, which tries the
+    // same code paths in a fraction of the time.
+    void initTestCase()
+    {
+        m_atFullCost = MakePasswordVerifier(QStringLiteral("日記2026"));
+        SetPasswordCost(PasswordCost::Lowest);
+    }
+
+    void programUsesTheInteractiveLimits()
+    {
+        QVERIFY(m_atFullCost);
+        // Argon2id with libsodium's interactive limits: 64 MiB, two passes, one lane.
+        QVERIFY2(m_atFullCost->startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$")),
+                 qPrintable(*m_atFullCost));
+        QVERIFY(PasswordMatches(*m_atFullCost, QStringLiteral("日記2026")));
+        QVERIFY(!PasswordMatches(*m_atFullCost, QStringLiteral("日記2025")));
+    }
+
     void verifierIsArgon2idAndSalted()
     {
         const std::optional<QString> first = MakePasswordVerifier(QStringLiteral("日記2026"));

@@ -6,6 +6,7 @@
 #include "store/DiaryTable.h"
 #include "support/BackupResultTexts.h"
 #include "support/FixedClock.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -39,19 +40,6 @@ int RowCount(const QString& database)
     return rows;
 }
 
-// Makes everything below `root` (and `root`) belong to the unprivileged user the walk will run
-// as, when the test runs as root.
-void HandToUnprivilegedUser(const QString& root)
-{
-    if (geteuid() != 0)
-        return;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        lchown(QFile::encodeName(it.next()).constData(), 65534, 65534);
-    lchown(QFile::encodeName(root).constData(), 65534, 65534);
-}
-
 struct ChildOutcome
 {
     int completed = -1;
@@ -59,44 +47,23 @@ struct ChildOutcome
     QString result;
 };
 
-// Runs `work` in a child process as an unprivileged user (root reads any folder) and brings
-// back what the job reported.
-ChildOutcome RunUnprivileged(const std::function<ChildOutcome()>& work)
+// Runs `work` as an unprivileged user (root reads any folder) and brings back what the job
+// reported.
+ChildOutcome RunJobUnprivileged(const std::function<ChildOutcome()>& work)
 {
-    ChildOutcome outcome;
-    int channel[2];
-    if (pipe(channel) != 0)
-        return outcome;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(2);
+    const std::optional<QByteArray> report = RunUnprivileged([&work] {
         const ChildOutcome done = work();
-        const QByteArray text = done.result.toUtf8();
-        const int numbers[2] = {done.completed, done.deleted};
-        const bool written =
-            write(channel[1], numbers, sizeof numbers) == sizeof numbers &&
-            write(channel[1], text.constData(), static_cast<size_t>(text.size())) == text.size();
-        _exit(written ? 0 : 3);
-    }
-    close(channel[1]);
-    int numbers[2] = {-1, -1};
-    QByteArray text;
-    if (read(channel[0], numbers, sizeof numbers) == sizeof numbers) {
-        char buffer[4096];
-        ssize_t got = 0;
-        while ((got = read(channel[0], buffer, sizeof buffer)) > 0)
-            text.append(buffer, got);
-    }
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        outcome.completed = numbers[0];
-        outcome.deleted = numbers[1];
-        outcome.result = QString::fromUtf8(text);
-    }
+        return QByteArray::number(done.completed) + ' ' + QByteArray::number(done.deleted) + '\n' +
+               done.result.toUtf8();
+    });
+    ChildOutcome outcome;
+    const qsizetype lineEnd = report ? report->indexOf('\n') : -1;
+    if (lineEnd < 0)
+        return outcome;
+    const QList<QByteArray> numbers = report->left(lineEnd).split(' ');
+    outcome.completed = numbers.value(0).toInt();
+    outcome.deleted = numbers.value(1).toInt();
+    outcome.result = QString::fromUtf8(report->mid(lineEnd + 1));
     return outcome;
 }
 
@@ -136,11 +103,12 @@ private:
         return result;
     }
 
-private slots:
-    void init()
+    // The data folder of two days in `dir`, which becomes the scratch folder.
+    void makeFixture(std::unique_ptr<QTemporaryDir> dir)
     {
-        m_dir = std::make_unique<QTemporaryDir>(ScratchTemplate());
-        QVERIFY(m_dir->isValid());
+        m_dir = std::move(dir);
+        QVERIFY(m_dir && m_dir->isValid());
+        m_clock.reset(); // the one it replaces would uninstall it
         m_clock = std::make_unique<FixedClock>(QDate(2024, 6, 1));
         m_progress = std::make_unique<RecordingProgress>();
         m_documents = scratch(QStringLiteral("Documents"));
@@ -159,6 +127,9 @@ private slots:
         WriteFile(data(QStringLiteral("2024_05_08/a.txt")), "a");
         WriteFile(data(QStringLiteral("2024_05_08/b.txt")), "b");
     }
+
+private slots:
+    void init() { makeFixture(std::make_unique<QTemporaryDir>(ScratchTemplate())); }
     void cleanup() { m_clock.reset(); }
 
     void newBackupCopiesTheDataFolderUnderItsNewName()
@@ -479,17 +450,21 @@ private slots:
     void updateDeletesNothingUnlessTheDataFolderIsReadWhole()
     {
         QFETCH(QString, unknown);
+        // The unprivileged child must reach the fixture, wherever the build lies.
+        makeFixture(MakeSharedScratch());
+        if (QTest::currentTestFailed())
+            return;
         const QString backup = backedUp();
         WriteFile(backup + QStringLiteral("/2024_04_01/gone from the diary.txt"), "g");
         const QString moved = scratch(QStringLiteral("moved away"));
         if (unknown.isEmpty())
             QVERIFY(QDir().rename(m_data, moved));
-        HandToUnprivilegedUser(m_dir->path());
+        QVERIFY(HandToUnprivilegedUser(m_dir->path()));
         if (!unknown.isEmpty())
             QVERIFY(QFile::setPermissions(data(unknown), QFileDevice::Permissions()));
         const auto before = Snapshot(backup);
 
-        const ChildOutcome outcome = RunUnprivileged([&] {
+        const ChildOutcome outcome = RunJobUnprivileged([&] {
             BackupJob job(m_data, backup, QLatin1Char('B'));
             RecordingProgress progress;
             job.RunJob(progress);

@@ -9,17 +9,15 @@
 #include "files/TreeCount.h"
 #include "files/TreeDelete.h"
 #include "files/WalkProgress.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <memory>
 
@@ -37,33 +35,6 @@ int Mode(const QString& path)
 bool IsLink(const QString& path)
 {
     return QFileInfo(path).isSymLink();
-}
-
-// True when every folder from the root down to `path` lets other users pass through.
-bool EveryoneCanEnter(const QString& path)
-{
-    QString folder = QFileInfo(path).absoluteFilePath();
-    for (;;) {
-        struct stat status;
-        if (stat(QFile::encodeName(folder).constData(), &status) != 0 ||
-            !(status.st_mode & S_IXOTH))
-            return false;
-        if (folder == QLatin1String("/"))
-            return true;
-        folder = QFileInfo(folder).path();
-    }
-}
-
-// Where a scratch folder for an unprivileged child can go: beside the test program when others
-// can get there, else the temporary folder; empty when neither will do.
-QString FolderEveryoneCanEnter()
-{
-    for (const QString& base :
-         {QFileInfo(ScratchTemplate()).path(), QDir::tempPath(), QStringLiteral("/tmp")}) {
-        if (EveryoneCanEnter(base))
-            return base;
-    }
-    return QString();
 }
 
 } // namespace
@@ -107,25 +78,21 @@ private:
         return walk.failures();
     }
 
-    // A fresh scratch folder with its empty source and destination, made from `pattern`.
-    void makeScratch(const QString& pattern)
+    // `dir` as the scratch folder, with its empty source and destination.
+    void makeScratch(std::unique_ptr<QTemporaryDir> dir)
     {
-        m_dir = std::make_unique<QTemporaryDir>(pattern);
-        QVERIFY(m_dir->isValid());
+        m_dir = std::move(dir);
+        QVERIFY(m_dir && m_dir->isValid());
         m_source = m_dir->filePath(QStringLiteral("source"));
         m_destination = m_dir->filePath(QStringLiteral("destination"));
         QVERIFY(QDir().mkpath(m_source));
         QVERIFY(QDir().mkpath(m_destination));
     }
-    void useScratchIn(const QString& base)
-    {
-        makeScratch(base + QStringLiteral("/scratch-XXXXXX"));
-    }
 
 private slots:
     void init()
     {
-        makeScratch(ScratchTemplate());
+        makeScratch(std::make_unique<QTemporaryDir>(ScratchTemplate()));
         m_abort = 0;
         m_progress = std::make_unique<RecordingProgress>();
         m_folders = m_files = m_items = 0;
@@ -348,30 +315,16 @@ private slots:
     void readOnlyEntriesArePrunedThroughTheRetry()
     {
         // Deletion is refused to the owner only while the holding folder is read-only, and only
-        // to an unprivileged user: the walk runs as one in a child process.
-        const bool privileged = geteuid() == 0;
-        if (privileged) {
-            // The child must reach the scratch folder, which a build in a private folder (a
-            // checkout under /root) keeps from it: the walk then runs in one it can reach.
-            const QString base = FolderEveryoneCanEnter();
-            if (base.isEmpty())
-                QSKIP("no folder here that other users can enter");
-            useScratchIn(base);
-        }
+        // to an unprivileged user: the walk runs as one in a child process, in a scratch
+        // folder it can reach wherever the build lies.
+        makeScratch(MakeSharedScratch());
+        if (QTest::currentTestFailed())
+            return;
         WriteFile(source(QStringLiteral("locked/keep")), "k");
         WriteFile(destination(QStringLiteral("locked/keep")), "k");
         WriteFile(destination(QStringLiteral("locked/ro.txt")), "r");
         WriteFile(destination(QStringLiteral("oldro/inner/ro.txt")), "r");
-        if (privileged) {
-            QDirIterator it(m_dir->path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                            QDirIterator::Subdirectories);
-            while (it.hasNext())
-                QVERIFY(lchown(QFile::encodeName(it.next()).constData(), 65534, 65534) == 0);
-            QVERIFY(lchown(QFile::encodeName(m_dir->path()).constData(), 65534, 65534) == 0);
-            QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                             QFile::ExeOwner | QFile::ReadOther |
-                                                             QFile::ExeOther));
-        }
+        QVERIFY(HandToUnprivilegedUser(m_dir->path()));
         for (const char* readOnly : {"locked/ro.txt", "oldro/inner/ro.txt"})
             QVERIFY(chmod(QFile::encodeName(destination(QLatin1String(readOnly))).constData(),
                           0444) == 0);
@@ -379,26 +332,17 @@ private slots:
             QVERIFY(chmod(QFile::encodeName(destination(QLatin1String(readOnly))).constData(),
                           0555) == 0);
 
-        int results[3] = {-1, -1, -1};
-        int channel[2];
-        QVERIFY(pipe(channel) == 0);
-        const pid_t child = fork();
-        if (child == 0) {
-            if (privileged && (setgid(65534) != 0 || setuid(65534) != 0))
-                _exit(2);
+        const std::optional<QByteArray> report = RunUnprivileged([this] {
             const int failures = prune();
-            const int counts[3] = {m_folders, m_files, failures};
-            _exit(write(channel[1], counts, sizeof counts) == sizeof counts ? 0 : 3);
-        }
-        close(channel[1]);
-        QVERIFY(read(channel[0], results, sizeof results) == sizeof results);
-        close(channel[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        QCOMPARE(results[0], 1); // oldro with its read-only content
-        QCOMPARE(results[1], 1); // locked/ro.txt
-        QCOMPARE(results[2], 0);
+            return QByteArray::number(m_folders) + ' ' + QByteArray::number(m_files) + ' ' +
+                   QByteArray::number(failures);
+        });
+        QVERIFY(report);
+        const QList<QByteArray> results = report->split(' ');
+        QCOMPARE(results.size(), 3);
+        QCOMPARE(results[0].toInt(), 1); // oldro with its read-only content
+        QCOMPARE(results[1].toInt(), 1); // locked/ro.txt
+        QCOMPARE(results[2].toInt(), 0);
         QCOMPARE(ContentSnapshot(m_destination).keys(),
                  QStringList({QStringLiteral("locked"), QStringLiteral("locked/keep")}));
     }

@@ -3,6 +3,8 @@
 #include "store/DiaryTable.h"
 #include "store/ScheduleCheck.h"
 #include "store/ScheduleQuery.h"
+#include "support/AddDay.h"
+#include "support/RecordedList.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -19,14 +21,6 @@ QString s(const char16_t* text)
 }
 
 const QDate today(2026, 12, 16); // a Wednesday
-
-class RecordedList final : public ResultList
-{
-public:
-    void clearRows() override { rows.clear(); }
-    void insertRowAtTop(const ResultRow& row) override { rows.prepend(row); }
-    QList<ResultRow> rows; // top row first
-};
 
 // "label|DateID|weekday|title" per row, in the order given.
 QStringList described(const QList<ScheduleRow>& rows)
@@ -49,11 +43,7 @@ private:
 
     void addDay(const QString& dateId, const QString& title, const QString& diary = QString())
     {
-        DiaryEntry entry;
-        entry.dateId = dateId;
-        entry.title = title;
-        entry.diary = diary;
-        QCOMPARE(InsertEntry(m_folder.databaseFile(), entry), SQLITE_DONE);
+        AddDay(m_folder.databaseFile(), dateId, title, diary);
     }
 
     // Today's own entry, three titled days ahead, two without a title, and one a year ahead.

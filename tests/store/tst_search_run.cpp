@@ -5,6 +5,8 @@
 #include "store/DiaryTable.h"
 #include "store/SearchRun.h"
 #include "store/SearchSummary.h"
+#include "support/AddDay.h"
+#include "support/RecordedList.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,29 +21,6 @@ QString s(const char16_t* text)
 {
     return QString::fromUtf16(text);
 }
-
-// Shows rows the way the result list does: each one goes in on top.
-class RecordedList final : public ResultList
-{
-public:
-    void clearRows() override
-    {
-        rows.clear();
-        ++clears;
-    }
-    void insertRowAtTop(const ResultRow& row) override { rows.prepend(row); }
-
-    QStringList column(QString ResultRow::*member) const
-    {
-        QStringList texts;
-        for (const ResultRow& row : rows)
-            texts.append(row.*member);
-        return texts;
-    }
-
-    QList<ResultRow> rows; // top row first
-    int clears = 0;
-};
 
 SearchRequest wordSearch(const QString& word, int wordMode = 0)
 {
@@ -73,16 +52,14 @@ private:
     std::unique_ptr<QTemporaryDir> m_home;
     DataFolder m_folder;
 
+    // Every day with the same 天候, 枠1 and 枠2, which a row must carry.
     void addDay(const QString& dateId, const QString& title, const QString& diary = QString())
     {
-        DiaryEntry entry;
-        entry.dateId = dateId;
-        entry.title = title;
-        entry.diary = diary;
-        entry.weather = s(u"晴れ");
-        entry.free = s(u"f");
-        entry.feel = s(u"◎");
-        QCOMPARE(InsertEntry(m_folder.databaseFile(), entry), SQLITE_DONE);
+        DiaryEntry rest;
+        rest.weather = s(u"晴れ");
+        rest.free = s(u"f");
+        rest.feel = s(u"◎");
+        AddDay(m_folder.databaseFile(), dateId, title, diary, rest);
     }
 
     // Days from 2024/01/01 on, one per day, each titled "day"; one transaction keeps it quick.

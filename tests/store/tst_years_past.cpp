@@ -1,6 +1,7 @@
 #include "common/DataFolder.h"
 #include "store/DiaryTable.h"
 #include "store/YearsPast.h"
+#include "support/RecordedList.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,14 +14,6 @@ QString s(const char16_t* text)
 {
     return QString::fromUtf16(text);
 }
-
-class RecordedList final : public ResultList
-{
-public:
-    void clearRows() override { rows.clear(); }
-    void insertRowAtTop(const ResultRow& row) override { rows.prepend(row); }
-    QList<ResultRow> rows; // top row first
-};
 
 } // namespace
 

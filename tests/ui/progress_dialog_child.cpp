@@ -5,6 +5,7 @@
 //       ending every event loop, as a logout does, while an update runs ('B').
 // Prints "<exec result> <completed>" and the result text.
 #include "res/Template143.h"
+#include "support/Unprivileged.h"
 #include "ui/DialogBuilder.h"
 #include "ui/dialogs/CDlgProgressBackUp.h"
 
@@ -13,7 +14,6 @@
 #include <QProgressBar>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const bool noThread = std::strcmp(argv[1], "nothread") == 0;
     if (noThread) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+        if (!DropPrivileges())
             return 3;
         const rlimit one{1, 1};
         if (setrlimit(RLIMIT_NPROC, &one) != 0)

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Runs a test program on a private X display managed by openbox, so that frames, moves and
-# resizes of windows behave as on a desktop. Exits 77 (skipped) when a tool is missing.
+# resizes of windows behave as on a desktop. Exits 77 (skipped) when a tool is missing, except
+# on CI (CI=true), where the tools must be there; fails when the desktop does not come up.
 #   run_with_window_manager.sh <test program> [arguments...]
 set -u
 for tool in xvfb-run Xvfb xauth openbox xprop; do
     if ! command -v "$tool" >/dev/null; then
+        if [ "${CI:-}" = "true" ]; then
+            echo "FAIL: $tool is not installed (scripts/install-deps.sh installs it)"
+            exit 1
+        fi
         echo "skipped: $tool is not installed (scripts/install-deps.sh installs it)"
         exit 77
     fi
@@ -13,10 +18,20 @@ exec xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" bash -c '
     openbox >/dev/null 2>&1 &
     wm=$!
     # The window manager announces itself on the root window once it runs.
-    for _ in $(seq 1 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    up=false
+    for _ in $(seq 1 200); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+            up=true
+            break
+        fi
+        kill -0 "$wm" 2>/dev/null || break
         sleep 0.1
     done
+    if [ "$up" != true ]; then
+        echo "FAIL: openbox did not start on the virtual display"
+        kill "$wm" 2>/dev/null
+        exit 1
+    fi
     "$@"
     status=$?
     kill "$wm" 2>/dev/null

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "store/BackupReminder.h"
 #include "support/NextModalDialog.h"
+#include "support/PostedWork.h"
 #include "support/ScriptedChoosers.h"
 
 #include <QDialog>
@@ -69,7 +70,7 @@ private slots:
                              QStringLiteral("0-0"));
         fixture.window.reset();
         fixture.open();
-        QTest::qWait(50);
+        QVERIFY(WaitForPostedWork(fixture.window.get())); // the checks at the first showing
         QCOMPARE(Questions(fixture.messages).size(), 1);
 
         // The next day it asks again; Yes starts BackUp, which asks where to.
@@ -106,7 +107,7 @@ private slots:
             fixture.writeSetting(QStringLiteral("SETUP"), QStringLiteral("backup_remind_day"),
                                  days);
         fixture.open();
-        QTest::qWait(50);
+        QVERIFY(WaitForPostedWork(fixture.window.get()));
         QCOMPARE(Questions(fixture.messages), QStringList());
         QCOMPARE(AppProfile().getString(QStringLiteral("PATH"), QStringLiteral("backup_reminded")),
                  QString());

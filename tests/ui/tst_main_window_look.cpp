@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "res/Template102.h"
+#include "support/FontFamily.h"
 #include "support/Screenshot.h"
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
@@ -95,7 +96,7 @@ private slots:
 
         const QFont body = FindControl<QPlainTextEdit>(&window, MainId::Body)->font();
         QCOMPARE(body.pixelSize(), pixelsOf(14, &window));
-        QCOMPARE(QFontInfo(body).family(), QStringLiteral("IPAMincho"));
+        QCOMPARE(ResolvedFamily(body, QStringLiteral("IPAMincho")), QStringLiteral("IPAMincho"));
         QCOMPARE(FindControl<QWidget>(&window, MainId::Title)->font().pixelSize(),
                  pixelsOf(11, &window));
         QCOMPARE(FindControl<QWidget>(&window, MainId::Weather)->font().pixelSize(),

@@ -2,6 +2,7 @@
 #include "support/FixedClock.h"
 #include "support/NextModalDialog.h"
 #include "support/Screenshot.h"
+#include "support/Unprivileged.h"
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
 #include "ui/QtChoosers.h"
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+
+#include <memory>
 
 namespace {
 
@@ -177,10 +180,17 @@ private slots:
 
     void aWorkerThatCannotStartEndsTheDialog()
     {
-        // Made to fail for real: the child may own only the one process it is.
+        // Made to fail for real: the child may own only the one process it is, so it runs as
+        // an unprivileged user, on folders that user can reach.
+        const std::unique_ptr<QTemporaryDir> scratch = MakeSharedScratch();
+        QVERIFY(scratch);
+        const QString data = scratch->filePath(QStringLiteral("Documents/Velquist"));
+        WriteFile(data + QStringLiteral("/Velquist.db3"), "database");
+        QVERIFY(HandToUnprivilegedUser(scratch->path()));
         QProcess child;
         child.start(QStringLiteral(PROGRESS_DIALOG_CHILD),
-                    {QStringLiteral("nothread"), m_data, m_backup});
+                    {QStringLiteral("nothread"), data,
+                     scratch->filePath(QStringLiteral("chosen/Velquist_BAK"))});
         QVERIFY(child.waitForFinished(60000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);

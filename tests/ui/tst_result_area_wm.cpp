@@ -32,9 +32,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // The window manager has framed the window once the frame is wider than the client.
         QTRY_VERIFY_WITH_TIMEOUT(window.frameGeometry().height() > window.height(), 30000);
-        QTest::qWait(300);
+        // ...and the window has then fitted its outer size to the frame.
+        QTRY_COMPARE(window.frameGeometry().height(), std::max(window.collapsedHeight(), 450));
         const QSize collapsed = window.frameGeometry().size();
-        QCOMPARE(collapsed.height(), std::max(window.collapsedHeight(), 450));
 
         auto* yearsPast = FindControl<QPushButton>(&window, MainId::YearsPastButton);
         auto* toggle = FindControl<QPushButton>(&window, MainId::ToggleResults);
@@ -46,7 +46,7 @@ private slots:
             QTest::mouseClick(toggle, Qt::LeftButton);
             QVERIFY(!window.resultAreaShown());
             QTRY_COMPARE(window.frameGeometry().size(), collapsed);
-            QTest::qWait(200); // a late frame change would show here
+            QGuiApplication::sync(); // a late frame change would show here
             QCOMPARE(window.frameGeometry().size(), collapsed);
         }
     }

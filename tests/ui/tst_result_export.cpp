@@ -2,6 +2,7 @@
 #include "ResultListHelpers.h"
 #include "res/Menu139.h"
 #include "res/Template150.h"
+#include "support/ContextMenu.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedChoosers.h"
 #include "ui/JapaneseFonts.h"
@@ -54,26 +55,18 @@ QRect rowRect(const QWidget* window, int row)
 QStringList contextMenuOnRow(const QWidget* window, int row, int id,
                              std::function<void()> whileExporting = {})
 {
-    auto texts = std::make_shared<QStringList>();
-    QTimer::singleShot(50, [texts, id, whileExporting] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        for (const QAction* action : menu->actions())
-            texts->append(action->isEnabled() ? action->text() : QStringLiteral("(off)"));
-        if (whileExporting)
-            QTimer::singleShot(0, whileExporting);
-        if (QAction* command = MenuCommand(menu, id))
-            command->trigger();
-        menu->close();
-    });
-    QWidget* viewport = ResultView(window)->viewport();
-    const QPoint at = rowRect(window, row).center();
-    QCursor::setPos(viewport->mapToGlobal(at));
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-    QApplication::sendEvent(viewport, &event);
-    QTest::qWait(100);
-    return *texts;
+    QStringList texts;
+    DriveContextMenu(ResultView(window)->viewport(), rowRect(window, row).center(),
+                     [&texts, id, whileExporting](QMenu* menu) {
+                         for (const QAction* action : menu->actions())
+                             texts.append(action->isEnabled() ? action->text()
+                                                              : QStringLiteral("(off)"));
+                         if (whileExporting)
+                             QTimer::singleShot(0, whileExporting);
+                         if (QAction* command = MenuCommand(menu, id))
+                             command->trigger();
+                     });
+    return texts;
 }
 
 CDlgExportProgress* progressDialog()

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "ResultListHelpers.h"
 #include "res/Menu139.h"
+#include "support/ContextMenu.h"
 #include "support/Screenshot.h"
 #include "ui/JapaneseFonts.h"
 #include "ui/PopupMenu.h"
@@ -74,24 +75,15 @@ void doubleClickRow(const QWidget* window, int row)
 // when no menu did, else whether "開く(&O)" was enabled. Chooses it when `choose` and enabled.
 std::optional<bool> contextMenuAt(const QWidget* window, QPoint at, bool choose)
 {
-    auto offered = std::make_shared<std::optional<bool>>();
-    QTimer::singleShot(50, [offered, choose] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
+    std::optional<bool> offered;
+    DriveContextMenu(ResultView(window)->viewport(), at, [&offered, choose](QMenu* menu) {
         QAction* open = MenuCommand(menu, MenuId::OpenResult);
         if (open && open->text() == s(u"開く(&O)"))
-            *offered = open->isEnabled();
+            offered = open->isEnabled();
         if (choose && open && open->isEnabled())
             open->trigger();
-        menu->close();
     });
-    QWidget* viewport = ResultView(window)->viewport();
-    QCursor::setPos(viewport->mapToGlobal(at));
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-    QApplication::sendEvent(viewport, &event);
-    QTest::qWait(100);
-    return *offered;
+    return offered;
 }
 
 // A right click on a row: it selects the row, then asks for the menu.

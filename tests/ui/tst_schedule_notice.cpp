@@ -3,7 +3,9 @@
 #include "res/Menu139.h"
 #include "res/Template102.h"
 #include "res/Template141.h"
+#include "support/FontFamily.h"
 #include "support/NextModalDialog.h"
+#include "support/PostedWork.h"
 #include "support/Screenshot.h"
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
@@ -177,7 +179,7 @@ private slots:
         QCOMPARE(list->columnWidth(0), 0);
         QCOMPARE(list->columnWidth(4), 440);
         QCOMPARE(list->visualItemRect(list->topLevelItem(0)).height(), 20);
-        QCOMPARE(QFontInfo(list->font()).family(), s(u"IPAPGothic"));
+        QCOMPARE(ResolvedFamily(list->font(), s(u"IPAPGothic")), s(u"IPAPGothic"));
         QCOMPARE(list->font().pixelSize(), qRound(10 * list->logicalDpiY() / 72.0));
 
         const QImage shot = dialog.grab().toImage();
@@ -374,7 +376,7 @@ private slots:
         });
         watch.start(10);
         CVelquistDlgEX& window = showMainWindow(fixture);
-        QTest::qWait(100); // the posted check has run
+        QVERIFY(WaitForPostedWork(&window)); // the check posted at the first showing has run
         QCOMPARE(noticed, opens ? QStringList{s(u"予定告知\u3000明日の予定:")} : QStringList());
         QCOMPARE(window.day().dateId(), MakeDateId(today));
     }

@@ -35,19 +35,22 @@ private slots:
         home.install();
         CDlgShowSchedule dialog({});
         dialog.show();
-        // What the display or the window manager fails to do is no fault of the dialog's.
-        if (!QTest::qWaitForWindowExposed(&dialog))
-            QSKIP("the display did not show the window");
+        // The desktop is there (run_with_window_manager.sh saw to it), so a window that is
+        // not shown or framed is a fault too.
+        QVERIFY2(QTest::qWaitForWindowExposed(&dialog), "the display did not show the window");
         const QWindow* window = dialog.windowHandle();
-        if (!QTest::qWaitFor([window] { return window->frameMargins().top() > 0; }, 10000))
-            QSKIP("the window manager told no frame");
-        QTest::qWait(300); // the dialog looks for its frame every 50 ms
+        QVERIFY2(QTest::qWaitFor([window] { return window->frameMargins().top() > 0; }, 10000),
+                 "the window manager told no frame");
+        // The dialog looks for its frame every 50 ms and then sets its limits from it.
+        QTRY_COMPARE(dialog.maximumWidth(), CDlgShowSchedule::MaximumOuterWidth -
+                                                window->frameMargins().left() -
+                                                window->frameMargins().right());
 
         dialog.resize(asked);
         QTRY_COMPARE(window->frameGeometry().width(), outer.width());
         if (outer.height() > 0)
             QTRY_COMPARE(window->frameGeometry().height(), outer.height());
-        QTest::qWait(200); // a late frame change would show here
+        QGuiApplication::sync(); // a late frame change would show here
         QCOMPARE(window->frameGeometry().width(), outer.width());
     }
 };

@@ -3,6 +3,7 @@
 #include "store/PhraseHistoryFile.h"
 #include "store/SearchStateFile.h"
 #include "support/FixedClock.h"
+#include "support/FontFamily.h"
 #include "support/NextModalDialog.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedMessages.h"
@@ -189,7 +190,7 @@ private slots:
         for (int id : {SearchId::WordYear, SearchId::WordMonth, SearchId::DateYear,
                        SearchId::DateMonth, SearchId::DateDay}) {
             QCOMPARE(box(&dialog, id)->font().pixelSize(), pixels);
-            QCOMPARE(QFontInfo(box(&dialog, id)->font()).family(), s(u"IPAGothic"));
+            QCOMPARE(ResolvedFamily(box(&dialog, id)->font(), s(u"IPAGothic")), s(u"IPAGothic"));
         }
         QCOMPARE(dialog.palette().color(QPalette::Window), QColor(230, 250, 200));
         QCOMPARE(limitLabel->palette().color(QPalette::WindowText), QColor(0, 0, 80));

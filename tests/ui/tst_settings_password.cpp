@@ -75,6 +75,7 @@ private slots:
     void initTestCase()
     {
         RegisterJapaneseFontSubstitutions();
+        SetPasswordCost(PasswordCost::Lowest);
         const std::optional<QString> verifier = MakePasswordVerifier(QStringLiteral("Secret"));
         QVERIFY(verifier);
         m_storedVerifier = *verifier;

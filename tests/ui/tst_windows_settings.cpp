@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "res/Template102.h"
 #include "res/Template135.h"
+#include "support/FontFamily.h"
 #include "support/NextModalDialog.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedChoosers.h"
@@ -104,7 +105,7 @@ private slots:
     {
         QFETCH(QString, face);
         QFETCH(QString, family);
-        QCOMPARE(QFontInfo(QFont(face)).family(), family);
+        QCOMPARE(ResolvedFamily(QFont(face), family), family);
         QVERIFY(IsMappedWindowsFace(face));
     }
 
@@ -127,7 +128,7 @@ private slots:
         QVERIFY(choosers.openedPaths.isEmpty());
 
         const QFont body = FindControl<QPlainTextEdit>(&window, MainId::Body)->font();
-        QCOMPARE(QFontInfo(body).family(), QStringLiteral("IPAPGothic"));
+        QCOMPARE(ResolvedFamily(body, QStringLiteral("IPAPGothic")), QStringLiteral("IPAPGothic"));
         QCOMPARE(FindControl<QWidget>(&window, MainId::Title)->palette().color(QPalette::Text),
                  QColor(0, 0, 128));
         const QImage shot = window.grab().toImage();
