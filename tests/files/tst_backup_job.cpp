@@ -213,7 +213,7 @@ private slots:
             QVERIFY(QFile::setPermissions(database, QFileDevice::Permissions()));
         const QString backup = chosen + QStringLiteral("/Velquist_BAK");
 
-        const ChildOutcome outcome = RunUnprivileged([&] {
+        const ChildOutcome outcome = RunJobUnprivileged([&] {
             BackupJob job(m_data, backup, QLatin1Char('D'));
             RecordingProgress progress;
             job.RunJob(progress);
