@@ -25,11 +25,12 @@ public:
     virtual QStringList chooseFilesToOpen(const QString& title, const QString& startFolder,
                                           const QStringList& filters, bool multiple) = 0;
     // The save chooser: `startPath` is the folder and file name offered first, `filters` are
-    // Qt name filters; asks before an existing file is replaced. nullopt when the user
-    // cancelled.
+    // Qt name filters of which `selectedFilter` is offered first; asks before an existing file
+    // is replaced. nullopt when the user cancelled.
     virtual std::optional<SaveChoice> chooseFileToSave(const QString& title,
                                                        const QString& startPath,
-                                                       const QStringList& filters) = 0;
+                                                       const QStringList& filters,
+                                                       int selectedFilter) = 0;
     // The folder picker: `caption` titles it (empty: the picker's own), `prompt` stands above
     // the folders, `startFolder` is selected when it exists. The chosen folder comes back
     // without a trailing "/"; empty when the user cancelled.

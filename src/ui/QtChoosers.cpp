@@ -25,9 +25,10 @@ QStringList QtChoosers::chooseFilesToOpen(const QString& title, const QString& s
 
 std::optional<SaveChoice> QtChoosers::chooseFileToSave(const QString& title,
                                                        const QString& startPath,
-                                                       const QStringList& filters)
+                                                       const QStringList& filters,
+                                                       int selectedFilter)
 {
-    QString selected = filters.value(0);
+    QString selected = filters.value(selectedFilter, filters.value(0));
     const QString path =
         QFileDialog::getSaveFileName(QApplication::activeWindow(), title, startPath,
                                      filters.join(QStringLiteral(";;")), &selected);

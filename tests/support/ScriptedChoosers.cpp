@@ -20,11 +20,13 @@ QStringList ScriptedChoosers::chooseFilesToOpen(const QString& title, const QStr
 
 std::optional<SaveChoice> ScriptedChoosers::chooseFileToSave(const QString& title,
                                                              const QString& startPath,
-                                                             const QStringList& filters)
+                                                             const QStringList& filters,
+                                                             int selectedFilter)
 {
     saveDialogTitles.append(title);
     saveDialogStarts.append(startPath);
     saveDialogFilters.append(filters);
+    saveDialogSelectedFilters.append(selectedFilter);
     if (nextSaves.isEmpty())
         return std::nullopt;
     return nextSaves.takeFirst();

@@ -24,6 +24,7 @@ public:
     QStringList saveDialogTitles;
     QStringList saveDialogStarts;
     QList<QStringList> saveDialogFilters;
+    QList<int> saveDialogSelectedFilters;
     QStringList folderCaptions;
     QStringList folderPrompts;
     QStringList folderStarts;
@@ -31,7 +32,8 @@ public:
     QStringList chooseFilesToOpen(const QString& title, const QString& startFolder,
                                   const QStringList& filters, bool multiple) override;
     std::optional<SaveChoice> chooseFileToSave(const QString& title, const QString& startPath,
-                                               const QStringList& filters) override;
+                                               const QStringList& filters,
+                                               int selectedFilter) override;
     QString chooseFolder(const QString& caption, const QString& prompt,
                          const QString& startFolder) override;
     std::optional<ColorRef> chooseColor(ColorRef initial) override;

@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTreeView>
 
 #include <cmath>
 
@@ -203,7 +202,6 @@ private slots:
         const int bodyMargin = window.width() - placeOf(&window, MainId::Body).right();
         const int freeFromRight = window.width() - placeOf(&window, MainId::Free).left();
         const int bodyHeight = placeOf(&window, MainId::Body).height();
-        auto* list = FindControl<QTreeView>(&window, MainId::ResultList);
 
         // At the smallest size the bottom row keeps its designed places, except where the box
         // and the button close up to their 4 and 2 pixel gaps.
@@ -223,7 +221,6 @@ private slots:
                                              box.left() - button.width() - 2));
         };
         checkGroup();
-        QCOMPARE(list->columnWidth(6), window.width() - 340);
 
         // Wider, they move in proportion, the years-past group keeping its 4 and 2 pixel gaps.
         window.resize(1300, 600);
@@ -246,7 +243,6 @@ private slots:
         QCOMPARE(window.width() - placeOf(&window, MainId::Body).right(), bodyMargin);
         QCOMPARE(placeOf(&window, MainId::Body).height(), bodyHeight);
         QCOMPARE(window.width() - placeOf(&window, MainId::Free).left(), freeFromRight);
-        QCOMPARE(list->columnWidth(6), 1300 - 340);
         SaveScreenshotIfAsked(&window, QStringLiteral("main_wide"));
     }
 

@@ -232,6 +232,69 @@ private slots:
         QCOMPARE(fileText(typed + QStringLiteral(".csv")), header + row2021 + row2022 + row2023);
     }
 
+    // A typed ending names the format whatever type was left chosen; without one of the
+    // formats' endings the chosen type's is added.
+    void typedEndingChoosesTheFormat_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QString>("opening"); // how the written file starts
+        const QString csv = header;
+        const QString html = QStringLiteral("<!DOCTYPE html>");
+        const QString markdown = s(u"# Velquist 日記");
+        QTest::newRow("csv typed, Markdown chosen")
+            << s(u"diary.csv") << 0 << s(u"diary.csv") << s(u"csv") << csv;
+        QTest::newRow("md in capitals, CSV chosen")
+            << s(u"diary.MD") << CsvFilter << s(u"diary.MD") << s(u"markdown") << markdown;
+        QTest::newRow("html typed, PDF chosen")
+            << s(u"diary.html") << 2 << s(u"diary.html") << s(u"html") << html;
+        QTest::newRow("no ending, HTML chosen")
+            << s(u"diary") << 1 << s(u"diary.html") << s(u"html") << html;
+        QTest::newRow("other ending, CSV chosen")
+            << s(u"diary.txt") << CsvFilter << s(u"diary.txt.csv") << s(u"csv") << csv;
+    }
+    void typedEndingChoosesTheFormat()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, filter);
+        QFETCH(QString, written);
+        QFETCH(QString, remembered);
+        QFETCH(QString, opening);
+        m_choosers->nextSaves.append({documents() + u'/' + typed, filter});
+        selectRows({0});
+        contextMenuOnRow(m_window, 0, MenuId::ExportResults);
+        const QString path = documents() + u'/' + written;
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        QVERIFY2(m_fixture->messages.shown().first().text.endsWith(u'\n' + path),
+                 qPrintable(m_fixture->messages.shown().first().text));
+        const QString text = fileText(path);
+        QVERIFY2(text.startsWith(opening), qPrintable(text.left(80)));
+        QCOMPARE(AppProfile().getString(QStringLiteral("SETUP"), QStringLiteral("export_format")),
+                 remembered);
+    }
+
+    // The chooser first offers the type of the last export, in a later session too.
+    void lastFormatIsOfferedFirst()
+    {
+        QCOMPARE(m_choosers->saveDialogSelectedFilters, QList<int>());
+        selectRows({0});
+        contextMenuOnRow(m_window, 0, MenuId::ExportResults); // cancelled: nothing remembered
+        m_choosers->nextSaves.append({documents() + QStringLiteral("/a"), CsvFilter});
+        contextMenuOnRow(m_window, 0, MenuId::ExportResults);
+        QVERIFY(QFile::exists(documents() + QStringLiteral("/a.csv")));
+
+        m_window->close();
+        m_fixture->window.reset();
+        m_window = &m_fixture->open();
+        listThreeYears();
+        selectRows({0});
+        contextMenuOnRow(m_window, 0, MenuId::ExportResults);
+        QCOMPARE(m_choosers->saveDialogSelectedFilters, (QList<int>{0, 0, CsvFilter}));
+        QCOMPARE(m_choosers->saveDialogStarts.last(), documents() + s(u"/日記.csv"));
+    }
+
     void failureIsReported()
     {
         const QString chosen = documents() + QStringLiteral("/no/such/folder.csv");

@@ -5,6 +5,8 @@
 #include "support/Screenshot.h"
 #include "ui/JapaneseFonts.h"
 #include "ui/PopupMenu.h"
+#include "ui/main/ResultListModel.h"
+#include "ui/main/ResultListView.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 
@@ -94,6 +97,27 @@ std::optional<bool> rightClickRow(const QWidget* window, int row, bool choose)
     return contextMenuAt(window, at, choose);
 }
 
+int columnsWidth(const QTreeView* view)
+{
+    int total = 0;
+    for (int column = 0; column < view->model()->columnCount(); ++column)
+        total += view->columnWidth(column);
+    return total;
+}
+
+// The columns, the last included, add up to the view's inside width (the scroll bars follow
+// the columns once the view has laid itself out).
+void expectColumnsFit(const QTreeView* view)
+{
+    QTRY_COMPARE(view->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(columnsWidth(view), view->viewport()->width());
+}
+
+int cellTextMargins(const QTreeView* view)
+{
+    return 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+}
+
 } // namespace
 
 class ResultListTest : public QObject
@@ -118,7 +142,6 @@ private slots:
             if (i < 6 && i != 1)
                 QCOMPARE(view->columnWidth(i), widths[i]);
         }
-        QCOMPARE(view->columnWidth(6), window.width() - 340);
         QCOMPARE(view->selectionMode(), QAbstractItemView::ExtendedSelection);
         QCOMPARE(view->selectionBehavior(), QAbstractItemView::SelectRows);
         QVERIFY(view->header()->defaultAlignment() & Qt::AlignLeft);
@@ -141,6 +164,65 @@ private slots:
         QCOMPARE(view->palette().color(QPalette::Inactive, QPalette::Highlight),
                  view->palette().color(QPalette::Active, QPalette::Highlight));
         SaveScreenshotIfAsked(&window, QStringLiteral("main_result_area"));
+    }
+
+    // No sideways scrolling at the opening width nor at any other the window is given; a
+    // right click never scrolls sideways, even where a widened column lets the list scroll.
+    void columnsFitTheViewAndStay()
+    {
+        MainWindowFixture fixture(today);
+        fixture.insert(s(u"2025/12/16"), s(u"一年前"));
+        CVelquistDlgEX& window = fixture.open();
+        yearsPast(&window, s(u"3"));
+        QTreeView* view = ResultView(&window);
+        QVERIFY(view->isVisible());
+        expectColumnsFit(view);
+        window.resize(1300, window.height());
+        expectColumnsFit(view);
+        window.resize(900, window.height());
+        expectColumnsFit(view);
+
+        view->header()->resizeSection(2, view->columnWidth(2) + 150); // the user widens 曜
+        QTRY_VERIFY(view->horizontalScrollBar()->maximum() > 0);
+        QCOMPARE(view->horizontalScrollBar()->value(), 0);
+        const QRect title = view->visualRect(view->model()->index(0, 6));
+        QVERIFY(title.right() > view->viewport()->width());
+        const QPoint onTitle(view->viewport()->width() - 10, title.center().y());
+        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, onTitle);
+        QCOMPARE(contextMenuAt(&window, onTitle, false), std::optional<bool>(true));
+        // A click brings its cell into view once the time for a double click is over; only
+        // waiting that long shows it did not.
+        QTest::qWait(QApplication::doubleClickInterval() + 200);
+        QCOMPARE(view->horizontalScrollBar()->value(), 0);
+        QCOMPARE(view->columnAt(5), 0); // the number column still shows
+    }
+
+    // Four-digit numbers are shown whole, the title giving way; a shorter listing gives the
+    // room back.
+    void numberColumnFitsTheLargestNumber()
+    {
+        MainWindowFixture fixture(today);
+        fixture.insert(s(u"2025/12/16"), s(u"一年前"));
+        CVelquistDlgEX& window = fixture.open();
+        yearsPast(&window, s(u"3"));
+        auto* view = static_cast<ResultListView*>(ResultView(&window));
+        const int narrow = view->columnWidth(0);
+        QCOMPARE(narrow, 38);
+
+        for (int n = 1; n <= 1200; ++n)
+            view->rows().insertRowAtTop(
+                {QString::number(n), s(u"2025/12/16"), s(u"火"), {}, {}, {}, s(u"一年前")});
+        QCOMPARE(view->model()->index(0, 0).data().toString(), QStringLiteral("1200"));
+        QTRY_VERIFY(view->verticalScrollBar()->isVisible());
+        QVERIFY(view->columnWidth(0) >=
+                view->fontMetrics().horizontalAdvance(QStringLiteral("1200")) +
+                    cellTextMargins(view));
+        expectColumnsFit(view);
+
+        yearsPast(&window, s(u"3"));
+        QCOMPARE(ResultRowCount(&window), 1);
+        QCOMPARE(view->columnWidth(0), narrow);
+        expectColumnsFit(view);
     }
 
     void toggleGrowsAndShrinksTheWindow()

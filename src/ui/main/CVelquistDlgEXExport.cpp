@@ -17,14 +17,42 @@
 
 namespace {
 
+const QString FormatSection = QStringLiteral("SETUP");
+const QString FormatKey = QStringLiteral("export_format");
+
+// The format last chosen, offered first next time; Markdown until one was.
+ExportFormat rememberedFormat()
+{
+    return ExportFormatFromName(AppProfile().getString(FormatSection, FormatKey))
+        .value_or(ExportFormats().first());
+}
+
+void rememberFormat(ExportFormat format)
+{
+    if (!AppProfile().writeString(FormatSection, FormatKey, ExportFormatName(format))) {
+        ShowMessage(QStringLiteral("書き出し形式を設定ファイルに保存できません。\n%1")
+                        .arg(AppProfile().errorString()),
+                    ApplicationName(), MessageIcon::Exclamation);
+    }
+}
+
+// A name typed with one of the formats' endings says the format, whatever type was left chosen.
+std::optional<ExportFormat> formatOfName(const QString& path)
+{
+    for (const ExportFormat format : ExportFormats()) {
+        if (path.endsWith(ExportFormatSuffix(format), Qt::CaseInsensitive))
+            return format;
+    }
+    return std::nullopt;
+}
+
 // The chosen file with the format's ending; nullopt when the user would rather not replace a
 // file that only the added ending made (the chooser asked about the name as typed).
-std::optional<QString> outputPath(const SaveChoice& choice, ExportFormat format)
+std::optional<QString> outputPath(const QString& chosen, ExportFormat format)
 {
-    const QString suffix = ExportFormatSuffix(format);
-    if (choice.path.endsWith(suffix, Qt::CaseInsensitive))
-        return choice.path;
-    const QString path = choice.path + suffix;
+    if (chosen.endsWith(ExportFormatSuffix(format), Qt::CaseInsensitive))
+        return chosen;
+    const QString path = chosen + ExportFormatSuffix(format);
     if (GetPathKind(path) == 0)
         return path;
     const MessageAnswer answer =
@@ -46,16 +74,21 @@ void CVelquistDlgEX::OnExportResults()
     QStringList filters;
     for (const ExportFormat format : ExportFormats())
         filters.append(ExportFormatFilter(format));
+    const ExportFormat offered = rememberedFormat();
     const QString start = QFileInfo(AppDataFolder().path()).absolutePath() +
-                          QStringLiteral("/日記") + ExportFormatSuffix(ExportFormats().first());
+                          QStringLiteral("/日記") + ExportFormatSuffix(offered);
     const std::optional<SaveChoice> choice =
-        Choosers::current().chooseFileToSave(QStringLiteral("書き出し"), start, filters);
+        Choosers::current().chooseFileToSave(QStringLiteral("書き出し"), start, filters,
+                                             static_cast<int>(ExportFormats().indexOf(offered)));
     if (!choice)
         return;
-    const ExportFormat format = ExportFormats().value(choice->filter, ExportFormats().first());
-    const std::optional<QString> path = outputPath(*choice, format);
+    const ExportFormat format =
+        formatOfName(choice->path)
+            .value_or(ExportFormats().value(choice->filter, ExportFormats().first()));
+    const std::optional<QString> path = outputPath(choice->path, format);
     if (!path)
         return;
+    rememberFormat(format);
 
     QList<DiaryEntry> days;
     const int read = ReadDaysByDateId(AppDataFolder().databaseFile(), dateIds, days);

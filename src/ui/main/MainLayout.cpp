@@ -2,7 +2,6 @@
 
 #include "res/Template102.h"
 #include "ui/DialogBuilder.h"
-#include "ui/main/ResultListView.h"
 
 #include <QWidget>
 
@@ -73,9 +72,7 @@ void MainLayout::apply(QWidget* window, QSize client) const
     QRect list = m_listPlace;
     list.setWidth(cx - m_listRightMargin - list.left());
     list.setHeight(cy - m_listBottomMargin - list.top());
-    moveControl(window, MainId::ResultList, list);
-    if (auto* results = FindControl<QTreeView>(window, MainId::ResultList))
-        results->setColumnWidth(ResultTitleColumn, lastColumnWidth(cx));
+    moveControl(window, MainId::ResultList, list); // its last column follows by itself
 
     for (const Stretched& control : m_stretched) {
         QRect place = control.place;

@@ -20,9 +20,6 @@ public:
     // Applies the rules for the client size `client`.
     void apply(QWidget* window, QSize client) const;
 
-    // The width of the result list's last column at client width `clientWidth`.
-    static int lastColumnWidth(int clientWidth) { return clientWidth - 340; }
-
 private:
     struct Stretched
     {

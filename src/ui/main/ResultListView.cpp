@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <algorithm>
@@ -13,7 +14,9 @@
 namespace {
 
 constexpr int columnWidths[] = {38, 82, 28, 50, 60, 60, 440};
+constexpr int NumberColumn = 0;
 constexpr int DateColumn = 1;
+constexpr int TitleColumn = 6;
 
 } // namespace
 
@@ -21,6 +24,8 @@ ResultListView::ResultListView(QWidget* parent)
     : QTreeView(parent), m_rows(new ResultListModel(this))
 {
     setModel(m_rows);
+    connect(m_rows, &QAbstractItemModel::rowsInserted, this, &ResultListView::numbersChanged);
+    connect(m_rows, &QAbstractItemModel::modelReset, this, &ResultListView::numbersChanged);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true); // only the first row is measured, however many there are
@@ -29,7 +34,7 @@ ResultListView::ResultListView(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setItemDelegate(new GridRowDelegate(20, this));
 
-    header()->setStretchLastSection(false); // the window sets the last column's width
+    header()->setStretchLastSection(false); // the last column is fitted to the view below
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header()->setSectionsMovable(false);
     for (int column = 0; column < static_cast<int>(std::size(columnWidths)); ++column)
@@ -73,6 +78,13 @@ QStringList ResultListView::listedDays() const
     return days;
 }
 
+void ResultListView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    const int across = horizontalScrollBar()->value();
+    QTreeView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(across);
+}
+
 void ResultListView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -87,7 +99,7 @@ void ResultListView::changeEvent(QEvent* event)
     QTreeView::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         if (isVisible())
-            fitDateColumn();
+            fitColumns();
         else
             m_measurePending = true;
     }
@@ -99,8 +111,19 @@ void ResultListView::showEvent(QShowEvent* event)
     if (!m_measurePending)
         return;
     m_measurePending = false;
-    fitDateColumn();
+    fitColumns();
     updateGeometries();
+}
+
+// Called for the viewport's size too, which narrows when the vertical scroll bar comes. Only a
+// new width refits: the horizontal scroll bar a widened column brings must not take it away.
+void ResultListView::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    if (!isVisible())
+        m_measurePending = true;
+    else if (viewport()->width() != m_fittedWidth)
+        fitTitleColumn();
 }
 
 // The header's size comes from measuring its headings in the list's font, which nothing needs
@@ -114,12 +137,60 @@ void ResultListView::updateGeometries()
     QTreeView::updateGeometries();
 }
 
-// The widths were made for the Windows fonts; a Japanese font with wider digits must not cut a
-// date short, so the date column grows to a whole DateID with the cell's margins and grid line.
-void ResultListView::fitDateColumn()
+// Measured only when the top number, the largest, gains or loses a digit, so a long listing
+// costs nothing more per row.
+void ResultListView::numbersChanged()
+{
+    const qsizetype length = m_rows->rowCount() > 0 ? m_rows->rowAt(0).number.size() : 0;
+    if (length == m_numberLength)
+        return;
+    m_numberLength = length;
+    if (!isVisible()) {
+        m_measurePending = true;
+        return;
+    }
+    fitNumberColumn();
+    fitTitleColumn();
+}
+
+void ResultListView::fitColumns()
+{
+    fitNumberColumn();
+    fitDateColumn();
+    fitTitleColumn();
+}
+
+int ResultListView::cellWidthFor(int textWidth) const
 {
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    const int needed =
-        fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")) + 2 * margin + 1;
+    return textWidth + 2 * margin + 1; // the cell's margins and its grid line
+}
+
+// Wide enough for the most digits listed, in the font's widest digit.
+void ResultListView::fitNumberColumn()
+{
+    int digit = 0;
+    for (char c = '0'; c <= '9'; ++c)
+        digit = std::max(digit, fontMetrics().horizontalAdvance(QLatin1Char(c)));
+    const int needed = cellWidthFor(digit * static_cast<int>(m_numberLength));
+    setColumnWidth(NumberColumn, std::max(columnWidths[NumberColumn], needed));
+}
+
+// The widths were made for the Windows fonts; a Japanese font with wider digits must not cut a
+// date short, so the date column grows to a whole DateID.
+void ResultListView::fitDateColumn()
+{
+    const int needed = cellWidthFor(fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")));
     setColumnWidth(DateColumn, std::max(columnWidths[DateColumn], needed));
+}
+
+// The title takes what the other columns leave of the view; a column the user widened may
+// still push it past the edge.
+void ResultListView::fitTitleColumn()
+{
+    int others = 0;
+    for (int column = 0; column < TitleColumn; ++column)
+        others += columnWidth(column);
+    m_fittedWidth = viewport()->width();
+    setColumnWidth(TitleColumn, std::max(header()->minimumSectionSize(), m_fittedWidth - others));
 }

@@ -7,13 +7,11 @@
 
 class ResultListModel;
 
-// The result list's last column, "タイトル", which follows the window's width.
-constexpr int ResultTitleColumn = 6;
-
 // The main window's result list 2010: seven columns with their headings and widths, grid
 // lines, full-row selection of one or more rows that stays visible without the focus, rows at
-// least 20 pixels high. It owns the model listings fill. It starts hidden, so the measuring of
-// its headings and dates waits until it is first shown.
+// least 20 pixels high. It owns the model listings fill. The last column, "タイトル", takes the
+// width the others leave, so the columns fit the view until the user widens one. It starts
+// hidden, so the measuring of its headings, numbers and dates waits until it is first shown.
 class ResultListView final : public QTreeView
 {
     Q_OBJECT
@@ -29,6 +27,9 @@ public:
     QStringList selectedDays() const;
     QStringList listedDays() const;
 
+    // Rows are chosen whole, so bringing one into view never scrolls sideways.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 signals:
     // Enter or Return on the list.
     void openRequested();
@@ -37,11 +38,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
 
 private:
+    void numbersChanged();
+    void fitColumns();
+    int cellWidthFor(int textWidth) const;
+    void fitNumberColumn();
     void fitDateColumn();
+    void fitTitleColumn();
 
     ResultListModel* m_rows;
     bool m_measurePending = true; // fonts or columns changed while the list was hidden
+    qsizetype m_numberLength = 0; // characters of the widest number the column was fitted to
+    int m_fittedWidth = -1;       // the viewport width the title column was fitted to
 };
