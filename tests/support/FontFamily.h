@@ -12,8 +12,7 @@
 inline QString ResolvedFamily(const QFont& font, const QString& englishName)
 {
     const QString family = QFontInfo(font).family();
-    return QFontDatabase::hasFamily(englishName) &&
-                   family == QFontInfo(QFont(englishName)).family()
+    return QFontDatabase::hasFamily(englishName) && family == QFontInfo(QFont(englishName)).family()
                ? englishName
                : family;
 }
