@@ -200,6 +200,10 @@ private slots:
     void newBackupCopiesWhatItCanAndNamesTheRest()
     {
         QFETCH(bool, databaseLocked);
+        // The unprivileged child must reach the fixture, wherever the build lies.
+        makeFixture(MakeSharedScratch());
+        if (QTest::currentTestFailed())
+            return;
         const QString fifo = data(QStringLiteral("2024_05_08/pipe"));
         QCOMPARE(mkfifo(Native(fifo).constData(), 0600), 0);
         const QString locked = data(QStringLiteral("2024_05_07/locked.txt"));
@@ -207,7 +211,7 @@ private slots:
         const QString database = data(QStringLiteral("Velquist.db3"));
         const QString chosen = scratch(QStringLiteral("chosen"));
         QVERIFY(QDir().mkpath(chosen));
-        HandToUnprivilegedUser(m_dir->path());
+        QVERIFY(HandToUnprivilegedUser(m_dir->path()));
         QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
         if (databaseLocked)
             QVERIFY(QFile::setPermissions(database, QFileDevice::Permissions()));
