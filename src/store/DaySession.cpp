@@ -171,38 +171,30 @@ void DaySession::discard()
     m_typed = {};
 }
 
+namespace {
+
+// The entry's texts in the order of DayField.
+constexpr QString DiaryEntry::*entryTexts[DayFieldCount] = {&DiaryEntry::title, &DiaryEntry::diary,
+                                                            &DiaryEntry::weather, &DiaryEntry::free,
+                                                            &DiaryEntry::feel};
+
+// A recovery copy's text as the day view would show it.
+QString keptText(const DiaryEntry& kept, DayField field)
+{
+    const QString& text = kept.*entryTexts[static_cast<int>(field)];
+    return field == DayField::Diary ? WithCrLfBreaks(text) : text;
+}
+
+} // namespace
+
 DiaryEntry DaySession::unsavedCopy() const
 {
     DiaryEntry copy;
     copy.dateId = m_dateId;
-    copy.title = text(DayField::Title);
-    copy.diary = text(DayField::Diary);
-    copy.weather = text(DayField::Weather);
-    copy.free = text(DayField::Free);
-    copy.feel = text(DayField::Feel);
+    for (DayField field : AllDayFields)
+        copy.*entryTexts[index(field)] = text(field);
     return copy;
 }
-
-namespace {
-
-QString keptText(const DiaryEntry& kept, DayField field)
-{
-    switch (field) {
-    case DayField::Title:
-        return kept.title;
-    case DayField::Diary:
-        return WithCrLfBreaks(kept.diary);
-    case DayField::Weather:
-        return kept.weather;
-    case DayField::Free:
-        return kept.free;
-    case DayField::Feel:
-        return kept.feel;
-    }
-    return QString();
-}
-
-} // namespace
 
 bool DaySession::differsFrom(const DiaryEntry& kept) const
 {
