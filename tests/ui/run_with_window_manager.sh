@@ -14,22 +14,33 @@ for tool in xvfb-run Xvfb xauth openbox xprop; do
         exit 77
     fi
 done
+# openbox has been seen to quit at once on a busy machine now and then; a few tries, with what it
+# said kept for the failure message, keep such a hiccup from failing the test it serves.
 exec xvfb-run -a -s "-screen 0 1600x1000x24 -nolisten tcp" bash -c '
-    openbox >/dev/null 2>&1 &
-    wm=$!
-    # The window manager announces itself on the root window once it runs.
+    log=$(mktemp)
+    trap "rm -f \"\$log\"" EXIT
     up=false
-    for _ in $(seq 1 200); do
-        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
-            up=true
-            break
-        fi
-        kill -0 "$wm" 2>/dev/null || break
-        sleep 0.1
+    for attempt in 1 2 3; do
+        openbox >"$log" 2>&1 &
+        wm=$!
+        # The window manager announces itself on the root window once it runs.
+        for _ in $(seq 1 200); do
+            if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+                up=true
+                break
+            fi
+            kill -0 "$wm" 2>/dev/null || break
+            sleep 0.1
+        done
+        [ "$up" = true ] && break
+        kill "$wm" 2>/dev/null
+        wait "$wm" 2>/dev/null
+        echo "openbox, try $attempt, did not come up; it said:"
+        cat "$log"
+        sleep 1
     done
     if [ "$up" != true ]; then
         echo "FAIL: openbox did not start on the virtual display"
-        kill "$wm" 2>/dev/null
         exit 1
     fi
     "$@"
