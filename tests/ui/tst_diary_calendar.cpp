@@ -135,7 +135,8 @@ private slots:
         QVERIFY(calendar->isAttached(QDate(2026, 9, 22)));
         QVERIFY(!calendar->isAttached(QDate(2026, 9, 11)));
         QVERIFY(!calendar->isAttached(QDate(2026, 9, 12)));
-        // Holidays in the Sundays' red with their names; Saturdays blue.
+        // Holidays in the Sundays' red with their names, a deeper red on a schedule's colour;
+        // Saturdays blue.
         const QColor sunday = calendar->weekdayTextFormat(Qt::Sunday).foreground().color();
         QVERIFY(calendar->weekdayTextFormat(Qt::Saturday).foreground().color() != sunday);
         const QAbstractItemModel* grid = gridOf(&window)->model();
@@ -147,7 +148,11 @@ private slots:
                         {QDate(2026, 9, 22), u"国民の休日"},
                         {QDate(2026, 9, 23), u"秋分の日"}};
         for (const auto& holiday : holidays) {
-            QCOMPARE(calendar->dateTextFormat(holiday.day).foreground().color(), sunday);
+            const QColor red =
+                calendar->isScheduled(holiday.day)
+                    ? DiaryCalendar::dayTextColour(Qt::Sunday, DiaryCalendar::Background::Schedule)
+                    : sunday;
+            QCOMPARE(calendar->dateTextFormat(holiday.day).foreground().color(), red);
             const int cell = calendar->marksStart().daysTo(holiday.day);
             QCOMPARE(grid->index(1 + cell / 7, cell % 7).data(Qt::ToolTipRole).toString(),
                      QString::fromUtf16(holiday.name));

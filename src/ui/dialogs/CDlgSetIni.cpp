@@ -13,9 +13,11 @@
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
 #include "ui/QtColor.h"
+#include "ui/ReadableColours.h"
 #include "ui/dialogs/CMyEditSetini.h"
 #include "ui/dialogs/CompactComboStyle.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QIntValidator>
@@ -360,15 +362,31 @@ void CDlgSetIni::resetBodyColor()
 }
 
 // The body colour behind the dialog and its labels, check boxes and radio buttons; the font
-// colour in the edit boxes: a preview of both before they are saved.
+// colour in the edit boxes: a preview of both before they are saved. The other side of each
+// pair is set to one that reads on it, or a dark theme would put its light text on the body
+// colour and the font colour on its dark fields.
 void CDlgSetIni::showColors()
 {
+    const QColor bodyColour = ToQColor(m_bodyColor);
     QPalette body = palette();
-    body.setColor(QPalette::Window, ToQColor(m_bodyColor));
+    body.setColor(QPalette::Window, bodyColour);
     setPalette(body);
+    for (QWidget* control : findChildren<QWidget*>()) {
+        if (!qobject_cast<QLabel*>(control) && !qobject_cast<QCheckBox*>(control) &&
+            !qobject_cast<QRadioButton*>(control))
+            continue;
+        QPalette text = control->palette();
+        text.setColor(
+            QPalette::WindowText,
+            ReadableOn(bodyColour, QApplication::palette(control).color(QPalette::WindowText)));
+        control->setPalette(text);
+    }
+    const QColor fontColour = ToQColor(m_fontColor);
     for (QLineEdit* edit : findChildren<CMyEditSetini*>()) {
         QPalette text = edit->palette();
-        text.setColor(QPalette::Text, ToQColor(m_fontColor));
+        text.setColor(QPalette::Text, fontColour);
+        text.setColor(QPalette::Base,
+                      BackgroundFor(fontColour, QApplication::palette(edit).color(QPalette::Base)));
         edit->setPalette(text);
     }
     update();

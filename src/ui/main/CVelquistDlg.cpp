@@ -7,6 +7,7 @@
 #include "res/Bitmap2069.h"
 #include "res/Template102.h"
 #include "ui/DialogBuilder.h"
+#include "ui/ReadableColours.h"
 #include "ui/dialogs/CMyEditDiary.h"
 #include "ui/dialogs/CMyEditDiaryBody.h"
 #include "ui/dialogs/CSXButton.h"
@@ -142,12 +143,10 @@ void CVelquistDlg::applyLook()
 {
     const QList<QLabel*> plainLabels = findChildren<QLabel*>(ControlName(NoControlId));
     for (QLabel* label : plainLabels) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, ToQColor(PlainLabelColour));
-        label->setPalette(palette);
         if (label->text() == QStringLiteral("天候"))
             m_header.setRightLimit(label->x());
     }
+    colourLabels();
 
     m_fonts = MakeMainFonts(this);
     m_fields->body()->setFont(m_fonts.body);
@@ -162,7 +161,25 @@ void CVelquistDlg::ApplyColours(const MainColours& colours)
         return;
     m_colours = colours;
     m_fields->showColours();
+    colourLabels();
     update();
+}
+
+// The labels and radio buttons sit on the body colour, which the window paints whatever the
+// theme: their text is set against it, never left to a dark theme's light text.
+void CVelquistDlg::colourLabels()
+{
+    const QColor body = ToQColor(m_colours.body);
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!qobject_cast<QLabel*>(control) && !qobject_cast<QRadioButton*>(control))
+            continue;
+        const QColor preferred = control->objectName() == ControlName(NoControlId)
+                                     ? ToQColor(PlainLabelColour)
+                                     : QApplication::palette(control).color(QPalette::WindowText);
+        QPalette palette = control->palette();
+        palette.setColor(QPalette::WindowText, ReadableOn(body, preferred));
+        control->setPalette(palette);
+    }
 }
 
 void CVelquistDlg::fillYearsPastBox()

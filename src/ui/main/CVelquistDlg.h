@@ -116,6 +116,7 @@ protected:
 private:
     void buildControls();
     void applyLook();
+    void colourLabels();
     void fillYearsPastBox();
     void placeWindow();
     void applyMinimumSize();

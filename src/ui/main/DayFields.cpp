@@ -2,6 +2,7 @@
 
 #include "res/Template102.h"
 #include "ui/DialogBuilder.h"
+#include "ui/ReadableColours.h"
 #include "ui/dialogs/CMyEditDiary.h"
 #include "ui/dialogs/CMyEditDiaryBody.h"
 
@@ -96,13 +97,20 @@ bool DayFields::isOneLineField(const QObject* object) const
     return object == m_weather || object == m_title || object == m_free || object == m_feel;
 }
 
+// Both sides of each field's colours are set, so that a dark theme's text never lands on the
+// body colour nor the font colour on a dark background. The theme's own colour stays wherever
+// it reads, so light themes look as they always did.
 void DayFields::applyColours(QWidget* field) const
 {
     QPalette palette = QApplication::palette(field);
     if (m_readOnly) {
-        palette.setColor(QPalette::Base, ToQColor(m_colours.body));
+        const QColor body = ToQColor(m_colours.body);
+        palette.setColor(QPalette::Base, body);
+        palette.setColor(QPalette::Text, ReadableOn(body, palette.color(QPalette::Text)));
     } else {
-        palette.setColor(QPalette::Text, ToQColor(m_colours.font));
+        const QColor font = ToQColor(m_colours.font);
+        palette.setColor(QPalette::Text, font);
+        palette.setColor(QPalette::Base, BackgroundFor(font, palette.color(QPalette::Base)));
     }
     field->setPalette(palette);
 }

@@ -13,8 +13,9 @@ class QObject;
 class QWidget;
 
 // The five fields of the day view: weather 2000, title 2013, 枠1 2037, 枠2 2041 and the body
-// 1003. Editable fields are white with text in the font colour; read-only ones take the body
-// colour behind the default text colour.
+// 1003. Editable fields show the font colour on the theme's field background (on white where
+// that shows it better); read-only ones the theme's text colour on the body colour (black or
+// white where that would not read).
 class DayFields
 {
 public:

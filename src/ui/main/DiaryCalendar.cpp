@@ -5,6 +5,7 @@
 #include "common/HolidayName.h"
 #include "files/AttachedDays.h"
 #include "ui/DialogBuilder.h"
+#include "ui/ReadableColours.h"
 
 #include <QAbstractItemModel>
 #include <QHelpEvent>
@@ -31,9 +32,7 @@ QTextCharFormat colouredText(const QColor& colour)
 DiaryCalendar::DiaryCalendar(QWidget* parent) : QCalendarWidget(parent)
 {
     SetUpMonthCalendar(this);
-    // Sundays red as holidays are, Saturdays blue, as Japanese calendars have them.
-    setWeekdayTextFormat(Qt::Sunday, colouredText(QColor(220, 0, 0)));
-    setWeekdayTextFormat(Qt::Saturday, colouredText(QColor(0, 0, 220)));
+    applyWeekdayColours();
 
     // The window turns the page with the calendar's signals blocked (so that no day change is
     // reported); the model below still says when the shown month changed.
@@ -49,6 +48,22 @@ DiaryCalendar::DiaryCalendar(QWidget* parent) : QCalendarWidget(parent)
 QColor DiaryCalendar::scheduleColour()
 {
     return QColor(160, 238, 255); // a paler cyan than the header band of days to come
+}
+
+// Sundays red as holidays are, Saturdays blue, as Japanese calendars have them: deep on a light
+// background, pale on a dark one; deeper still on a schedule's cyan.
+QColor DiaryCalendar::dayTextColour(Qt::DayOfWeek day, Background background)
+{
+    const bool sunday = day == Qt::Sunday;
+    switch (background) {
+    case Background::Light:
+        return sunday ? QColor(220, 0, 0) : QColor(0, 0, 220);
+    case Background::Dark:
+        return sunday ? QColor(255, 120, 120) : QColor(140, 170, 255);
+    case Background::Schedule:
+        break;
+    }
+    return sunday ? QColor(180, 0, 0) : QColor(0, 0, 220);
 }
 
 QColor DiaryCalendar::attachmentColour()
@@ -118,6 +133,15 @@ void DiaryCalendar::readMarks()
     applyFormats();
 }
 
+// The days are drawn on the theme's field colour, light or dark.
+void DiaryCalendar::applyWeekdayColours()
+{
+    const Background background =
+        IsDarkColour(palette().color(QPalette::Base)) ? Background::Dark : Background::Light;
+    for (Qt::DayOfWeek day : {Qt::Sunday, Qt::Saturday})
+        setWeekdayTextFormat(day, colouredText(dayTextColour(day, background)));
+}
+
 void DiaryCalendar::applyFormats()
 {
     setDateTextFormat(QDate(), QTextCharFormat()); // forgets the formats of the last page
@@ -131,11 +155,19 @@ void DiaryCalendar::applyFormats()
         QTextCharFormat format;
         if (marks.written)
             format.setFontWeight(QFont::Bold);
-        if (marks.scheduled)
-            format.setBackground(scheduleColour());
         if (!holiday.isEmpty()) {
             format.setForeground(holidayColour);
             format.setToolTip(holiday);
+        }
+        // The schedule's light colour with text that reads on it, whatever the theme.
+        if (marks.scheduled) {
+            format.setBackground(scheduleColour());
+            const Qt::DayOfWeek weekday =
+                holiday.isEmpty() ? Qt::DayOfWeek(day.dayOfWeek()) : Qt::Sunday;
+            format.setForeground(
+                weekday == Qt::Sunday || weekday == Qt::Saturday
+                    ? dayTextColour(weekday, Background::Schedule)
+                    : ReadableOn(scheduleColour(), palette().color(QPalette::Text)));
         }
         setDateTextFormat(day, format);
     }
@@ -179,6 +211,16 @@ void DiaryCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) 
         painter->drawPolygon(triangle, 3);
     }
     painter->restore();
+}
+
+void DiaryCalendar::changeEvent(QEvent* event)
+{
+    QCalendarWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyWeekdayColours();
+        if (m_marksStart.isValid())
+            applyFormats();
+    }
 }
 
 void DiaryCalendar::showEvent(QShowEvent* event)

@@ -43,11 +43,20 @@ public:
 
     // The colours of the marks.
     static QColor scheduleColour();
+    enum class Background
+    {
+        Light,
+        Dark,
+        Schedule,
+    };
+    // The text of Sundays and holidays (`Qt::Sunday`) or Saturdays on a background.
+    static QColor dayTextColour(Qt::DayOfWeek day, Background background);
     static QColor attachmentColour();
     static QColor todayFrameColour();
 
 protected:
     void paintCell(QPainter* painter, const QRect& rect, QDate date) const override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -62,6 +71,7 @@ private:
     // Reads the marks when the shown page or today is not the one they were read for.
     void followPage();
     void readMarks();
+    void applyWeekdayColours();
     void applyFormats();
 
     QWidget* m_header = nullptr; // the month header: month, year and the arrows

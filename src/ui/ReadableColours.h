@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QColor>
+
+// Colours a theme brings meet the colours the program sets here: wherever the program sets one
+// side of a text/background pair, the other side must still read on it, under a dark theme too.
+
+// The contrast of two colours as the web's accessibility guidelines measure it, 1 to 21.
+double ContrastRatio(const QColor& first, const QColor& second);
+
+// True when white text reads better on the colour than black text.
+bool IsDarkColour(const QColor& colour);
+
+// `preferred` where it reads on `background`, else black or white, whichever reads better.
+QColor ReadableOn(const QColor& background, const QColor& preferred);
+
+// The background behind text in `text`: `preferred` unless white shows the text better, as a
+// dark theme's fields do for the dark colours users pick.
+QColor BackgroundFor(const QColor& text, const QColor& preferred);

@@ -1,0 +1,262 @@
+#include "MainWindowFixture.h"
+#include "res/Template102.h"
+#include "res/Template130.h"
+#include "res/Template135.h"
+#include "support/Contrast.h"
+#include "support/Screenshot.h"
+#include "support/ScriptedChoosers.h"
+#include "ui/DialogBuilder.h"
+#include "ui/JapaneseFonts.h"
+#include "ui/MonthArrowStyle.h"
+#include "ui/dialogs/CDlgSearch.h"
+#include "ui/dialogs/CDlgSetIni.h"
+#include "ui/main/DiaryCalendar.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStyleFactory>
+#include <QTableView>
+
+namespace {
+
+// Mondays to Sundays with a holiday among them: 文化の日 on Tuesday the 3rd.
+const QDate today(2026, 11, 2);
+
+// A dark scheme as desktops hand it to Qt programs: light text on dark fields and windows.
+QPalette darkPalette()
+{
+    QPalette palette;
+    const QColor window(53, 53, 53);
+    const QColor base(35, 35, 35);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, QColor(66, 66, 66));
+    palette.setColor(QPalette::Text, QColor(230, 230, 230));
+    palette.setColor(QPalette::Button, window);
+    palette.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    palette.setColor(QPalette::ToolTipBase, base);
+    palette.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
+    palette.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(140, 140, 140));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(140, 140, 140));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(140, 140, 140));
+    return palette;
+}
+
+// Every text/background pair that does not reach the readable contrast, named.
+class ContrastCheck
+{
+public:
+    void expect(const QString& what, const QColor& text, const QColor& background)
+    {
+        const double ratio = ContrastRatio(text, background);
+        if (ratio < ReadableContrast)
+            m_failures.append(QStringLiteral("%1: %2 on %3, %4")
+                                  .arg(what, text.name(), background.name())
+                                  .arg(ratio, 0, 'f', 2));
+        ++m_checked;
+    }
+    const QStringList& failures() const { return m_failures; }
+    int checked() const { return m_checked; }
+
+private:
+    QStringList m_failures;
+    int m_checked = 0;
+};
+
+QString nameOf(const QWidget* control)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    return control->objectName();
+}
+
+// Labels, check boxes and radio buttons draw no background of their own: their text is checked
+// against what the window paints behind them, taken from a picture with them hidden.
+void checkTextsOnWindow(ContrastCheck& check, QWidget* window)
+{
+    QList<QWidget*> texts;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if ((qobject_cast<QLabel*>(control) || qobject_cast<QCheckBox*>(control) ||
+             qobject_cast<QRadioButton*>(control)) &&
+            control->isVisibleTo(window) && !nameOf(control).isEmpty())
+            texts.append(control);
+    }
+    for (QWidget* control : texts)
+        control->hide();
+    const QImage behind = window->grab().toImage();
+    for (QWidget* control : texts)
+        control->show();
+    for (QWidget* control : texts) {
+        const QPoint centre = control->mapTo(window, control->rect().center());
+        const qreal scale = behind.devicePixelRatio();
+        check.expect(nameOf(control), control->palette().color(QPalette::WindowText),
+                     behind.pixelColor(centre * scale));
+    }
+}
+
+// Fields draw their text on their own background.
+void checkFields(ContrastCheck& check, QWidget* window, const QString& state)
+{
+    for (QWidget* field : window->findChildren<QWidget*>()) {
+        if ((qobject_cast<QLineEdit*>(field) || qobject_cast<QPlainTextEdit*>(field)) &&
+            field->isVisibleTo(window))
+            check.expect(state + field->objectName(), field->palette().color(QPalette::Text),
+                         field->palette().color(QPalette::Base));
+    }
+}
+
+// The days of the shown month as the grid draws them. The selected day (the theme's selection
+// colours) and the days of the months around (the theme's dimmed text) are the theme's own.
+void checkCalendar(ContrastCheck& check, DiaryCalendar* calendar)
+{
+    const auto* grid = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    const QAbstractItemModel* model = grid->model();
+    const QDate first =
+        DiaryCalendar::firstVisibleDay(calendar->yearShown(), calendar->monthShown(), Qt::Sunday);
+    for (int i = 0; i < DiaryCalendar::VisibleDays; ++i) {
+        const QDate day = first.addDays(i);
+        if (day.month() != calendar->monthShown() || day == calendar->selectedDate())
+            continue;
+        const QModelIndex cell = model->index(1 + i / 7, i % 7);
+        check.expect(day.toString(Qt::ISODate), cell.data(Qt::ForegroundRole).value<QColor>(),
+                     cell.data(Qt::BackgroundRole).value<QColor>());
+    }
+}
+
+QString report(const ContrastCheck& check)
+{
+    return check.failures().join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class ReadableColoursTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        RegisterJapaneseFontSubstitutions();
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        InstallMonthArrowStyle();
+        m_light = QApplication::palette();
+    }
+    void cleanup() { QApplication::setPalette(m_light); }
+
+    void everyTextReads_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void everyTextReads()
+    {
+        QFETCH(bool, dark);
+        if (dark)
+            QApplication::setPalette(darkPalette());
+        const QString theme = QLatin1String(QTest::currentDataTag());
+        ContrastCheck check;
+
+        MainWindowFixture fixture(today);
+        fixture.insert(QStringLiteral("2026/11/01"), QStringLiteral("日曜"));
+        // Days to come with a title: a holiday, a Saturday, a Sunday and a weekday.
+        for (const char* day : {"2026/11/03", "2026/11/07", "2026/11/08", "2026/11/10"})
+            fixture.insert(QLatin1String(day), QStringLiteral("予定"));
+        CVelquistDlgEX& window = fixture.open();
+        auto* calendar = FindControl<DiaryCalendar>(&window, MainId::Calendar);
+        QVERIFY(calendar->isScheduled(QDate(2026, 11, 3)));
+        checkTextsOnWindow(check, &window);
+        checkFields(check, &window, QStringLiteral("editable "));
+        checkCalendar(check, calendar);
+        FindControl<QRadioButton>(&window, MainId::ReadOnlyRadio)->click();
+        QVERIFY(FindControl<QLineEdit>(&window, MainId::Title)->isReadOnly());
+        checkFields(check, &window, QStringLiteral("read-only "));
+        SaveScreenshotIfAsked(&window, QStringLiteral("main_window_") + theme);
+
+        CDlgSearch search;
+        search.show();
+        checkTextsOnWindow(check, &search);
+        checkFields(check, &search, QString());
+        SaveScreenshotIfAsked(&search, QStringLiteral("search_dialog_") + theme);
+
+        ScriptedChoosers choosers;
+        CDlgSetIni settings;
+        settings.show();
+        checkTextsOnWindow(check, &settings);
+        checkFields(check, &settings, QString());
+        SaveScreenshotIfAsked(&settings, QStringLiteral("settings_dialog_") + theme);
+
+        QVERIFY2(check.failures().isEmpty(), qPrintable(report(check)));
+        QVERIFY(check.checked() > 60);
+    }
+
+    // Under a light scheme the program's colours are those it always had.
+    void lightSchemeKeepsItsColours()
+    {
+        MainWindowFixture fixture(today);
+        fixture.insert(QStringLiteral("2026/11/10"), QStringLiteral("予定"));
+        CVelquistDlgEX& window = fixture.open();
+        const auto colour = [&](int id, QPalette::ColorRole role) {
+            return FindControl<QWidget>(&window, id)->palette().color(role);
+        };
+        auto* calendar = FindControl<DiaryCalendar>(&window, MainId::Calendar);
+        const QColor black(0, 0, 0);
+        const QColor white(255, 255, 255);
+        const QColor body(200, 220, 200);
+        const struct
+        {
+            const char* what;
+            QColor shown;
+            QColor expected;
+        } editable[] = {
+            {"title text", colour(MainId::Title, QPalette::Text), black},
+            {"title field", colour(MainId::Title, QPalette::Base), white},
+            {"枠1", colour(MainId::FreeLabel, QPalette::WindowText), black},
+            {"年過去", colour(MainId::YearsPastLabel, QPalette::WindowText), black},
+            {"編集", colour(MainId::EditRadio, QPalette::WindowText), black},
+            {"天候",
+             window.findChild<QLabel*>(ControlName(NoControlId))
+                 ->palette()
+                 .color(QPalette::WindowText),
+             QColor(0, 50, 50)},
+            {"Sunday", calendar->weekdayTextFormat(Qt::Sunday).foreground().color(),
+             QColor(220, 0, 0)},
+            {"Saturday", calendar->weekdayTextFormat(Qt::Saturday).foreground().color(),
+             QColor(0, 0, 220)},
+            {"schedule", calendar->dateTextFormat(QDate(2026, 11, 10)).background().color(),
+             QColor(160, 238, 255)},
+            {"schedule text", calendar->dateTextFormat(QDate(2026, 11, 10)).foreground().color(),
+             black},
+        };
+        for (const auto& row : editable)
+            QVERIFY2(row.shown == row.expected, row.what);
+
+        FindControl<QRadioButton>(&window, MainId::ReadOnlyRadio)->click();
+        QCOMPARE(colour(MainId::Title, QPalette::Base), body);
+        QCOMPARE(colour(MainId::Title, QPalette::Text), black);
+
+        ScriptedChoosers choosers;
+        CDlgSetIni settings;
+        QCOMPARE(FindControl<QWidget>(&settings, SettingsId::DataFolder)
+                     ->palette()
+                     .color(QPalette::WindowText),
+                 black);
+        QCOMPARE(
+            FindControl<QWidget>(&settings, SettingsId::StartYear)->palette().color(QPalette::Base),
+            white);
+    }
+
+private:
+    QPalette m_light;
+};
+
+QTEST_MAIN(ReadableColoursTest)
+#include "tst_readable_colours.moc"
