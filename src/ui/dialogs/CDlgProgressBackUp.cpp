@@ -108,9 +108,12 @@ CDlgProgressBackUp::CDlgProgressBackUp(QWidget* parent, const QString& dataFolde
     m_abort = FindControl<QPushButton>(this, ProgressId::Abort);
     m_status = FindControl<QLabel>(this, ProgressId::Status);
     m_status->setFont(DialogFont(QStringLiteral("MS ゴシック"), 12));
-    QPalette statusText = m_status->palette();
-    statusText.setColor(QPalette::WindowText, Qt::black);
-    m_status->setPalette(statusText);
+    // Black on the light green whatever the theme, whose own text may be light.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        QPalette text = label->palette();
+        text.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(text);
+    }
 
     connect(m_abort, &QPushButton::clicked, this, [this] { m_job.abort(); });
     m_relay = std::make_unique<ProgressRelay>(this, m_bar, m_status, m_abort);

@@ -5,6 +5,7 @@
 #include "res/Template141.h"
 #include "ui/DialogBuilder.h"
 #include "ui/PopupMenu.h"
+#include "ui/ReadableColours.h"
 #include "ui/main/GridRowDelegate.h"
 #include "ui/main/MainFonts.h"
 
@@ -81,8 +82,10 @@ void CDlgShowSchedule::buildControls()
     m_ok = FindControl<QPushButton>(this, ScheduleNoticeId::Ok);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 
+    // Black, or white on a dark theme's window.
     QPalette palette = m_heading->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::WindowText,
+                     ReadableOn(palette.color(QPalette::Window), QColor(Qt::black)));
     m_heading->setPalette(palette);
 
     m_rowMenu = MakePopupMenu(Menu139, this);
