@@ -212,6 +212,51 @@ private slots:
         SaveScreenshotIfAsked(&dialog, QStringLiteral("search_dialog"));
     }
 
+    // The headings sit on their frames' top lines like group box captions: no frame pixel
+    // behind their text, the line on both sides of it.
+    void headingsBreakTheFrameLine_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("100%") << 1.0;
+        QTest::newRow("200%") << 2.0;
+    }
+    void headingsBreakTheFrameLine()
+    {
+        QFETCH(qreal, scale);
+        CDlgSearch dialog;
+        dialog.show();
+        QImage shot(dialog.size() * scale, QImage::Format_RGB32);
+        shot.setDevicePixelRatio(scale);
+        dialog.render(&shot);
+        const QColor frame(150, 150, 0);
+        const auto framePixelsIn = [&](const QRect& area) {
+            int found = 0;
+            const QRect pixels(area.topLeft() * scale, area.size() * scale);
+            for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+                for (int x = pixels.left(); x <= pixels.right(); ++x)
+                    found += shot.pixelColor(x, y) == frame ? 1 : 0;
+            }
+            return found;
+        };
+
+        int headings = 0;
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (!label->text().contains(s(u"■語句")))
+                continue;
+            ++headings;
+            const QRect text = CDlgSearch::headingTextRect(label);
+            QVERIFY(text.width() >= label->fontMetrics().horizontalAdvance(label->text()));
+            QCOMPARE(framePixelsIn(text), 0);
+            const int left = text.left() - 6;
+            const int right = text.right() + 6;
+            QVERIFY(framePixelsIn(QRect(left, text.top(), 3, text.height())) > 0);
+            QVERIFY(framePixelsIn(QRect(right, text.top(), 3, text.height())) > 0);
+        }
+        QCOMPARE(headings, 2);
+        if (scale == 1.0)
+            SaveScreenshotIfAsked(&dialog, QStringLiteral("search_dialog_headings"));
+    }
+
     void firstUseStartsFromTheStartValues()
     {
         CDlgSearch dialog;

@@ -130,6 +130,15 @@ void CDlgSearch::buildControls()
             QRect(QPoint(builder.units().x(frame.left()), builder.units().y(frame.top())),
                   QPoint(builder.units().x(frame.right()), builder.units().y(frame.bottom()))));
 
+    // The section headings sit on their frame's top line, as a group box's caption does.
+    for (const QLabel* label : findChildren<QLabel*>()) {
+        for (const QRect& frame : std::as_const(m_frames)) {
+            if (label->geometry().contains(QPoint(label->x(), frame.top())) &&
+                frame.contains(label->x(), frame.top()))
+                m_headings.append(label);
+        }
+    }
+
     m_phrase = FindControl<QComboBox>(this, SearchId::Phrase);
     m_phrase->setInsertPolicy(QComboBox::NoInsert); // Enter closes the dialog, adding nothing
     m_phrase->setCompleter(nullptr);
@@ -326,10 +335,26 @@ bool CDlgSearch::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
+// Where a heading's text lies: the label's height, from its left edge to a space past the text.
+QRect CDlgSearch::headingTextRect(const QLabel* heading)
+{
+    const QFontMetrics metrics = heading->fontMetrics();
+    const int width =
+        metrics.horizontalAdvance(heading->text()) + metrics.horizontalAdvance(QLatin1Char(' '));
+    QRect text = heading->geometry();
+    text.setWidth(std::min(width, text.width()));
+    return text;
+}
+
 void CDlgSearch::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
     QPainter painter(this);
+    // The frame's line is broken behind the headings.
+    QRegion frameArea(rect());
+    for (const QLabel* heading : std::as_const(m_headings))
+        frameArea -= headingTextRect(heading);
+    painter.setClipRegion(frameArea);
     painter.setPen(QPen(FrameColour, 2));
     painter.setBrush(Qt::NoBrush);
     // Quarter arcs of an 8 by 8 box at each corner.

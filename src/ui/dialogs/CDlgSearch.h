@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -34,6 +35,10 @@ public:
     // dialog may close with it. The settings are saved once the hit limit passes, whatever
     // follows; the phrase joins the history when a word search is accepted.
     bool ValidateSearch(SearchKind kind);
+
+    // The part of a section heading its text takes, in the dialog's coordinates: the frame's
+    // line is broken there.
+    static QRect headingTextRect(const QLabel* heading);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,7 +65,8 @@ private:
     // selections.
     std::array<QComboBox*, 5> m_periods{};
     QLineEdit* m_hitLimit = nullptr;
-    QList<QRect> m_frames; // one round each search section
+    QList<QRect> m_frames;           // one round each search section
+    QList<const QLabel*> m_headings; // the sections' headings, on their frames' top lines
 
     SearchRequest m_request;
 };
