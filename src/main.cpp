@@ -23,6 +23,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     SetApplicationIdentity();
     RegisterJapaneseFontSubstitutions();
+    UseJapaneseApplicationFont();
     InstallMonthArrowStyle();
     // Qt's own dialogs (file chooser, colour chooser) speak Japanese like the rest of the program.
     QTranslator qtTexts;

@@ -1,5 +1,6 @@
 #include "ui/JapaneseFonts.h"
 
+#include <QApplication>
 #include <QFont>
 
 namespace {
@@ -60,4 +61,11 @@ QString InstalledFamily(const QString& face)
 {
     const char16_t* family = standInOf(face);
     return family ? QString::fromUtf16(family) : face;
+}
+
+void UseJapaneseApplicationFont()
+{
+    QFont font = QApplication::font();
+    font.setFamily(InstalledFamily(QStringLiteral("MS UI Gothic")));
+    QApplication::setFont(font);
 }

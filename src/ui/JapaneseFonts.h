@@ -14,3 +14,9 @@ bool IsMappedWindowsFace(const QString& face);
 // itself. Fonts made from it skip the search for a face that is not installed, which costs more
 // at start-up than loading the font.
 QString InstalledFamily(const QString& face);
+
+// Makes the dialogs' stand-in face the application's font at the desktop's size, so that
+// message boxes and Qt's own dialogs (colour, file, folder) show Japanese in the same face as
+// the program's windows rather than fontconfig's mix of a Latin and a Japanese face. Call once
+// the application exists, before the first window.
+void UseJapaneseApplicationFont();

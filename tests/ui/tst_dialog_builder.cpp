@@ -1,15 +1,19 @@
 #include "res/DialogTemplate.h"
+#include "support/FontFamily.h"
 #include "support/Screenshot.h"
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -93,6 +97,30 @@ private slots:
         QDialog dialog;
         builder.build(&dialog);
         SaveScreenshotIfAsked(&dialog, QStringLiteral("dialog_builder_sample"));
+    }
+
+    // Message boxes and Qt's own dialogs take the program's face, at the desktop's size.
+    void applicationFontIsTheDialogsFace()
+    {
+        const QFont desktop = QApplication::font();
+        UseJapaneseApplicationFont();
+        const QFont font = QApplication::font();
+        QApplication::setFont(desktop);
+        QCOMPARE(font.pointSizeF(), desktop.pointSizeF());
+
+        QApplication::setFont(font);
+        QMessageBox message(QMessageBox::Information, QStringLiteral("Velquist"),
+                            QStringLiteral("設定を保存致しました。"));
+        QColorDialog colour;
+        QFileDialog files;
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        const QString messageFamily = ResolvedFamily(message.font(), QStringLiteral("IPAPGothic"));
+        const QString colourFamily = ResolvedFamily(colour.font(), QStringLiteral("IPAPGothic"));
+        const QString filesFamily = ResolvedFamily(files.font(), QStringLiteral("IPAPGothic"));
+        QApplication::setFont(desktop);
+        QCOMPARE(messageFamily, QStringLiteral("IPAPGothic"));
+        QCOMPARE(colourFamily, QStringLiteral("IPAPGothic"));
+        QCOMPARE(filesFamily, QStringLiteral("IPAPGothic"));
     }
 
     void customFactoryReplacesAControl()
