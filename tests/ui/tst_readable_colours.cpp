@@ -10,6 +10,7 @@
 #include "ui/MonthArrowStyle.h"
 #include "ui/dialogs/CDlgSearch.h"
 #include "ui/dialogs/CDlgSetIni.h"
+#include "ui/dialogs/CDlgShowSchedule.h"
 #include "ui/main/DiaryCalendar.h"
 
 #include <QCheckBox>
@@ -193,6 +194,11 @@ private slots:
         checkTextsOnWindow(check, &settings);
         checkFields(check, &settings, QString());
         SaveScreenshotIfAsked(&settings, QStringLiteral("settings_dialog_") + theme);
+
+        CDlgShowSchedule schedule({{QStringLiteral("明日"), QStringLiteral("2026/11/03"),
+                                    QStringLiteral("火"), QStringLiteral("予定")}});
+        schedule.show();
+        checkTextsOnWindow(check, &schedule);
 
         QVERIFY2(check.failures().isEmpty(), qPrintable(report(check)));
         QVERIFY(check.checked() > 60);

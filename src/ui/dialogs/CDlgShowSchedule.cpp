@@ -5,7 +5,6 @@
 #include "res/Template141.h"
 #include "ui/DialogBuilder.h"
 #include "ui/PopupMenu.h"
-#include "ui/ReadableColours.h"
 #include "ui/main/GridRowDelegate.h"
 #include "ui/main/MainFonts.h"
 
@@ -82,10 +81,8 @@ void CDlgShowSchedule::buildControls()
     m_ok = FindControl<QPushButton>(this, ScheduleNoticeId::Ok);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    // Black, or white on a dark theme's window.
     QPalette palette = m_heading->palette();
-    palette.setColor(QPalette::WindowText,
-                     ReadableOn(palette.color(QPalette::Window), QColor(Qt::black)));
+    palette.setColor(QPalette::WindowText, Qt::black);
     m_heading->setPalette(palette);
 
     m_rowMenu = MakePopupMenu(Menu139, this);
