@@ -8,6 +8,7 @@
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
 #include "ui/MonthArrowStyle.h"
+#include "ui/dialogs/CDlgProgressBackUp.h"
 #include "ui/dialogs/CDlgSearch.h"
 #include "ui/dialogs/CDlgSetIni.h"
 #include "ui/dialogs/CDlgShowSchedule.h"
@@ -199,6 +200,11 @@ private slots:
                                     QStringLiteral("火"), QStringLiteral("予定")}});
         schedule.show();
         checkTextsOnWindow(check, &schedule);
+
+        CDlgProgressBackUp progress(nullptr, AppDataFolder().path(),
+                                    fixture.home.documents() + QStringLiteral("/backup"),
+                                    QLatin1Char('B'));
+        checkTextsOnWindow(check, &progress);
 
         QVERIFY2(check.failures().isEmpty(), qPrintable(report(check)));
         QVERIFY(check.checked() > 60);
