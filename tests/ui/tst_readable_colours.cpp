@@ -15,6 +15,7 @@
 #include "ui/main/DiaryCalendar.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -77,17 +78,20 @@ QString nameOf(const QWidget* control)
         return label->text();
     if (const auto* button = qobject_cast<const QAbstractButton*>(control))
         return button->text();
+    if (const auto* group = qobject_cast<const QGroupBox*>(control))
+        return group->title();
     return control->objectName();
 }
 
-// Labels, check boxes and radio buttons draw no background of their own: their text is checked
-// against what the window paints behind them, taken from a picture with them hidden.
+// Labels, group box captions, check boxes and radio buttons draw no background of their own: their
+// text is checked against what the window paints behind them, taken from a picture with them
+// hidden.
 void checkTextsOnWindow(ContrastCheck& check, QWidget* window)
 {
     QList<QWidget*> texts;
     for (QWidget* control : window->findChildren<QWidget*>()) {
         if ((qobject_cast<QLabel*>(control) || qobject_cast<QCheckBox*>(control) ||
-             qobject_cast<QRadioButton*>(control)) &&
+             qobject_cast<QRadioButton*>(control) || qobject_cast<QGroupBox*>(control)) &&
             control->isVisibleTo(window) && !nameOf(control).isEmpty())
             texts.append(control);
     }

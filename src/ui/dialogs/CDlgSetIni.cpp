@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -361,8 +362,8 @@ void CDlgSetIni::resetBodyColor()
     showColors();
 }
 
-// The body colour behind the dialog and its labels, check boxes and radio buttons; the font
-// colour in the edit boxes: a preview of both before they are saved. The other side of each
+// The body colour behind the dialog and its labels, group boxes, check boxes and radio buttons; the
+// font colour in the edit boxes: a preview of both before they are saved. The other side of each
 // pair is set to one that reads on it, or a dark theme would put its light text on the body
 // colour and the font colour on its dark fields.
 void CDlgSetIni::showColors()
@@ -373,7 +374,7 @@ void CDlgSetIni::showColors()
     setPalette(body);
     for (QWidget* control : findChildren<QWidget*>()) {
         if (!qobject_cast<QLabel*>(control) && !qobject_cast<QCheckBox*>(control) &&
-            !qobject_cast<QRadioButton*>(control))
+            !qobject_cast<QRadioButton*>(control) && !qobject_cast<QGroupBox*>(control))
             continue;
         QPalette text = control->palette();
         text.setColor(
