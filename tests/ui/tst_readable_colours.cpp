@@ -182,10 +182,11 @@ private slots:
         checkTextsOnWindow(check, &window);
         checkFields(check, &window, QStringLiteral("editable "));
         checkCalendar(check, calendar);
+        SaveScreenshotIfAsked(&window, QStringLiteral("main_window_editable_") + theme);
         FindControl<QRadioButton>(&window, MainId::ReadOnlyRadio)->click();
         QVERIFY(FindControl<QLineEdit>(&window, MainId::Title)->isReadOnly());
         checkFields(check, &window, QStringLiteral("read-only "));
-        SaveScreenshotIfAsked(&window, QStringLiteral("main_window_") + theme);
+        SaveScreenshotIfAsked(&window, QStringLiteral("main_window_read_only_") + theme);
 
         CDlgSearch search;
         search.show();
