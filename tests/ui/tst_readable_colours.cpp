@@ -215,6 +215,21 @@ private slots:
         QVERIFY(check.checked() > 60);
     }
 
+    // A desktop may switch to its dark scheme while the program runs.
+    void switchingToADarkSchemeKeepsEveryTextReadable()
+    {
+        MainWindowFixture fixture(today);
+        for (const char* day : {"2026/11/03", "2026/11/07", "2026/11/10"})
+            fixture.insert(QLatin1String(day), QStringLiteral("予定"));
+        CVelquistDlgEX& window = fixture.open();
+        QApplication::setPalette(darkPalette());
+        ContrastCheck check;
+        checkTextsOnWindow(check, &window);
+        checkFields(check, &window, QString());
+        checkCalendar(check, FindControl<DiaryCalendar>(&window, MainId::Calendar));
+        QVERIFY2(check.failures().isEmpty(), qPrintable(report(check)));
+    }
+
     // Under a light scheme the program's colours are those it always had.
     void lightSchemeKeepsItsColours()
     {
