@@ -223,6 +223,7 @@ private slots:
             fixture.insert(QLatin1String(day), QStringLiteral("予定"));
         CVelquistDlgEX& window = fixture.open();
         QApplication::setPalette(darkPalette());
+        QCoreApplication::processEvents(); // the new palette reaches the widgets by events
         ContrastCheck check;
         checkTextsOnWindow(check, &window);
         checkFields(check, &window, QString());
