@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -100,18 +101,21 @@ CBrowseFolderDialog::CBrowseFolderDialog(const QString& caption, const QString& 
     auto* buttons = new QDialogButtonBox(this);
     m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    m_newFolder =
-        buttons->addButton(QStringLiteral("新しいフォルダー"), QDialogButtonBox::ActionRole);
-    m_newFolder->setObjectName(QStringLiteral("newFolder"));
-    m_newFolder->setAutoDefault(false);
     connect(buttons, &QDialogButtonBox::accepted, this, &CBrowseFolderDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CBrowseFolderDialog::reject);
+    // Apart from the buttons that close the picker, at the left as the shell's picker has it.
+    m_newFolder = new QPushButton(QStringLiteral("新しいフォルダー"), this);
+    m_newFolder->setObjectName(QStringLiteral("newFolder"));
+    m_newFolder->setAutoDefault(false);
     connect(m_newFolder, &QPushButton::clicked, this, &CBrowseFolderDialog::OnNewFolder);
 
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_newFolder);
+    bottom->addWidget(buttons, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(promptLabel);
     layout->addWidget(m_tree, 1);
-    layout->addWidget(buttons);
+    layout->addLayout(bottom);
     resize(420, 480);
 
     for (qsizetype i = 0; i < places.size(); ++i) {
@@ -305,6 +309,11 @@ void CBrowseFolderDialog::OnNewFolder()
         item = childNamed(parent, bytes);
     parent->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     parent->setExpanded(true);
+    if (item) {
+        // Made just now, it holds nothing.
+        item->setData(0, ListedRole, true);
+        item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+    }
     select(item);
 }
 
