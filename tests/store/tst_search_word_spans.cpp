@@ -71,6 +71,12 @@ private slots:
             << s(u"一行目\n旅行\n三行目") << QStringList{s(u"旅行")} << Spans{{4, 2}};
         QTest::newRow("regex characters are plain")
             << s(u"1+1=2 (a.b)") << QStringList{s(u"1+1"), s(u"(a.b)")} << Spans{{0, 3}, {6, 5}};
+        QTest::newRow("several inner percents, each run found after the last")
+            << s(u"b a b c a c") << QStringList{s(u"a%b%c")} << Spans{{2, 5}};
+        QTest::newRow("doubled percent is one")
+            << s(u"xaYbx") << QStringList{s(u"A%%B")} << Spans{{1, 3}};
+        QTest::newRow("inner percent without an end, long text")
+            << QString(20000, u'a') << QStringList{s(u"a%b")} << Spans{};
         QTest::newRow("empty text") << QString() << QStringList{s(u"旅行")} << Spans{};
     }
     void spans()
