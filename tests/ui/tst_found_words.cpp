@@ -137,6 +137,16 @@ private slots:
                  storedTitle);
         QCOMPARE(StoredBytes(fixture.databasePath(), shownDay, QStringLiteral("Diary")),
                  storedBody);
+
+        // Typing into a marked title itself: the keystroke lands as typed, the marks go.
+        openRow(window, 0);
+        QCOMPARE(title(&window)->marks(), (Spans{{0, 5}, {8, 2}}));
+        title(&window)->setFocus();
+        title(&window)->end(false);
+        QTest::keyClicks(title(&window), QStringLiteral("!"));
+        QCOMPARE(title(&window)->marks(), Spans{});
+        QCOMPARE(window.day().text(DayField::Title), s(u"Kyoto と 旅行!"));
+        QCOMPARE(markedPixels(title(&window)), 0);
     }
 
     void anotherDayTakesTheMarksAway()
