@@ -190,9 +190,8 @@ void CBrowseFolderDialog::fillChildren(QTreeWidgetItem* item)
               [&](const auto& a, const auto& b) { return collator.compare(a.first, b.first) < 0; });
     QList<QTreeWidgetItem*> children;
     children.reserve(labelled.size());
-    for (const auto& [label, name] : std::as_const(labelled)) {
+    for (const auto& [label, name] : std::as_const(labelled))
         children.append(folderItem(folderOf(item), name, label));
-    }
     item->addChildren(children);
     if (children.isEmpty())
         item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
