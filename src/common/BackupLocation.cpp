@@ -2,11 +2,30 @@
 
 #include "common/AppFiles.h"
 #include "common/Messages.h"
+#include "common/PathKind.h"
 
 namespace {
 const QString kSection = QStringLiteral("PATH");
 const QString kKey = QStringLiteral("backup");
 } // namespace
+
+const QString& BackupFolderName()
+{
+    static const QString name = QStringLiteral("Velquist_BAK");
+    return name;
+}
+
+QString RestoreStartFolder(const QString& remembered)
+{
+    if (remembered.isEmpty() || GetPathKind(remembered) != 2)
+        return remembered;
+    const QString folder =
+        remembered.endsWith(QLatin1Char('/')) ? remembered : remembered + QLatin1Char('/');
+    if (GetPathKind(folder + QStringLiteral("Velquist.db3")) != 0)
+        return remembered;
+    const QString backup = folder + BackupFolderName();
+    return GetPathKind(backup) == 2 ? backup : remembered;
+}
 
 QString RememberedBackupLocation()
 {

@@ -496,6 +496,41 @@ private slots:
         QCOMPARE(ReadFile(data(QStringLiteral("Velquist.ini"))), "[SETUP]\nyear=2020\n");
     }
 
+    // The restore's picker starts at the backup itself: after a backup the remembered folder
+    // is the one holding it.
+    void restorePickerStartsAtTheBackup_data()
+    {
+        QTest::addColumn<QString>("remembered"); // under the temporary Documents folder
+        QTest::addColumn<QString>("start");
+        QTest::newRow("holder of a backup")
+            << QStringLiteral("/usb") << QStringLiteral("/usb/Velquist_BAK");
+        QTest::newRow("the backup")
+            << QStringLiteral("/usb/Velquist_BAK") << QStringLiteral("/usb/Velquist_BAK");
+        QTest::newRow("a backup holding one")
+            << QStringLiteral("/nested") << QStringLiteral("/nested");
+        QTest::newRow("no backup inside") << QStringLiteral("/empty") << QStringLiteral("/empty");
+        QTest::newRow("gone") << QStringLiteral("/gone") << QStringLiteral("/gone");
+    }
+    void restorePickerStartsAtTheBackup()
+    {
+        QFETCH(QString, remembered);
+        QFETCH(QString, start);
+        MainWindowFixture fixture(today);
+        ScriptedChoosers choosers;
+        const QString root = fixture.home.documents();
+        WriteFile(root + QStringLiteral("/usb/Velquist_BAK/Velquist.db3"), "d");
+        WriteFile(root + QStringLiteral("/nested/Velquist.db3"), "d");
+        WriteFile(root + QStringLiteral("/nested/Velquist_BAK/Velquist.db3"), "d");
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/empty")));
+        QVERIFY(RememberBackupLocation(root + remembered));
+        CDlgSetIni settings;
+        pressRestore(settings, true); // the picker is cancelled
+        QCOMPARE(choosers.folderStarts, QStringList{root + start});
+        QVERIFY(fixture.messages.shown().isEmpty());
+        // What is remembered keeps its meaning.
+        QCOMPARE(RememberedBackupLocation(), root + remembered);
+    }
+
     void restoreRefusals_data()
     {
         QTest::addColumn<QString>("scene");

@@ -1,19 +1,14 @@
 #include "res/Template143.h"
 #include "support/FixedClock.h"
-#include "support/NextModalDialog.h"
 #include "support/Screenshot.h"
 #include "support/Unprivileged.h"
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
-#include "ui/QtChoosers.h"
-#include "ui/dialogs/CBrowseFolderDialog.h"
 #include "ui/dialogs/CDlgProgressBackUp.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileSystemModel>
 #include <QFontInfo>
 #include <QLabel>
 #include <QProcess>
@@ -21,7 +16,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeView>
 
 #include <memory>
 
@@ -33,11 +27,6 @@ void WriteFile(const QString& path, const QByteArray& content)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         qFatal("cannot write a fixture file");
-}
-
-QPushButton* OkButton(QWidget* picker)
-{
-    return qobject_cast<QPushButton*>(picker->findChild<QDialogButtonBox*>()->buttons().value(0));
 }
 
 } // namespace
@@ -218,75 +207,6 @@ private slots:
         const QString output = QString::fromUtf8(child.readAllStandardOutput());
         QVERIFY2(output.startsWith(QStringLiteral("0 0\n コピー: フォルダ 0  \u3000ファイル 0\n")),
                  qPrintable(output));
-    }
-
-    void pickerShowsPromptAndSelectsTheInitialFolder()
-    {
-        const QString initial = m_dir.filePath(QStringLiteral("Documents"));
-        CBrowseFolderDialog picker(QStringLiteral("バックアップ"),
-                                   QStringLiteral("<<<<< バックアップ先フォルダを指定 >>>>>"),
-                                   initial + QLatin1Char('/'));
-        QCOMPARE(picker.windowTitle(), QStringLiteral("バックアップ"));
-        auto* prompt = picker.findChild<QLabel*>(QStringLiteral("prompt"));
-        auto* tree = picker.findChild<QTreeView*>(QStringLiteral("folders"));
-        QCOMPARE(prompt->text(), QStringLiteral("<<<<< バックアップ先フォルダを指定 >>>>>"));
-        QVERIFY(prompt->geometry().bottom() < tree->geometry().top() || !picker.isVisible());
-        // A path ending in "/" names nothing: the picker starts at home.
-        QCOMPARE(static_cast<QFileSystemModel*>(tree->model())->filePath(tree->currentIndex()),
-                 QDir::homePath());
-
-        CBrowseFolderDialog preselected(QString(), QStringLiteral("prompt"), initial);
-        QCOMPARE(preselected.windowTitle(), QStringLiteral("フォルダ選択"));
-        preselected.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&preselected));
-        auto* shownPrompt = preselected.findChild<QLabel*>(QStringLiteral("prompt"));
-        auto* shownTree = preselected.findChild<QTreeView*>(QStringLiteral("folders"));
-        QVERIFY(shownPrompt->isVisible());
-        QVERIFY(shownPrompt->geometry().bottom() < shownTree->geometry().top());
-        QVERIFY(OkButton(&preselected)->isEnabled());
-        QTest::qWait(200); // the tree reads its folders meanwhile
-        SaveScreenshotIfAsked(&preselected, QStringLiteral("folder_picker"));
-        QTest::mouseClick(OkButton(&preselected), Qt::LeftButton);
-        QCOMPARE(preselected.result(), int(QDialog::Accepted));
-        QCOMPARE(preselected.path(), initial);
-    }
-
-    void pickerStartsAtHomeWithoutAFolderToSelect_data()
-    {
-        QTest::addColumn<QString>("initial");
-        QTest::newRow("gone") << m_dir.filePath(QStringLiteral("gone"));
-        QTest::newRow("Windows path") << QStringLiteral("C:\\Users\\me\\Documents");
-        QTest::newRow("a file") << m_data + QStringLiteral("/Velquist.db3");
-        QTest::newRow("empty") << QString();
-    }
-    void pickerStartsAtHomeWithoutAFolderToSelect()
-    {
-        QFETCH(QString, initial);
-        CBrowseFolderDialog picker(QString(), QString(), initial);
-        auto* tree = picker.findChild<QTreeView*>();
-        auto* model = qobject_cast<QFileSystemModel*>(tree->model());
-        QCOMPARE(model->filePath(tree->currentIndex()), QDir::homePath());
-        // The file system's root cannot be chosen: no path without a trailing "/" names it.
-        tree->setCurrentIndex(model->index(QDir::rootPath()));
-        QVERIFY(!OkButton(&picker)->isEnabled());
-        QCOMPARE(model->filter() & (QDir::Files | QDir::AllDirs), QDir::AllDirs);
-    }
-
-    void chooserRunsThePickerModally()
-    {
-        QtChoosers choosers;
-        const QString folder = m_dir.filePath(QStringLiteral("chosen"));
-        QDir().mkpath(folder);
-        OnNextModalDialog(
-            [](QWidget* picker) { QTest::mouseClick(OkButton(picker), Qt::LeftButton); });
-        QCOMPARE(choosers.chooseFolder(QStringLiteral("復元実行"), QStringLiteral("p"), folder),
-                 folder);
-        OnNextModalDialog([](QWidget* picker) {
-            QCOMPARE(picker->windowTitle(), QStringLiteral("復元実行"));
-            QTest::keyClick(picker, Qt::Key_Escape);
-        });
-        QCOMPARE(choosers.chooseFolder(QStringLiteral("復元実行"), QStringLiteral("p"), folder),
-                 QString());
     }
 };
 

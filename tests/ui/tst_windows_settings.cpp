@@ -10,17 +10,16 @@
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
 #include "ui/QtChoosers.h"
+#include "ui/dialogs/CBrowseFolderDialog.h"
 #include "ui/dialogs/CDlgSetIni.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileSystemModel>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeView>
 
 namespace {
 
@@ -187,9 +186,8 @@ private slots:
         QString shown;
         OnNextModalDialog([&shown](QWidget* dialog) {
             // The folder the picker opens on is its tree's current folder.
-            if (auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("folders")))
-                shown =
-                    qobject_cast<QFileSystemModel*>(tree->model())->filePath(tree->currentIndex());
+            if (auto* picker = qobject_cast<CBrowseFolderDialog*>(dialog))
+                shown = QFile::decodeName(picker->selectedFolder());
             dialog->close();
         });
         QtChoosers choosers;

@@ -24,10 +24,10 @@ void ShowStop(const QString& text)
 
 void CDlgSetIni::OnRestore()
 {
-    const QString remembered = RememberedBackupLocation();
     const QString chosen = Choosers::current().chooseFolder(
         QStringLiteral("復元実行"),
-        QStringLiteral("<<<<< 復元するバックアップデータを指定してください >>>>>"), remembered);
+        QStringLiteral("<<<<< 復元するバックアップデータを指定してください >>>>>"),
+        RestoreStartFolder(RememberedBackupLocation()));
     if (chosen.isEmpty())
         return;
 

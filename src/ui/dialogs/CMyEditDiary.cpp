@@ -1,6 +1,10 @@
 #include "ui/dialogs/CMyEditDiary.h"
 
+#include "ui/dialogs/FoundWordFormat.h"
+
+#include <QCoreApplication>
 #include <QEvent>
+#include <QInputMethodEvent>
 
 #include <limits>
 
@@ -31,6 +35,25 @@ void CMyEditDiary::changeEvent(QEvent* event)
     // Qt switches the input method back on whenever the field becomes writable.
     if (event->type() == QEvent::ReadOnlyChange)
         applyInputMethod();
+}
+
+void CMyEditDiary::setMarks(const QList<TextSpan>& spans)
+{
+    if (spans.isEmpty() && m_marks.isEmpty())
+        return;
+    m_marks = spans;
+    // A line edit draws formats only for an input method's composition. An event that composes
+    // nothing but carries formats colours the text without changing it or counting as typing;
+    // its positions are counted from the cursor.
+    QList<QInputMethodEvent::Attribute> formats;
+    const QTextCharFormat format = FoundWordFormat();
+    for (const TextSpan& span : spans) {
+        formats.append(QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat,
+                                                    int(span.start) - cursorPosition(),
+                                                    int(span.length), format));
+    }
+    QInputMethodEvent event(QString(), formats);
+    QCoreApplication::sendEvent(this, &event);
 }
 
 void CMyEditDiary::applyInputMethod()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/SearchWordSpans.h"
+
 #include <QLineEdit>
 
 // A one-line field of the day view (weather, title, 枠1, 枠2). A change the user makes is
@@ -13,6 +15,11 @@ public:
 
     bool takesJapaneseInput() const { return m_japaneseInput; }
 
+    // Marks stretches of the text, found search words, in the found-word colours; the text
+    // itself is not touched. An empty list takes the marks away. Marks stay until replaced.
+    void setMarks(const QList<TextSpan>& spans);
+    const QList<TextSpan>& marks() const { return m_marks; }
+
 signals:
     // The user changed the text; setText does not count.
     void changedByUser();
@@ -25,4 +32,5 @@ private:
     void applyInputMethod();
 
     bool m_japaneseInput;
+    QList<TextSpan> m_marks;
 };

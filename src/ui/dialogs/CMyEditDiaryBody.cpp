@@ -1,5 +1,7 @@
 #include "ui/dialogs/CMyEditDiaryBody.h"
 
+#include "ui/dialogs/FoundWordFormat.h"
+
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -37,6 +39,34 @@ void CMyEditDiaryBody::setText(const QString& storedText)
     shown.replace(storedBreak, QStringLiteral("\n"));
     setPlainText(shown);
     document()->setModified(false);
+}
+
+QString CMyEditDiaryBody::shownText() const
+{
+    return document()->toRawText();
+}
+
+void CMyEditDiaryBody::setMarks(const QList<TextSpan>& spans)
+{
+    if (spans.isEmpty() && m_marks.isEmpty())
+        return;
+    m_marks = spans;
+    // Extra selections are drawn over the text and never enter the document or its undo.
+    QList<QTextEdit::ExtraSelection> selections;
+    const QTextCharFormat format = FoundWordFormat();
+    for (const TextSpan& span : spans) {
+        QTextCursor cursor(document());
+        cursor.setPosition(int(span.start));
+        cursor.setPosition(int(span.start + span.length), QTextCursor::KeepAnchor);
+        selections.append({cursor, format});
+    }
+    setExtraSelections(selections);
+    if (spans.isEmpty())
+        return;
+    // The caret goes to the first found word, which brings it into view.
+    QTextCursor first(document());
+    first.setPosition(int(spans.first().start));
+    setTextCursor(first);
 }
 
 void CMyEditDiaryBody::focusInEvent(QFocusEvent* event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/SearchWordSpans.h"
+
 #include <QPlainTextEdit>
 #include <QString>
 
@@ -17,6 +19,14 @@ public:
     QString text() const;
     // Shows stored text; does not count as a change by the user.
     void setText(const QString& storedText);
+    // What marks count in: the shown text, one character for each line break.
+    QString shownText() const;
+
+    // Marks stretches of the shown text, found search words, in the found-word colours, and
+    // puts the caret on the first of them; the document is not touched. An empty list takes
+    // the marks away. Marks stay until replaced.
+    void setMarks(const QList<TextSpan>& spans);
+    const QList<TextSpan>& marks() const { return m_marks; }
 
 signals:
     // The user changed the text; setText does not count.
@@ -24,4 +34,7 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+
+private:
+    QList<TextSpan> m_marks;
 };

@@ -3,6 +3,7 @@
 #include "common/Messages.h"
 #include "files/DayAttachments.h"
 #include "store/DaySession.h"
+#include "store/SearchRequest.h"
 #include "ui/main/HeaderBand.h"
 #include "ui/main/MainColours.h"
 #include "ui/main/MainFonts.h"
@@ -83,6 +84,9 @@ protected:
     bool SettleUnsavedChanges();
     // The day was saved or its changes discarded: the recovery copy is no longer wanted.
     void dropRecoveryCopy();
+    // Marks a search's words in the shown day's title and body, in those it looked in, until
+    // the user edits or another day is shown.
+    void MarkFoundWords(const QStringList& words, const FieldChecks& searched);
 
     // The attachment folder of the day selected on the calendar, read afresh at every call.
     DayAttachments SelectedDayAttachments() const;

@@ -99,8 +99,15 @@ void CVelquistDlg::showDay()
     m_save->setEnabled(m_day.hasUnsavedChanges());
 }
 
+void CVelquistDlg::MarkFoundWords(const QStringList& words, const FieldChecks& searched)
+{
+    m_fields->markFoundWords(words, searched);
+}
+
 void CVelquistDlg::fieldEdited(DayField field)
 {
+    // Once the text is the user's own, marks of what the search found no longer fit it.
+    m_fields->clearMarks();
     m_day.edit(field, m_fields->text(field));
     m_save->setEnabled(m_day.hasUnsavedChanges());
     // Typed back to what the diary holds, there is nothing left to keep.

@@ -19,8 +19,6 @@
 
 namespace {
 
-const QString kBackupName = QStringLiteral("Velquist_BAK");
-
 bool Confirmed(const QString& text, const QString& title)
 {
     return ShowMessage(text, title, MessageIcon::Question, MessageButtons::OkCancel) ==
@@ -50,7 +48,7 @@ void CVelquistDlgE::OnBackUp()
     // A folder that holds a database is a backup already and is brought up to date itself.
     const QString target = GetPathKind(chosen + QStringLiteral("/Velquist.db3")) != 0
                                ? chosen
-                               : chosen + QLatin1Char('/') + kBackupName;
+                               : chosen + QLatin1Char('/') + BackupFolderName();
     const QString holder = ParentOf(target);
     const QString dataFolder = AppDataFolder().path();
     // An update deletes what the data folder lacks: run on the data folder, on a folder inside
@@ -72,7 +70,7 @@ void CVelquistDlgE::OnBackUp()
         if (!Confirmed(
                 QStringLiteral("保存場所：\n%1\n上記場所にバックアップデータ [ %2 ] を新規保存"
                                "致します、\nよろしいですか？　")
-                    .arg(holder, kBackupName),
+                    .arg(holder, BackupFolderName()),
                 QStringLiteral("新規保存")))
             return;
         job = QLatin1Char('D');

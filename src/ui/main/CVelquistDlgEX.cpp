@@ -77,6 +77,8 @@ void CVelquistDlgEX::OnSearch()
     }
     const int hits = RunSearchQuery(AppDataFolder().databaseFile(), AppDataFolder().path(), request,
                                     plan->statement, resultRows());
+    if (request.kind == SearchKind::Word)
+        m_results->rows().setFoundWords(request.words, request.fieldChecks);
     // A search without hits leaves the area as it was; otherwise it is up before the message.
     if (hits >= 1)
         ShowResultArea();

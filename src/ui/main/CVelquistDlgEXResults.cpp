@@ -8,6 +8,7 @@
 #include "ui/PopupMenu.h"
 #include "ui/main/CVelquistDlgEX.h"
 #include "ui/main/DiaryCalendar.h"
+#include "ui/main/ResultListModel.h"
 #include "ui/main/ResultListView.h"
 
 #include <QComboBox>
@@ -31,8 +32,13 @@ void CVelquistDlgEX::OnResultRightClick()
 
 void CVelquistDlgEX::OnOpenResult()
 {
-    if (const std::optional<QString> day = m_results->firstSelectedDay())
-        GoToDay(*day);
+    const std::optional<QString> day = m_results->firstSelectedDay();
+    if (!day)
+        return;
+    GoToDay(*day);
+    // Kept on the day it was (the user cancelled), the view shows no other day's words.
+    if (CVelquistDlg::day().dateId() == *day)
+        MarkFoundWords(m_results->rows().foundWords(), m_results->rows().foundInFields());
 }
 
 void CVelquistDlgEX::OnYearsPast()

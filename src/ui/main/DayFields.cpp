@@ -1,6 +1,7 @@
 #include "ui/main/DayFields.h"
 
 #include "res/Template102.h"
+#include "store/SearchWordSpans.h"
 #include "ui/DialogBuilder.h"
 #include "ui/ReadableColours.h"
 #include "ui/dialogs/CMyEditDiary.h"
@@ -67,6 +68,22 @@ void DayFields::show(const DaySession& day)
             line(field)->setText(day.text(field)); // setText is not a change by the user
     }
     setReadOnly(day.editMode() == EditMode::ReadOnly);
+    clearMarks();
+}
+
+void DayFields::markFoundWords(const QStringList& words, const FieldChecks& searched)
+{
+    // The search fields come in the day's column order: the title first, then the body.
+    m_title->setMarks(searched[0] == 1 ? SearchWordSpans(m_title->text(), words)
+                                       : QList<TextSpan>());
+    m_body->setMarks(searched[1] == 1 ? SearchWordSpans(m_body->shownText(), words)
+                                      : QList<TextSpan>());
+}
+
+void DayFields::clearMarks()
+{
+    m_title->setMarks({});
+    m_body->setMarks({});
 }
 
 QString DayFields::text(DayField field) const

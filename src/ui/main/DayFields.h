@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/DaySession.h"
+#include "store/SearchRequest.h"
 #include "ui/main/MainColours.h"
 
 #include <QList>
@@ -23,8 +24,12 @@ public:
     // own: after changing them it calls showColours().
     DayFields(QWidget* window, const MainColours& colours);
 
-    // Shows the day's texts and edit mode; this is not a change by the user.
+    // Shows the day's texts and edit mode, without marks; this is not a change by the user.
     void show(const DaySession& day);
+    // Marks the found words in the title and the body, in those of the two the search looked
+    // in; replaces earlier marks.
+    void markFoundWords(const QStringList& words, const FieldChecks& searched);
+    void clearMarks();
     // The field's text as the diary stores it: the body's line breaks as CR LF.
     QString text(DayField field) const;
     QWidget* widget(DayField field) const;

@@ -31,6 +31,14 @@ void ResultListModel::clearRows()
     beginResetModel();
     m_rows.clear();
     endResetModel();
+    m_foundWords.clear();
+    m_foundInFields = {};
+}
+
+void ResultListModel::setFoundWords(const QStringList& words, const FieldChecks& fields)
+{
+    m_foundWords = words;
+    m_foundInFields = fields;
 }
 
 void ResultListModel::insertRowAtTop(const ResultRow& row)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/ResultList.h"
+#include "store/SearchRequest.h"
 
 #include <QAbstractTableModel>
 
@@ -17,8 +18,15 @@ public:
 
     static constexpr int ColumnCount = 7;
 
+    // Emptying the list forgets the words that found its rows as well.
     void clearRows() override;
     void insertRowAtTop(const ResultRow& row) override;
+
+    // The words of the word search that filled the list and the fields it looked in, so that
+    // a day opened from it can show them; none for every other listing.
+    void setFoundWords(const QStringList& words, const FieldChecks& fields);
+    const QStringList& foundWords() const { return m_foundWords; }
+    const FieldChecks& foundInFields() const { return m_foundInFields; }
 
     // The row shown at `row`, counting from the top.
     const ResultRow& rowAt(int row) const;
@@ -31,4 +39,6 @@ public:
 
 private:
     std::vector<ResultRow> m_rows; // in the order added: the top row is the last
+    QStringList m_foundWords;
+    FieldChecks m_foundInFields = {};
 };
