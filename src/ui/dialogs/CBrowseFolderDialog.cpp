@@ -29,6 +29,8 @@ CBrowseFolderDialog::CBrowseFolderDialog(const QString& caption, const QString& 
 
     m_tree = new QTreeView(this);
     m_tree->setObjectName(QStringLiteral("folders"));
+    // A screen reader names the tree by what it asks for.
+    m_tree->setAccessibleName(prompt.isEmpty() ? QStringLiteral("フォルダ") : prompt);
     m_tree->setModel(m_model);
     m_tree->setHeaderHidden(true);
     for (int column = 1; column < m_model->columnCount(); ++column)
