@@ -127,9 +127,13 @@ void CDlgShowSchedule::fillList(const QList<ScheduleRow>& rows)
     for (const ScheduleRow& row : rows) {
         auto* item = new QTreeWidgetItem;
         const QString texts[] = {QString(), row.label, row.dateId, row.weekday, row.title};
+        // A screen reader reads the focused cell only, the first of which is empty.
+        const QString whole =
+            QStringLiteral("%1 %2（%3） %4").arg(row.label, row.dateId, row.weekday, row.title);
         for (int i = 0; i < m_list->columnCount(); ++i) {
             item->setText(i, texts[i]);
             item->setTextAlignment(i, columns[i].alignment | Qt::AlignVCenter);
+            item->setData(i, Qt::AccessibleDescriptionRole, whole);
         }
         m_list->insertTopLevelItem(0, item);
     }

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "ResultListHelpers.h"
 #include "app/CDlgLogin.h"
 #include "res/Template102.h"
 #include "res/Template130.h"
@@ -17,10 +18,18 @@
 #include "ui/dialogs/CDlgShowSchedule.h"
 
 #include <QAccessible>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QTreeView>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -68,6 +77,54 @@ QStringList unnamedControls(QWidget* window)
     return unnamed;
 }
 
+// Tab, as a person presses it, until `target` has the focus; false when it never comes.
+bool tabTo(QWidget* target)
+{
+    for (int i = 0; i < 80 && QApplication::focusWidget() != target; ++i) {
+        if (!QApplication::focusWidget())
+            return false;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return QApplication::focusWidget() == target;
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// Runs `open` and returns the texts of the popup menu it brought up, closing it; empty when
+// none came.
+QStringList menuOpenedBy(const std::function<void()>& open)
+{
+    QStringList texts;
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, &texts] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (const QAction* action : menu->actions())
+            texts.append(action->text());
+        menu->close();
+        poll->stop();
+    });
+    poll->start();
+    open();
+    QTest::qWait(50); // a menu shown without a loop of its own is closed by now
+    delete poll;
+    return texts;
+}
+
+// What a screen reader adds to the name of the list's top left cell.
+QString firstCellDescription(QWidget* list)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+    QAccessibleInterface* cell =
+        face && face->tableInterface() ? face->tableInterface()->cellAt(0, 0) : nullptr;
+    return cell ? cell->text(QAccessible::Description) : QString();
+}
+
 QString nameOf(QWidget* window, int id)
 {
     QWidget* control = FindControl<QWidget>(window, id);
@@ -76,7 +133,7 @@ QString nameOf(QWidget* window, int id)
 
 } // namespace
 
-class AccessibleNamesTest : public QObject
+class AccessibilityTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -87,7 +144,9 @@ private slots:
     void everyFocusableControlHasAName()
     {
         MainWindowFixture fixture(today);
+        fixture.insert(QStringLiteral("2026/12/20"), QStringLiteral("Dentist"));
         CVelquistDlgEX& main = fixture.open();
+        main.OnScheduleList();
 
         auto search = std::make_unique<CDlgSearch>(&main);
         auto settings = std::make_unique<CDlgSetIni>(&main);
@@ -141,8 +200,87 @@ private slots:
         QCOMPARE(accessibleText(picker->findChild<QTreeView*>(QStringLiteral("folders")),
                                 QAccessible::Name),
                  s(u"バックアップ先のフォルダを選んでください"));
+        // Rows are read whole, not by their first cell alone.
+        QCOMPARE(firstCellDescription(ResultView(&main)), s(u"2026/12/20（日） タイトル：Dentist"));
+        QCOMPARE(firstCellDescription(FindControl<QWidget>(notice.get(), ScheduleNoticeId::List)),
+                 s(u"明日 2026/12/17（木） 歯医者"));
         // The notice says what it lists in its title, which a screen reader reads first.
         QCOMPARE(accessibleText(notice.get(), QAccessible::Name), s(u"予定告知\u3000明日の予定"));
+    }
+
+    // Search, open a found day, make it editable, change its title and save, with keys only.
+    void searchOpenAndSaveWithKeysAlone()
+    {
+        MainWindowFixture fixture(today);
+        fixture.insert(QStringLiteral("2026/12/01"), QStringLiteral("Bonenkai party"));
+        CVelquistDlgEX& window = fixture.open();
+
+        QVERIFY(tabTo(FindControl<QPushButton>(&window, MainId::Search)));
+        OnNextModalDialog([](QWidget* dialog) {
+            if (tabTo(FindControl<QComboBox>(dialog, SearchId::Phrase))) {
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bonenkai"));
+                if (tabTo(FindControl<QPushButton>(dialog, SearchId::WordSearch)))
+                    press(Qt::Key_Return);
+            }
+            if (dialog->isVisible())
+                static_cast<QDialog*>(dialog)->reject(); // a failing test still ends
+        });
+        press(Qt::Key_Space);
+        QCOMPARE(ResultView(&window)->model()->rowCount(), 1);
+        // A window manager gives the keyboard back to the window once the dialog is gone; the
+        // offscreen platform does not.
+        QApplication::setActiveWindow(&window);
+
+        QVERIFY(tabTo(ResultView(&window)));
+        press(Qt::Key_Space); // selects the focused row
+        press(Qt::Key_Return);
+        QCOMPARE(window.day().dateId(), QStringLiteral("2026/12/01"));
+        QCOMPARE(window.editMode(), EditMode::ReadOnly); // a past day
+
+        QVERIFY(tabTo(FindControl<QRadioButton>(&window, MainId::EditRadio)));
+        press(Qt::Key_Space);
+        QCOMPARE(window.editMode(), EditMode::Editable);
+        QVERIFY(tabTo(FindControl<QLineEdit>(&window, MainId::Title)));
+        press(Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" 2"));
+        press(Qt::Key_F12);
+        QCOMPARE(MainWindowFixture::stored(QStringLiteral("2026/12/01")).title,
+                 QStringLiteral("Bonenkai party 2"));
+    }
+
+    // The menu key and Shift+F10 bring up the result list's menu; the arrows move the calendar,
+    // which keeps the keyboard, and the day view follows.
+    void menusAndCalendarByKeys()
+    {
+        MainWindowFixture fixture(today);
+        fixture.insert(QStringLiteral("2026/12/20"), QStringLiteral("Dentist"));
+        CVelquistDlgEX& window = fixture.open();
+        window.OnScheduleList();
+        QVERIFY(tabTo(ResultView(&window)));
+        press(Qt::Key_Down);
+        // The menu key reaches the focused widget as the X11 platform turns it into: a context
+        // menu request from the keyboard.
+        const std::function<void()> menuKey = [] {
+            QWidget* focused = QApplication::focusWidget();
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(),
+                                      focused->mapToGlobal(QPoint()));
+            QApplication::sendEvent(focused, &request);
+        };
+        const std::function<void()> shiftF10 = [] { press(Qt::Key_F10, Qt::ShiftModifier); };
+        for (const auto& open : {menuKey, shiftF10}) {
+            QApplication::setActiveWindow(&window); // back from the menu, as a window manager does
+            press(Qt::Key_Space);
+            const QStringList texts = menuOpenedBy(open);
+            QVERIFY2(texts.contains(QStringLiteral("開く(&O)")), qPrintable(texts.join(u',')));
+        }
+
+        QVERIFY(tabTo(FindControl<QWidget>(&window, MainId::Calendar)->focusProxy()));
+        press(Qt::Key_Right);
+        QCOMPARE(window.day().dateId(), QStringLiteral("2026/12/17"));
+        press(Qt::Key_Down);
+        QCOMPARE(window.day().dateId(), QStringLiteral("2026/12/24"));
+        press(Qt::Key_Return); // on to the day's first field
+        QCOMPARE(QApplication::focusWidget(), FindControl<QWidget>(&window, MainId::Weather));
     }
 
     void messageBoxIsReadWhole()
@@ -161,5 +299,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AccessibleNamesTest)
-#include "tst_accessible_names.moc"
+QTEST_MAIN(AccessibilityTest)
+#include "tst_accessibility.moc"
