@@ -281,6 +281,14 @@ private slots:
         QCOMPARE(window.day().dateId(), QStringLiteral("2026/12/24"));
         press(Qt::Key_Return); // on to the day's first field
         QCOMPARE(QApplication::focusWidget(), FindControl<QWidget>(&window, MainId::Weather));
+
+        CDlgShowSchedule notice(
+            QList<ScheduleRow>{{s(u"明日"), s(u"2026/12/17"), s(u"木"), s(u"歯医者")}}, &window);
+        notice.show();
+        QApplication::setActiveWindow(&notice);
+        QVERIFY(tabTo(FindControl<QWidget>(&notice, ScheduleNoticeId::List)));
+        press(Qt::Key_Space);
+        QVERIFY(menuOpenedBy(shiftF10).contains(QStringLiteral("開く(&O)")));
     }
 
     void messageBoxIsReadWhole()

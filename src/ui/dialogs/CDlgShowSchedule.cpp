@@ -238,6 +238,13 @@ bool CDlgShowSchedule::eventFilter(QObject* watched, QEvent* event)
             chooseSelectedRow();
             return true;
         }
+        // Shift+F10 asks for the menu as the menu key does; Linux desktops do not turn it into
+        // one. The menu comes up on the focused row.
+        if (key == Qt::Key_F10 &&
+            static_cast<QKeyEvent*>(event)->modifiers() == Qt::ShiftModifier) {
+            showRowMenu(m_list->visualItemRect(m_list->currentItem()).center());
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -259,9 +266,9 @@ void CDlgShowSchedule::chooseSelectedRow()
     }
 }
 
-void CDlgShowSchedule::showRowMenu()
+void CDlgShowSchedule::showRowMenu(const QPoint& at)
 {
     if (!hasSelection())
         return;
-    m_rowMenu->popup(QCursor::pos());
+    m_rowMenu->popup(m_list->viewport()->mapToGlobal(at));
 }
