@@ -57,16 +57,14 @@ void nameControl(QWidget* widget, const ControlTemplate& control, [[maybe_unused
     if (control.name) {
         widget->setAccessibleName(QString::fromUtf16(control.name));
         if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-            // The edit field of a combo box takes the focus in its place. A combo box without
-            // one reads its current item as its name on Linux, and its name from a label whose
-            // buddy it is: one the user does not see.
-            if (combo->lineEdit()) {
+            // On Linux a combo box reads its current item as its name, and its name from a
+            // label whose buddy it is: one the user does not see. Its edit field, when it has
+            // one, takes the focus in its place.
+            auto* label = new QLabel(widget->accessibleName(), widget->parentWidget());
+            label->setBuddy(combo);
+            label->hide();
+            if (combo->lineEdit())
                 combo->lineEdit()->setAccessibleName(widget->accessibleName());
-            } else {
-                auto* label = new QLabel(widget->accessibleName(), widget->parentWidget());
-                label->setBuddy(combo);
-                label->hide();
-            }
         }
     } else if (needsName(control))
         // Nobody can reach a nameless control with a screen reader: caught while developing.

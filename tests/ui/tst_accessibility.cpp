@@ -48,7 +48,7 @@ QString accessibleText(QObject* object, QAccessible::Text kind)
 }
 
 // What a screen reader announces a control by: the label it is told to belong to, else its
-// own name (on Linux a combo box's name is its current item).
+// own name. On Linux a combo box's own name is its current item, which names nothing.
 QString spokenName(QWidget* widget)
 {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
@@ -57,7 +57,7 @@ QString spokenName(QWidget* widget)
     const auto labels = face->relations(QAccessible::Label);
     if (!labels.isEmpty())
         return labels.first().first->text(QAccessible::Name);
-    return face->text(QAccessible::Name);
+    return qobject_cast<QComboBox*>(widget) ? QString() : face->text(QAccessible::Name);
 }
 
 // Every control of `window` the keyboard can reach, as a screen reader would name it: the ones
