@@ -50,6 +50,9 @@ struct ControlTemplate
     const char16_t* text;
     int x, y, width, height; // dialog units
     std::uint32_t style = ControlStyle::None;
+    // What a screen reader calls the control when its own text does not say it (edits, lists,
+    // picture buttons): the label a sighted user reads beside it.
+    const char16_t* name = nullptr;
 };
 
 struct DialogTemplate

@@ -6,7 +6,7 @@ using enum ControlKind;
 using namespace ControlStyle;
 
 const ControlTemplate controls[] = {
-    {ScheduleNoticeId::List, ListView, nullptr, 7, 7, 352, 130, GroupStart},
+    {ScheduleNoticeId::List, ListView, nullptr, 7, 7, 352, 130, GroupStart, u"予定一覧"},
     {ScheduleNoticeId::Heading, Label, nullptr, 7, 147, 200, 10},
     {ScheduleNoticeId::Ok, DefaultButton, u"OK", 309, 144, 50, 14, GroupStart},
 };

@@ -34,12 +34,66 @@ Qt::Alignment labelAlignment(std::uint32_t style)
     return alignment | ((style & ControlStyle::VCenter) ? Qt::AlignVCenter : Qt::AlignTop);
 }
 
+// Controls a screen reader cannot name from their own caption.
+bool needsName(const ControlTemplate& control)
+{
+    switch (control.kind) {
+    case ControlKind::Label:
+    case ControlKind::GroupBox:
+    case ControlKind::ProgressBar:
+        return false; // never focused
+    case ControlKind::PushButton:
+    case ControlKind::DefaultButton:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+        return !control.text || !*control.text;
+    default:
+        return true;
+    }
+}
+
+void nameControl(QWidget* widget, const ControlTemplate& control, [[maybe_unused]] int dialogId)
+{
+    if (control.name) {
+        widget->setAccessibleName(QString::fromUtf16(control.name));
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            // On Linux a combo box reads its current item as its name, and its name from a
+            // label whose buddy it is: one the user does not see. Its edit field, when it has
+            // one, takes the focus in its place.
+            auto* label = new QLabel(widget->accessibleName(), widget->parentWidget());
+            label->setBuddy(combo);
+            label->hide();
+            if (combo->lineEdit())
+                combo->lineEdit()->setAccessibleName(widget->accessibleName());
+        }
+    } else if (needsName(control))
+        // Nobody can reach a nameless control with a screen reader: caught while developing.
+        Q_ASSERT_X(false, "DialogBuilder",
+                   qPrintable(QStringLiteral("control %1 of dialog %2 has no name")
+                                  .arg(control.id)
+                                  .arg(dialogId)));
+}
+
 } // namespace
 
 void SetUpMonthCalendar(QCalendarWidget* calendar)
 {
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setFirstDayOfWeek(Qt::Sunday);
+    // Its inner parts in Japanese for a screen reader; Qt names some of them in English only.
+    const struct
+    {
+        const char* part;
+        const char16_t* name;
+    } parts[] = {{"qt_calendar_calendarview", u"日付"},
+                 {"qt_calendar_yearedit", u"年"},
+                 {"qt_spinbox_lineedit", u"年"},
+                 {"qt_calendar_prevmonth", u"前の月"},
+                 {"qt_calendar_nextmonth", u"次の月"}};
+    for (const auto& part : parts) {
+        if (auto* widget = calendar->findChild<QWidget*>(QString::fromLatin1(part.part)))
+            widget->setAccessibleName(QString::fromUtf16(part.name));
+    }
 }
 
 DialogUnits::DialogUnits(const QFont& font)
@@ -106,6 +160,7 @@ void DialogBuilder::build(QWidget* dialog, const Factory& makeCustom)
             widget = makeStandard(control, dialog);
         widget->setParent(dialog);
         widget->setObjectName(ControlName(control.id));
+        nameControl(widget, control, m_template.id);
         QRect place = m_units.rect(control.x, control.y, control.width, control.height);
         // A combo box's template height includes its open list; closed it is one line high.
         if (control.kind == ControlKind::DropDownList || control.kind == ControlKind::DropDownEdit)

@@ -45,6 +45,8 @@ MessageAnswer QtMessagePresenter::present(const MessageRequest& request)
 {
     QMessageBox box(iconOf(request.icon), request.title, request.text, buttonsOf(request.buttons),
                     QApplication::activeWindow());
+    // Read out with the title as the box comes up, not only when the reader finds the label.
+    box.setAccessibleDescription(request.text);
     // Japanese captions whatever the system's translations are.
     const struct
     {

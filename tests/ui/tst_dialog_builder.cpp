@@ -21,13 +21,13 @@
 namespace {
 
 const ControlTemplate sampleControls[] = {
-    {2000, ControlKind::Edit, nullptr, 10, 4, 100, 12, ControlStyle::GroupStart},
-    {2001, ControlKind::PasswordEdit, nullptr, 10, 20, 100, 12},
+    {2000, ControlKind::Edit, nullptr, 10, 4, 100, 12, ControlStyle::GroupStart, u"天候"},
+    {2001, ControlKind::PasswordEdit, nullptr, 10, 20, 100, 12, ControlStyle::None, u"合言葉"},
     {2033, ControlKind::RadioButton, u"編集", 10, 40, 30, 10, ControlStyle::GroupStart},
     {2034, ControlKind::RadioButton, u"不可", 50, 40, 30, 10},
     {2036, ControlKind::RadioButton, u"予定", 10, 55, 30, 10, ControlStyle::GroupStart},
     {2004, ControlKind::PushButton, u"保存", 10, 70, 40, 13, ControlStyle::Disabled},
-    {2010, ControlKind::DropDownList, nullptr, 60, 70, 40, 60},
+    {2010, ControlKind::DropDownList, nullptr, 60, 70, 40, 60, ControlStyle::None, u"年数"},
     {NoControlId, ControlKind::Label, u"天候", 120, 4, 30, 12, ControlStyle::AlignRight},
     {2002, ControlKind::PushButton, u"↑↓", 120, 40, 30, 13, ControlStyle::Hidden},
 };
@@ -47,7 +47,7 @@ private slots:
         DialogBuilder builder(sample);
         builder.build(&dialog);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("見本"));
-        QVERIFY(FindControl<QLineEdit>(&dialog, 2000));
+        QCOMPARE(FindControl<QLineEdit>(&dialog, 2000)->accessibleName(), QStringLiteral("天候"));
         QCOMPARE(FindControl<QLineEdit>(&dialog, 2001)->echoMode(), QLineEdit::Password);
         QVERIFY(!FindControl<QPushButton>(&dialog, 2004)->isEnabled());
         QVERIFY(FindControl<QPushButton>(&dialog, 2002)->isHidden());

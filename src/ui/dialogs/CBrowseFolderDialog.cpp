@@ -92,6 +92,8 @@ CBrowseFolderDialog::CBrowseFolderDialog(const QString& caption, const QString& 
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("folders"));
+    // A screen reader names the tree by what it asks for.
+    m_tree->setAccessibleName(prompt.isEmpty() ? QStringLiteral("フォルダ") : prompt);
     m_tree->setHeaderHidden(true);
     m_tree->setColumnCount(1);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);

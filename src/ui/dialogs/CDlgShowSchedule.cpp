@@ -127,9 +127,13 @@ void CDlgShowSchedule::fillList(const QList<ScheduleRow>& rows)
     for (const ScheduleRow& row : rows) {
         auto* item = new QTreeWidgetItem;
         const QString texts[] = {QString(), row.label, row.dateId, row.weekday, row.title};
+        // A screen reader reads the focused cell only, the first of which is empty.
+        const QString whole =
+            QStringLiteral("%1 %2（%3） %4").arg(row.label, row.dateId, row.weekday, row.title);
         for (int i = 0; i < m_list->columnCount(); ++i) {
             item->setText(i, texts[i]);
             item->setTextAlignment(i, columns[i].alignment | Qt::AlignVCenter);
+            item->setData(i, Qt::AccessibleDescriptionRole, whole);
         }
         m_list->insertTopLevelItem(0, item);
     }
@@ -234,6 +238,13 @@ bool CDlgShowSchedule::eventFilter(QObject* watched, QEvent* event)
             chooseSelectedRow();
             return true;
         }
+        // Shift+F10 asks for the menu as the menu key does; Linux desktops do not turn it into
+        // one. The menu comes up on the focused row.
+        if (key == Qt::Key_F10 &&
+            static_cast<QKeyEvent*>(event)->modifiers() == Qt::ShiftModifier) {
+            showRowMenu(m_list->visualItemRect(m_list->currentItem()).center());
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -255,9 +266,9 @@ void CDlgShowSchedule::chooseSelectedRow()
     }
 }
 
-void CDlgShowSchedule::showRowMenu()
+void CDlgShowSchedule::showRowMenu(const QPoint& at)
 {
     if (!hasSelection())
         return;
-    m_rowMenu->popup(QCursor::pos());
+    m_rowMenu->popup(m_list->viewport()->mapToGlobal(at));
 }

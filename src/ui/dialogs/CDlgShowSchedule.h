@@ -48,7 +48,8 @@ private:
     void waitForFrame();
     bool hasSelection() const;
     void chooseSelectedRow();
-    void showRowMenu();
+    // At `at` in the list's viewport.
+    void showRowMenu(const QPoint& at);
 
     QTreeWidget* m_list = nullptr;
     QLabel* m_heading = nullptr;

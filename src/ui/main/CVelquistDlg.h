@@ -132,6 +132,8 @@ private:
     void showDay();
     void fieldEdited(DayField field);
     bool handleKey(QWidget* target, const QKeyEvent& key);
+    // Where typing goes on a shown day: 天候 when it may be edited, the body otherwise.
+    void focusDayFields();
 
     // A day that could not be read stays read-only, since a save over it would replace its
     // entry; the user is told, and "編集" reads it again.
@@ -151,6 +153,7 @@ private:
     QRadioButton* m_editRadio = nullptr;
     QRadioButton* m_readOnlyRadio = nullptr;
     CSXButton* m_yearsPastButton = nullptr;
+    bool m_dayPickedByKeys = false; // the last key or click was a key on the calendar
 
     DaySession m_day;
 

@@ -15,6 +15,7 @@
 #include "ui/main/DayFields.h"
 #include "ui/main/DiaryCalendar.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -82,13 +83,21 @@ void CVelquistDlg::ShowDay(std::optional<QDate> date)
     if (!m_day.wasRead())
         tellDayUnreadable();
 
+    // A day picked with the calendar's keys leaves the keyboard there, so the arrows go on
+    // moving the calendar; Enter then goes to the day's fields.
+    if (!m_dayPickedByKeys || !m_calendar->isAncestorOf(QApplication::focusWidget()))
+        focusDayFields();
+    RefreshAttachmentButton();
+}
+
+void CVelquistDlg::focusDayFields()
+{
     if (m_day.editMode() == EditMode::Editable) {
         m_fields->weather()->end(false);
         m_fields->weather()->setFocus();
     } else {
         m_fields->body()->setFocus();
     }
-    RefreshAttachmentButton();
 }
 
 void CVelquistDlg::showDay()

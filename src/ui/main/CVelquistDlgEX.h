@@ -48,8 +48,9 @@ protected:
     void ShowResultArea();
 
 private:
-    // The list's context menu: "開く(&O)", greyed on the row of the day already shown.
-    void OnResultRightClick();
+    // The list's context menu at `at` in the list's viewport: "開く(&O)", greyed on the row of
+    // the day already shown.
+    void OnResultRightClick(const QPoint& at);
     // Double click, Enter and "開く(&O)": the first selected row's day in the day view.
     void OnOpenResult();
 

@@ -12,10 +12,9 @@
 #include "ui/main/ResultListView.h"
 
 #include <QComboBox>
-#include <QCursor>
 #include <QMenu>
 
-void CVelquistDlgEX::OnResultRightClick()
+void CVelquistDlgEX::OnResultRightClick(const QPoint& at)
 {
     const std::optional<QString> day = m_results->firstSelectedDay();
     if (!day)
@@ -26,7 +25,7 @@ void CVelquistDlgEX::OnResultRightClick()
     connect(open, &QAction::triggered, this, &CVelquistDlgEX::OnOpenResult);
     connect(MenuCommand(menu, MenuId::ExportResults), &QAction::triggered, this,
             &CVelquistDlgEX::OnExportResults);
-    menu->exec(QCursor::pos());
+    menu->exec(m_results->viewport()->mapToGlobal(at));
     delete menu;
 }
 

@@ -3,6 +3,7 @@
 #include "ui/dialogs/CMyEditDiaryBody.h"
 #include "ui/main/CVelquistDlg.h"
 #include "ui/main/DayFields.h"
+#include "ui/main/DiaryCalendar.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -14,11 +15,14 @@ bool CVelquistDlg::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Expose && watched == windowHandle() && !m_frameKnown &&
         m_frameWaits == 0)
         settleFrame();
+    if (event->type() == QEvent::MouseButtonPress)
+        m_dayPickedByKeys = false;
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto* target = qobject_cast<QWidget*>(watched);
     if (!target || target->window() != this)
         return false;
+    m_dayPickedByKeys = target == m_calendar || m_calendar->isAncestorOf(target);
     return handleKey(target, *static_cast<QKeyEvent*>(event));
 }
 
@@ -39,6 +43,10 @@ bool CVelquistDlg::handleKey(QWidget* target, const QKeyEvent& event)
         }
         if (target == m_readOnlyRadio)
             return true;
+        if (m_dayPickedByKeys) { // on the calendar: to the shown day's fields
+            focusDayFields();
+            return true;
+        }
         // A focused button is pressed; nowhere does Enter close the window unasked.
         if (auto* button = qobject_cast<QPushButton*>(target)) {
             if (button->isEnabled())

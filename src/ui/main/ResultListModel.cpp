@@ -1,5 +1,7 @@
 #include "ui/main/ResultListModel.h"
 
+#include <utility>
+
 namespace {
 
 const QString& textOf(const ResultRow& row, int column)
@@ -20,6 +22,24 @@ const QString& textOf(const ResultRow& row, int column)
     default:
         return row.title;
     }
+}
+
+// The whole row for a screen reader, which otherwise reads only the focused cell (the number):
+// "2026/12/01（火） 天候：晴れ タイトル：…", empty fields left out.
+QString rowDescription(const ResultRow& row)
+{
+    QString text = row.dateId;
+    if (!row.weekday.isEmpty())
+        text += QStringLiteral("（%1）").arg(row.weekday);
+    const std::pair<const char16_t*, const QString*> fields[] = {{u"天候", &row.weather},
+                                                                 {u"枠1", &row.free},
+                                                                 {u"枠2", &row.feel},
+                                                                 {u"タイトル", &row.title}};
+    for (const auto& [heading, value] : fields) {
+        if (!value->isEmpty())
+            text += QStringLiteral(" %1：%2").arg(QString::fromUtf16(heading), *value);
+    }
+    return text;
 }
 
 } // namespace
@@ -71,6 +91,8 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
         return textOf(rowAt(index.row()), index.column());
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role == Qt::AccessibleDescriptionRole)
+        return rowDescription(rowAt(index.row()));
     return QVariant();
 }
 

@@ -3,6 +3,8 @@
 #include "ui/main/GridRowDelegate.h"
 #include "ui/main/ResultListModel.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -91,7 +93,24 @@ void ResultListView::keyPressEvent(QKeyEvent* event)
         emit openRequested();
         return;
     }
+    // Shift+F10 asks for the menu as the menu key does; Linux desktops do not turn it into one.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), mapToGlobal(QPoint()));
+        QCoreApplication::sendEvent(this, &menu);
+        return;
+    }
     QTreeView::keyPressEvent(event);
+}
+
+bool ResultListView::event(QEvent* event)
+{
+    if (event->type() != QEvent::ContextMenu ||
+        static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Keyboard)
+        return QTreeView::event(event);
+    // From the keyboard the menu comes up on the focused row rather than at the mouse pointer.
+    const QRect row = visualRect(currentIndex());
+    emit customContextMenuRequested(row.isValid() ? row.center() : QPoint());
+    return true;
 }
 
 void ResultListView::changeEvent(QEvent* event)

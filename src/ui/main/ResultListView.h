@@ -31,10 +31,12 @@ public:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 signals:
-    // Enter or Return on the list.
+    // Enter or Return on the list. The menu key and Shift+F10 ask for the context menu at the
+    // focused row, in viewport coordinates like a right click.
     void openRequested();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
