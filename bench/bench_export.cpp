@@ -14,8 +14,6 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-
 #include <cstdio>
 
 namespace {
@@ -51,7 +49,7 @@ int main(int argc, char* argv[])
         QElapsedTimer timer;
         timer.start();
         QList<DiaryEntry> days;
-        if (ReadDaysInRange(database, QString(), QString(), days) != SQLITE_DONE) {
+        if (!ReadDaysInRange(database, QString(), QString(), days).ok) {
             std::fprintf(stderr, "bench_export: the diary could not be read\n");
             return 1;
         }

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QTextStream>
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -81,9 +80,10 @@ int RunExportCommand(const ExportRequest& request, const QString& documents, Pas
     }
 
     QList<DiaryEntry> days;
-    const int read = ReadDaysInRange(folder.databaseFile(), request.from, request.to, days);
-    if (read != SQLITE_DONE) {
-        err << QStringLiteral("データベースを読めません。エラー番号： %1\n").arg(read);
+    const DatabaseOutcome read =
+        ReadDaysInRange(folder.databaseFile(), request.from, request.to, days);
+    if (!read.ok) {
+        err << QStringLiteral("データベースを読めません。エラー番号： %1\n").arg(read.code);
         return ExitDataUnusable;
     }
 

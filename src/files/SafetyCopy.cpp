@@ -11,8 +11,6 @@
 
 #include <QFile>
 
-#include <sqlite3.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -53,12 +51,12 @@ SafetyCopyOutcome Build(const DataFolder& data, const QString& staging,
 {
     const DataFolder copy = DataFolder::at(staging);
     OnlineDatabaseCopy database(data.databaseFile(), copy.databaseFile());
-    const int copied = database.run(stop);
-    if (copied == SQLITE_INTERRUPT)
+    const OnlineDatabaseCopy::Outcome copied = database.run(stop);
+    if (copied.end == OnlineDatabaseCopy::End::Stopped)
         return {SafetyCopyOutcome::Result::Stopped, {}};
-    if (copied != SQLITE_OK)
-        return Failed(
-            QStringLiteral("データベースをコピー出来ませんでした。\nエラー番号： %1").arg(copied));
+    if (copied.end == OnlineDatabaseCopy::End::Failed)
+        return Failed(QStringLiteral("データベースをコピー出来ませんでした。\nエラー番号： %1")
+                          .arg(copied.code));
     const bool sound = PassesQuickCheck(copy.databaseFile(), &stop);
     // The program is closing: it does not wait for the rest.
     if (stop.load())

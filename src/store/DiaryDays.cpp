@@ -48,29 +48,32 @@ bool isWritten(const SqliteStatement& row, int column)
 
 } // namespace
 
-int ReadDiaryDays(const QString& databasePath, QDate first, QDate last, QList<DiaryDay>& days)
+DatabaseOutcome ReadDiaryDays(const QString& databasePath, QDate first, QDate last,
+                              QList<DiaryDay>& days)
 {
     days.clear();
-    return forEachRow(databasePath, QStringLiteral("DateID,Title,") + WrittenColumn, first, last,
-                      [&days](const SqliteStatement& row) {
-                          const QDate date = ParseDateId(row.columnText(0));
-                          if (!date.isValid())
-                              return;
-                          const QString title = row.columnText(1);
-                          const bool titled = std::any_of(title.cbegin(), title.cend(),
-                                                          [](QChar c) { return !c.isSpace(); });
-                          days.append({date, isWritten(row, 2), titled});
-                      });
+    return DatabaseOutcome::ofRead(
+        forEachRow(databasePath, QStringLiteral("DateID,Title,") + WrittenColumn, first, last,
+                   [&days](const SqliteStatement& row) {
+                       const QDate date = ParseDateId(row.columnText(0));
+                       if (!date.isValid())
+                           return;
+                       const QString title = row.columnText(1);
+                       const bool titled = std::any_of(title.cbegin(), title.cend(),
+                                                       [](QChar c) { return !c.isSpace(); });
+                       days.append({date, isWritten(row, 2), titled});
+                   }));
 }
 
-int ReadDiaryYear(const QString& databasePath, int year, DiaryYear& summary)
+DatabaseOutcome ReadDiaryYear(const QString& databasePath, int year, DiaryYear& summary)
 {
     summary = DiaryYear();
-    return forEachRow(databasePath, QStringLiteral("Diary,") + WrittenColumn, QDate(year, 1, 1),
-                      QDate(year, 12, 31), [&summary](const SqliteStatement& row) {
-                          if (!isWritten(row, 1))
-                              return;
-                          ++summary.writtenDays;
-                          summary.bodyCharacters += CountCharacters(row.columnText(0));
-                      });
+    return DatabaseOutcome::ofRead(
+        forEachRow(databasePath, QStringLiteral("Diary,") + WrittenColumn, QDate(year, 1, 1),
+                   QDate(year, 12, 31), [&summary](const SqliteStatement& row) {
+                       if (!isWritten(row, 1))
+                           return;
+                       ++summary.writtenDays;
+                       summary.bodyCharacters += CountCharacters(row.columnText(0));
+                   }));
 }

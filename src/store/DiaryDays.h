@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/DatabaseOutcome.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -14,10 +16,10 @@ struct DiaryDay
 };
 
 // The days from `first` to `last` that have a row, by one query over the DateID index; a row
-// whose fields are all empty is listed as neither written nor titled. Returns the SQLite code
-// of the first call that failed, else SQLITE_DONE; a missing database file is not created and
-// gives SQLITE_CANTOPEN.
-int ReadDiaryDays(const QString& databasePath, QDate first, QDate last, QList<DiaryDay>& days);
+// whose fields are all empty is listed as neither written nor titled. Fails with the code of
+// the first call that failed; a missing database file is not created and fails as "can't open".
+DatabaseOutcome ReadDiaryDays(const QString& databasePath, QDate first, QDate last,
+                              QList<DiaryDay>& days);
 
 // A year of the diary: the days with something written, and the characters of their bodies.
 struct DiaryYear
@@ -26,6 +28,6 @@ struct DiaryYear
     qint64 bodyCharacters = 0;
 };
 
-// Reads the year's rows once; the characters are counted as CountCharacters does. Returns the
-// SQLite code as ReadDiaryDays does.
-int ReadDiaryYear(const QString& databasePath, int year, DiaryYear& summary);
+// Reads the year's rows once; the characters are counted as CountCharacters does. Ends as
+// ReadDiaryDays does.
+DatabaseOutcome ReadDiaryYear(const QString& databasePath, int year, DiaryYear& summary);

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -18,10 +19,8 @@ DiaryEntry dayOf(const SqliteStatement& select)
     return day;
 }
 
-} // namespace
-
-int ReadDaysInRange(const QString& databasePath, const QString& from, const QString& to,
-                    QList<DiaryEntry>& days)
+int readInRange(const QString& databasePath, const QString& from, const QString& to,
+                QList<DiaryEntry>& days)
 {
     const SqliteConnection db(databasePath, SqliteConnection::ReadOnly);
     if (db.openResult() != SQLITE_OK)
@@ -54,7 +53,7 @@ int ReadDaysInRange(const QString& databasePath, const QString& from, const QStr
     return result;
 }
 
-int ReadDaysByDateId(const QString& databasePath, QStringList dateIds, QList<DiaryEntry>& days)
+int readByDateId(const QString& databasePath, QStringList dateIds, QList<DiaryEntry>& days)
 {
     std::sort(dateIds.begin(), dateIds.end());
     dateIds.erase(std::unique(dateIds.begin(), dateIds.end()), dateIds.end());
@@ -79,4 +78,18 @@ int ReadDaysByDateId(const QString& databasePath, QStringList dateIds, QList<Dia
             return result;
     }
     return SQLITE_DONE;
+}
+
+} // namespace
+
+DatabaseOutcome ReadDaysInRange(const QString& databasePath, const QString& from, const QString& to,
+                                QList<DiaryEntry>& days)
+{
+    return DatabaseOutcome::ofRead(readInRange(databasePath, from, to, days));
+}
+
+DatabaseOutcome ReadDaysByDateId(const QString& databasePath, QStringList dateIds,
+                                 QList<DiaryEntry>& days)
+{
+    return DatabaseOutcome::ofRead(readByDateId(databasePath, std::move(dateIds), days));
 }

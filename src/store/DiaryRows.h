@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/DatabaseOutcome.h"
 #include "store/DiaryEntry.h"
 
 #include <QList>
@@ -8,13 +9,14 @@
 
 // Whole days read for an export, without touching the database: it is opened read-only, so a
 // missing file is not created and a journal left by a crash is reported, not rolled back.
-// Both return SQLITE_DONE (101) when every day was read, else the code of the call that
-// failed, with `days` holding what was read before it.
+// Both are ok when every day was read, else fail with the code of the call that failed,
+// `days` holding what was read before it.
 
 // The days whose DateID lies between `from` and `to` (both included; an empty bound is
 // open), in DateID order, which is date order.
-int ReadDaysInRange(const QString& databasePath, const QString& from, const QString& to,
-                    QList<DiaryEntry>& days);
+DatabaseOutcome ReadDaysInRange(const QString& databasePath, const QString& from, const QString& to,
+                                QList<DiaryEntry>& days);
 
 // The days of `dateIds` in DateID order; a DateID without a row is left out.
-int ReadDaysByDateId(const QString& databasePath, QStringList dateIds, QList<DiaryEntry>& days);
+DatabaseOutcome ReadDaysByDateId(const QString& databasePath, QStringList dateIds,
+                                 QList<DiaryEntry>& days);

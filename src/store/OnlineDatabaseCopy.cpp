@@ -28,7 +28,16 @@ OnlineDatabaseCopy::OnlineDatabaseCopy(QString source, QString target, Pacing pa
 {
 }
 
-int OnlineDatabaseCopy::run(const std::atomic<bool>& stop)
+OnlineDatabaseCopy::Outcome OnlineDatabaseCopy::run(const std::atomic<bool>& stop)
+{
+    const int code = copy(stop);
+    const End end = code == SQLITE_OK          ? End::Copied
+                    : code == SQLITE_INTERRUPT ? End::Stopped
+                                               : End::Failed;
+    return {end, code};
+}
+
+int OnlineDatabaseCopy::copy(const std::atomic<bool>& stop)
 {
     m_restarts = 0;
     // Read-write, so that a journal a crash left behind is rolled back before the copy.

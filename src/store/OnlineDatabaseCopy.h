@@ -23,15 +23,29 @@ public:
     OnlineDatabaseCopy(QString source, QString target);
     OnlineDatabaseCopy(QString source, QString target, Pacing pacing);
 
-    // SQLITE_OK when the target holds the whole copy; SQLITE_INTERRUPT when `stop` was set
-    // between two steps; else the SQLite code of the failure. A missing source is never
-    // created: it fails with SQLITE_CANTOPEN.
-    int run(const std::atomic<bool>& stop);
+    enum class End
+    {
+        Copied,
+        Stopped,
+        Failed
+    };
+    struct Outcome
+    {
+        End end = End::Failed;
+        int code = 0; // SQLite's code, the failure's when the copy failed
+    };
+
+    // Copied when the target holds the whole copy; Stopped when `stop` was set between two
+    // steps; else Failed. A missing source is never created: it fails as "can't open".
+    Outcome run(const std::atomic<bool>& stop);
 
     // How often another connection's write made the copy start over.
     int restarts() const { return m_restarts; }
 
 private:
+    // SQLITE_OK when copied, SQLITE_INTERRUPT when stopped, else the failure's code.
+    int copy(const std::atomic<bool>& stop);
+
     const QString m_source;
     const QString m_target;
     const Pacing m_pacing;

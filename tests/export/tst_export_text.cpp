@@ -101,7 +101,7 @@ private slots:
     void daysReadInDateOrderWithNullAsEmpty()
     {
         QList<DiaryEntry> days;
-        QCOMPARE(ReadDaysInRange(m_db, QString(), QString(), days), SQLITE_DONE);
+        QCOMPARE(ReadDaysInRange(m_db, QString(), QString(), days).code, SQLITE_DONE);
         const QList<DiaryEntry> expected = ExportFixture::Days();
         QCOMPARE(days.size(), expected.size());
         for (qsizetype i = 0; i < days.size(); ++i) {
@@ -117,13 +117,13 @@ private slots:
     void rangeBoundsAreInclusiveAndIdsAreSorted()
     {
         QList<DiaryEntry> days;
-        QCOMPARE(ReadDaysInRange(m_db, s(u"2024/05/06"), s(u"2024/05/07"), days), SQLITE_DONE);
+        QCOMPARE(ReadDaysInRange(m_db, s(u"2024/05/06"), s(u"2024/05/07"), days).code, SQLITE_DONE);
         QCOMPARE(days.size(), 2);
         QCOMPARE(days[0].dateId, s(u"2024/05/06"));
         QCOMPARE(days[1].dateId, s(u"2024/05/07"));
 
         days.clear();
-        QCOMPARE(ReadDaysInRange(m_db, s(u"2024/05/08"), QString(), days), SQLITE_DONE);
+        QCOMPARE(ReadDaysInRange(m_db, s(u"2024/05/08"), QString(), days).code, SQLITE_DONE);
         QCOMPARE(days.size(), 1);
 
         // The window hands over its rows in list order, possibly twice and with a day that
@@ -132,7 +132,8 @@ private slots:
         QCOMPARE(ReadDaysByDateId(m_db,
                                   {s(u"2024/05/08"), s(u"2024/05/05"), s(u"2030/01/01"),
                                    s(u"2024/05/08"), s(u"2024/05/05'--")},
-                                  days),
+                                  days)
+                     .code,
                  SQLITE_DONE);
         QCOMPARE(days.size(), 2);
         QCOMPARE(days[0].dateId, s(u"2024/05/05"));
@@ -144,14 +145,14 @@ private slots:
         const QByteArray before = fileBytes(m_db);
         const QDateTime modified = QFileInfo(m_db).lastModified();
         QList<DiaryEntry> days;
-        QVERIFY(ReadDaysInRange(m_db, QString(), QString(), days) == SQLITE_DONE);
+        QVERIFY(ReadDaysInRange(m_db, QString(), QString(), days).code == SQLITE_DONE);
         QCOMPARE(fileBytes(m_db), before);
         QCOMPARE(QFileInfo(m_db).lastModified(), modified);
 
         const QString missing = m_dir.filePath(QStringLiteral("missing.db3"));
-        QCOMPARE(ReadDaysInRange(missing, QString(), QString(), days), SQLITE_CANTOPEN);
+        QCOMPARE(ReadDaysInRange(missing, QString(), QString(), days).code, SQLITE_CANTOPEN);
         QVERIFY(!QFile::exists(missing));
-        QCOMPARE(ReadDaysByDateId(missing, {s(u"2024/05/05")}, days), SQLITE_CANTOPEN);
+        QCOMPARE(ReadDaysByDateId(missing, {s(u"2024/05/05")}, days).code, SQLITE_CANTOPEN);
 
         // A database without the diary's table is refused, not read as an empty diary.
         const QString foreign = m_dir.filePath(QStringLiteral("foreign.db3"));
@@ -159,7 +160,7 @@ private slots:
         sqlite3_open(foreign.toUtf8().constData(), &db);
         sqlite3_exec(db, "CREATE TABLE other(x)", nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        QCOMPARE(ReadDaysInRange(foreign, QString(), QString(), days), SQLITE_ERROR);
+        QCOMPARE(ReadDaysInRange(foreign, QString(), QString(), days).code, SQLITE_ERROR);
     }
 
     // A crash in the middle of a write leaves uncommitted rows in the file and the journal that
@@ -184,7 +185,7 @@ private slots:
         QVERIFY(QFile::exists(crashed + QStringLiteral("-journal")));
         const QByteArray before = fileBytes(crashed);
         QList<DiaryEntry> days;
-        QCOMPARE(ReadDaysInRange(crashed, QString(), QString(), days), SQLITE_READONLY);
+        QCOMPARE(ReadDaysInRange(crashed, QString(), QString(), days).code, SQLITE_READONLY);
         QVERIFY(days.isEmpty());
         QCOMPARE(fileBytes(crashed), before);
     }

@@ -200,7 +200,7 @@ private slots:
             std::this_thread::yield();
         OnlineDatabaseCopy copy(m_data.databaseFile(), target, {16, 2, 5});
         const int commitsBefore = commits.load();
-        const int result = copy.run(m_noStop);
+        const int result = copy.run(m_noStop).code;
         const int commitsDuring = commits.load() - commitsBefore;
         copying.store(false);
         writer.join();

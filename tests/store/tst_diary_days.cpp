@@ -59,7 +59,8 @@ private slots:
         execute(m_db, "INSERT INTO TBdiary(DateID,Title) VALUES('2026/12/10',NULL)");
 
         QList<DiaryDay> days;
-        QCOMPARE(ReadDiaryDays(m_db, QDate(2026, 11, 29), QDate(2027, 1, 9), days), SQLITE_DONE);
+        QCOMPARE(ReadDiaryDays(m_db, QDate(2026, 11, 29), QDate(2027, 1, 9), days).code,
+                 SQLITE_DONE);
         std::sort(days.begin(), days.end(),
                   [](const DiaryDay& a, const DiaryDay& b) { return a.date < b.date; });
         QCOMPARE(days.size(), 6);
@@ -95,7 +96,7 @@ private slots:
         insert(QStringLiteral("2027/01/01"), QStringLiteral("翌年"), QStringLiteral("数えない"));
 
         DiaryYear year;
-        QCOMPARE(ReadDiaryYear(m_db, 2026, year), SQLITE_DONE);
+        QCOMPARE(ReadDiaryYear(m_db, 2026, year).code, SQLITE_DONE);
         QCOMPARE(year.writtenDays, 3);
         QCOMPARE(year.bodyCharacters, qint64(6 + 3));
     }
@@ -104,11 +105,11 @@ private slots:
     {
         const QString missing = m_dir.filePath(QStringLiteral("none.db3"));
         QList<DiaryDay> days{{QDate(2026, 1, 1), true, true}};
-        QCOMPARE(ReadDiaryDays(missing, QDate(2026, 1, 1), QDate(2026, 2, 1), days),
+        QCOMPARE(ReadDiaryDays(missing, QDate(2026, 1, 1), QDate(2026, 2, 1), days).code,
                  SQLITE_CANTOPEN);
         QVERIFY(days.isEmpty());
         DiaryYear year{5, 5};
-        QCOMPARE(ReadDiaryYear(missing, 2026, year), SQLITE_CANTOPEN);
+        QCOMPARE(ReadDiaryYear(missing, 2026, year).code, SQLITE_CANTOPEN);
         QCOMPARE(year.writtenDays, 0);
         QVERIFY(!QFile::exists(missing));
     }
@@ -117,7 +118,8 @@ private slots:
     {
         execute(m_db, "DROP TABLE TBdiary");
         QList<DiaryDay> days;
-        QCOMPARE(ReadDiaryDays(m_db, QDate(2026, 1, 1), QDate(2026, 2, 1), days), SQLITE_ERROR);
+        QCOMPARE(ReadDiaryDays(m_db, QDate(2026, 1, 1), QDate(2026, 2, 1), days).code,
+                 SQLITE_ERROR);
     }
 };
 

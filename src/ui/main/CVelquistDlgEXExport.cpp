@@ -13,8 +13,6 @@
 
 #include <QFileInfo>
 
-#include <sqlite3.h>
-
 namespace {
 
 const QString FormatSection = QStringLiteral("SETUP");
@@ -91,9 +89,9 @@ void CVelquistDlgEX::OnExportResults()
     rememberFormat(format);
 
     QList<DiaryEntry> days;
-    const int read = ReadDaysByDateId(AppDataFolder().databaseFile(), dateIds, days);
-    if (read != SQLITE_DONE) {
-        ShowMessage(QStringLiteral("日記を読めません。\nエラー番号： %1").arg(read),
+    const DatabaseOutcome read = ReadDaysByDateId(AppDataFolder().databaseFile(), dateIds, days);
+    if (!read.ok) {
+        ShowMessage(QStringLiteral("日記を読めません。\nエラー番号： %1").arg(read.code),
                     ApplicationName(), MessageIcon::Exclamation);
         return;
     }

@@ -14,8 +14,6 @@
 #include <QTextCharFormat>
 #include <QToolTip>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 namespace {
@@ -178,7 +176,7 @@ QString DiaryCalendar::yearSummaryText()
     const int year = yearShown();
     if (!m_year || m_year->first != year) {
         DiaryYear summary;
-        if (ReadDiaryYear(AppDataFolder().databaseFile(), year, summary) != SQLITE_DONE)
+        if (!ReadDiaryYear(AppDataFolder().databaseFile(), year, summary).ok)
             return QStringLiteral("%1年の日記：読み込めません").arg(year);
         m_year = std::pair{year, summary};
     }

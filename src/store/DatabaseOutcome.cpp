@@ -1,0 +1,8 @@
+#include "store/DatabaseOutcome.h"
+
+#include <sqlite3.h>
+
+DatabaseOutcome DatabaseOutcome::ofRead(int lastCode)
+{
+    return {lastCode == SQLITE_DONE, lastCode};
+}
