@@ -8,6 +8,7 @@
 #include "common/PathKind.h"
 #include "common/ProfileFile.h"
 #include "common/ResolvedPath.h"
+#include "common/Settings.h"
 #include "export/DiaryExport.h"
 #include "export/ExportText.h"
 #include "store/DiaryRows.h"
@@ -65,7 +66,7 @@ int RunExportCommand(const ExportRequest& request, const QString& documents, Pas
     }
 
     const ProfileFile settings(folder.settingsFile());
-    const QString verifier = settings.getString(QStringLiteral("SETUP"), QStringLiteral("word"));
+    const QString verifier = Settings::word(settings);
     if (!verifier.isEmpty() && !IsPasswordVerifier(verifier)) {
         err << OldFormPasswordText(folder.settingsFile()) << '\n';
         return ExitWrongPassword;

@@ -9,6 +9,7 @@
 #include "common/PasswordVerifier.h"
 #include "common/PathKind.h"
 #include "common/PrivateFiles.h"
+#include "common/Settings.h"
 #include "common/StartYear.h"
 #include "files/JobLeftovers.h"
 #include "files/UnfinishedJob.h"
@@ -40,8 +41,7 @@ bool settleStartYear(const DataFolder& folder, StartupSteps& steps)
             if (!steps.runSettingsDialog())
                 return false;
         }
-        const QString year =
-            AppProfile().getString(QStringLiteral("SETUP"), QStringLiteral("year"));
+        const QString year = Settings::year(AppProfile());
         if (IsValidStartYear(year, CurrentDate().year()))
             return true;
         ShowMessage(QStringLiteral("Diaryの開始年度を、西暦の４桁で記入して下さい。"),
@@ -201,7 +201,7 @@ StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolde
     if (!settleDatabase(folder.databaseFile()))
         return StartupEnd::DatabaseUnusable;
 
-    const QString word = AppProfile().getString(QStringLiteral("SETUP"), QStringLiteral("word"));
+    const QString word = Settings::word(AppProfile());
     if (!word.isEmpty() && !IsPasswordVerifier(word)) {
         // Asking for a password that cannot be checked would only end the program silently.
         ShowMessage(OldFormPasswordText(folder.settingsFile()), ApplicationName(),

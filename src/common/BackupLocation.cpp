@@ -3,11 +3,7 @@
 #include "common/AppFiles.h"
 #include "common/Messages.h"
 #include "common/PathKind.h"
-
-namespace {
-const QString kSection = QStringLiteral("PATH");
-const QString kKey = QStringLiteral("backup");
-} // namespace
+#include "common/Settings.h"
 
 const QString& BackupFolderName()
 {
@@ -29,13 +25,13 @@ QString RestoreStartFolder(const QString& remembered)
 
 QString RememberedBackupLocation()
 {
-    return AppProfile().getString(kSection, kKey);
+    return Settings::backupLocation(AppProfile());
 }
 
 bool RememberBackupLocation(const QString& folder)
 {
     ProfileFile& profile = AppProfile();
-    if (profile.writeString(kSection, kKey, folder))
+    if (Settings::setBackupLocation(profile, folder))
         return true;
     ShowMessage(QStringLiteral("設定ファイルに書き込めませんでした。\n%1\n%2")
                     .arg(profile.path(), profile.errorString()),

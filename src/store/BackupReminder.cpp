@@ -2,7 +2,7 @@
 
 #include "common/DataFolder.h"
 #include "common/DateId.h"
-#include "common/ProfileFile.h"
+#include "common/Settings.h"
 #include "store/SqliteHandles.h"
 
 #include <QFileInfo>
@@ -10,10 +10,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-const QString kPath = QStringLiteral("PATH");
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 
 QDate FirstEntryDay(const QString& databasePath)
 {
@@ -58,30 +54,27 @@ QString BackupReminderText(const QDateTime& lastBackup, QDate today)
 BackupReminderFacts ReadBackupReminderFacts(const DataFolder& data, const ProfileFile& settings)
 {
     BackupReminderFacts facts;
-    facts.lastBackup = QDateTime::fromString(
-        settings.getString(kPath, QStringLiteral("last_backup")), kTimeFormat);
+    facts.lastBackup = Settings::lastBackup(settings);
     const QFileInfo database(data.databaseFile());
     if (database.isFile())
         facts.diaryChanged = database.lastModified();
     facts.firstEntry = FirstEntryDay(data.databaseFile());
-    facts.lastReminded =
-        QDate::fromString(settings.getString(kPath, QStringLiteral("backup_reminded")), kDayFormat);
+    facts.lastReminded = Settings::backupReminded(settings);
     facts.days = BackupReminderDays(settings);
     return facts;
 }
 
 int BackupReminderDays(const ProfileFile& settings)
 {
-    return settings.getInt(QStringLiteral("SETUP"), QStringLiteral("backup_remind_day"),
-                           DefaultBackupReminderDays);
+    return Settings::backupReminderDays(settings);
 }
 
 bool RecordBackupTime(ProfileFile& settings, const QDateTime& when)
 {
-    return settings.writeString(kPath, QStringLiteral("last_backup"), when.toString(kTimeFormat));
+    return Settings::setLastBackup(settings, when);
 }
 
 bool RecordBackupReminder(ProfileFile& settings, QDate day)
 {
-    return settings.writeString(kPath, QStringLiteral("backup_reminded"), day.toString(kDayFormat));
+    return Settings::setBackupReminded(settings, day);
 }

@@ -4,6 +4,7 @@
 #include "common/Clock.h"
 #include "common/LeadingNumber.h"
 #include "common/Messages.h"
+#include "common/Settings.h"
 #include "res/Template130.h"
 #include "store/NumericText.h"
 #include "store/PhraseHistoryFile.h"
@@ -190,9 +191,7 @@ void CDlgSearch::applyColours()
 
 void CDlgSearch::fillPeriodBoxes()
 {
-    const QStringList years =
-        SearchYearItems(AppProfile().getString(QStringLiteral("SETUP"), QStringLiteral("year")),
-                        CurrentDate().year());
+    const QStringList years = SearchYearItems(Settings::year(AppProfile()), CurrentDate().year());
     const QStringList items[] = {years, SearchMonthItems(), years, SearchMonthItems(),
                                  SearchDayItems()};
     for (std::size_t i = 0; i < m_periods.size(); ++i)

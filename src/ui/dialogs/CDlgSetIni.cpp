@@ -7,6 +7,7 @@
 #include "common/Messages.h"
 #include "common/PasswordVerifier.h"
 #include "common/ScheduleOn.h"
+#include "common/Settings.h"
 #include "common/StartYear.h"
 #include "res/Template135.h"
 #include "store/BackupReminder.h"
@@ -28,9 +29,6 @@
 #include <QRadioButton>
 
 namespace {
-
-const QString setupSection = QStringLiteral("SETUP");
-const QString fontSection = QStringLiteral("FONT");
 
 constexpr int launcherIds[LauncherCount] = {SettingsId::Launcher1, SettingsId::Launcher2,
                                             SettingsId::Launcher3, SettingsId::Launcher4,
@@ -160,28 +158,24 @@ void CDlgSetIni::loadSettings()
     ProfileFile& profile = AppProfile();
     FindControl<QLabel>(this, SettingsId::Version)
         ->setText(QStringLiteral("Velquist v" VELQUIST_VERSION "\nVelquist Project"));
-    m_year->setText(profile.getString(setupSection, QStringLiteral("year")));
+    m_year->setText(Settings::year(profile));
 
-    m_loadedWord = profile.getString(setupSection, QStringLiteral("word"));
+    m_loadedWord = Settings::word(profile);
     const QString shownPassword = m_loadedWord.isEmpty() ? QString() : storedPasswordPlaceholder();
     m_password->setText(shownPassword);
     m_passwordRepeat->setText(shownPassword);
 
     for (int i = 0; i < LauncherCount; ++i)
-        m_launchers[i]->setText(
-            profile.getString(setupSection, QStringLiteral("app%1").arg(i + 1)));
+        m_launchers[i]->setText(Settings::launcher(profile, i));
 
-    m_fontColor = m_loadedFontColor =
-        static_cast<ColorRef>(profile.getInt(fontSection, QStringLiteral("fontcolor"), 0));
-    m_bodyColor = m_loadedBodyColor = static_cast<ColorRef>(
-        profile.getInt(fontSection, QStringLiteral("color"), static_cast<int>(DefaultBodyColor)));
+    m_fontColor = m_loadedFontColor = Settings::fontColor(profile);
+    m_bodyColor = m_loadedBodyColor = Settings::bodyColor(profile);
     showColors();
 
     m_faces->addItems({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ Ｐ明朝"),
                        QStringLiteral("MS UI Gothic"), QStringLiteral("ＭＳ ゴシック"),
                        QStringLiteral("ＭＳ 明朝")});
-    m_loadedFace =
-        profile.getString(fontSection, QStringLiteral("face"), QStringLiteral("ＭＳ Ｐゴシック"));
+    m_loadedFace = Settings::fontFace(profile);
     // A face chosen on Windows beyond these five (メイリオ, 游明朝 ...) is shown as stored, so
     // that saving other settings keeps it.
     if (itemBeginningWith(m_faces, m_loadedFace) < 0 && IsMappedWindowsFace(m_loadedFace))
@@ -190,11 +184,10 @@ void CDlgSetIni::loadSettings()
 
     for (int size = 8; size <= 14; ++size)
         m_sizes->addItem(QString::number(size));
-    m_loadedSize = profile.getString(fontSection, QStringLiteral("size"), QStringLiteral("11"));
+    m_loadedSize = Settings::fontSize(profile);
     selectItemBeginningWith(m_sizes, m_loadedSize, 3);
 
-    const ScheduleOn scheduleOn =
-        ParseScheduleOn(profile.getString(setupSection, QStringLiteral("schedule_on")));
+    const ScheduleOn scheduleOn = Settings::scheduleOn(profile);
     m_loadedScheduleAtStart = scheduleOn.atStart;
     m_loadedScheduleAlways = scheduleOn.always;
     m_scheduleAtStart->setChecked(m_loadedScheduleAtStart != 0);
@@ -203,8 +196,7 @@ void CDlgSetIni::loadSettings()
 
     for (int day = 1; day <= 9; ++day)
         m_days->addItem(QString::number(day));
-    m_dayText = m_loadedDayText =
-        QString::number(profile.getInt(setupSection, QStringLiteral("schedule_day"), 7));
+    m_dayText = m_loadedDayText = QString::number(Settings::scheduleDays(profile, 7));
     m_days->setEditText(m_dayText);
 
     m_reminderDays->setText(QString::number(BackupReminderDays(profile)));

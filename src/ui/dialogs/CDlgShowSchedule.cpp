@@ -1,6 +1,7 @@
 #include "ui/dialogs/CDlgShowSchedule.h"
 
 #include "common/AppFiles.h"
+#include "common/Settings.h"
 #include "res/Menu139.h"
 #include "res/Template141.h"
 #include "ui/DialogBuilder.h"
@@ -92,8 +93,7 @@ void CDlgShowSchedule::buildControls()
 
 void CDlgShowSchedule::setUpList()
 {
-    const QString face = AppProfile().getString(QStringLiteral("FONT"), QStringLiteral("face"),
-                                                QStringLiteral("ＭＳ Ｐゴシック"));
+    const QString face = Settings::fontFace(AppProfile());
     m_list->setFont(SizedFont(face, 10, QFont::Normal, this));
     m_list->setColumnCount(std::size(columns));
     QTreeWidgetItem* header = m_list->headerItem();
@@ -115,8 +115,7 @@ void CDlgShowSchedule::setUpList()
 
 void CDlgShowSchedule::showHeading()
 {
-    const QString text =
-        headingFor(AppProfile().getInt(QStringLiteral("SETUP"), QStringLiteral("schedule_day"), 1));
+    const QString text = headingFor(Settings::scheduleDays(AppProfile(), 1));
     setWindowTitle(QStringLiteral("予定告知\u3000") + text);
     m_heading->setText(text);
 }

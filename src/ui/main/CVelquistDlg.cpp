@@ -2,6 +2,7 @@
 
 #include "common/AppFiles.h"
 #include "common/Clock.h"
+#include "common/Settings.h"
 #include "files/SafetyCopies.h"
 #include "res/AppIcon.h"
 #include "res/Bitmap2069.h"
@@ -187,8 +188,7 @@ void CVelquistDlg::fillYearsPastBox()
     auto* box = FindControl<QComboBox>(this, MainId::YearsPastBox);
     for (const char16_t* item : {u"3", u"5", u"7", u"10", u"20", u"30", u"全"})
         box->addItem(QString::fromUtf16(item));
-    const QString chosen =
-        AppProfile().getString(QStringLiteral("BODY"), QStringLiteral("year_count"));
+    const QString chosen = Settings::yearCount(AppProfile());
     box->setCurrentIndex(0);
     for (int i = 0; i < box->count(); ++i) {
         if (box->itemText(i).compare(chosen, Qt::CaseInsensitive) == 0) {
@@ -212,10 +212,9 @@ void CVelquistDlg::applyMinimumSize()
 void CVelquistDlg::placeWindow()
 {
     m_frame = toldFrame().value_or(QMargins());
-    const QRect place = MainWindowPlacement(
-        m_designedClient + frameSize(),
-        AppProfile().getInt(QStringLiteral("BODY"), QStringLiteral("body_width"), 300),
-        m_resultAreaHeight, QGuiApplication::primaryScreen()->availableGeometry());
+    const QRect place = MainWindowPlacement(m_designedClient + frameSize(),
+                                            Settings::bodyWidth(AppProfile()), m_resultAreaHeight,
+                                            QGuiApplication::primaryScreen()->availableGeometry());
     m_collapsedHeight = place.height();
     applyMinimumSize();
     SetOuterGeometry(place);

@@ -3,6 +3,7 @@
 #include "common/AppFiles.h"
 #include "common/DateId.h"
 #include "common/Messages.h"
+#include "common/Settings.h"
 #include "res/Template102.h"
 #include "ui/DialogBuilder.h"
 #include "ui/main/DiaryCalendar.h"
@@ -61,8 +62,7 @@ bool CVelquistDlgE::settleBeforeClosing()
     if (!SettleUnsavedChanges())
         return false;
     dropRecoveryCopy(); // whatever was unsaved is saved or let go by now
-    if (!AppProfile().writeInt(QStringLiteral("BODY"), QStringLiteral("body_width"),
-                               outerWidth())) {
+    if (!Settings::setBodyWidth(AppProfile(), outerWidth())) {
         ShowMessage(QStringLiteral("ウィンドウの幅を設定ファイルに保存できません。\n%1")
                         .arg(AppProfile().errorString()),
                     ApplicationName(), MessageIcon::Exclamation);

@@ -4,6 +4,7 @@
 #include "common/LookSettings.h"
 #include "common/Messages.h"
 #include "common/PathKind.h"
+#include "common/Settings.h"
 #include "export/DiaryExport.h"
 #include "export/ExportText.h"
 #include "store/DiaryRows.h"
@@ -15,19 +16,16 @@
 
 namespace {
 
-const QString FormatSection = QStringLiteral("SETUP");
-const QString FormatKey = QStringLiteral("export_format");
-
 // The format last chosen, offered first next time; Markdown until one was.
 ExportFormat rememberedFormat()
 {
-    return ExportFormatFromName(AppProfile().getString(FormatSection, FormatKey))
+    return ExportFormatFromName(Settings::exportFormat(AppProfile()))
         .value_or(ExportFormats().first());
 }
 
 void rememberFormat(ExportFormat format)
 {
-    if (!AppProfile().writeString(FormatSection, FormatKey, ExportFormatName(format))) {
+    if (!Settings::setExportFormat(AppProfile(), ExportFormatName(format))) {
         ShowMessage(QStringLiteral("書き出し形式を設定ファイルに保存できません。\n%1")
                         .arg(AppProfile().errorString()),
                     ApplicationName(), MessageIcon::Exclamation);

@@ -1,6 +1,7 @@
 // The way back from the result list to the diary, and the years-past listing.
 #include "common/AppFiles.h"
 #include "common/Messages.h"
+#include "common/Settings.h"
 #include "res/Menu139.h"
 #include "res/Template102.h"
 #include "store/YearsPast.h"
@@ -44,7 +45,7 @@ void CVelquistDlgEX::OnYearsPast()
 {
     resultRows().clearRows();
     const QString count = FindControl<QComboBox>(this, MainId::YearsPastBox)->currentText();
-    if (!AppProfile().writeString(QStringLiteral("BODY"), QStringLiteral("year_count"), count)) {
+    if (!Settings::setYearCount(AppProfile(), count)) {
         ShowMessage(QStringLiteral("年数の選択を設定ファイルに保存できません。\n%1")
                         .arg(AppProfile().errorString()),
                     ApplicationName(), MessageIcon::Exclamation);

@@ -4,6 +4,7 @@
 #include "common/Choosers.h"
 #include "common/Messages.h"
 #include "common/PathKind.h"
+#include "common/Settings.h"
 #include "files/PathParts.h"
 
 #include <QComboBox>
@@ -14,8 +15,7 @@ constexpr int EntryCount = 5;
 
 QString storedPath(int position)
 {
-    return AppProfile().getString(QStringLiteral("SETUP"),
-                                  QStringLiteral("app%1").arg(position + 1));
+    return Settings::launcher(AppProfile(), position);
 }
 
 } // namespace
