@@ -217,7 +217,11 @@ private slots:
 
         QVERIFY(tabTo(FindControl<QPushButton>(&window, MainId::Search)));
         OnNextModalDialog([](QWidget* dialog) {
-            if (tabTo(FindControl<QComboBox>(dialog, SearchId::Phrase))) {
+            // The dialog has the keyboard only once the platform has activated it, which a busy
+            // machine delays past the start of its modal loop.
+            const bool focused = QTest::qWaitFor(
+                [dialog] { return dialog->isAncestorOf(QApplication::focusWidget()); });
+            if (focused && tabTo(FindControl<QComboBox>(dialog, SearchId::Phrase))) {
                 QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Bonenkai"));
                 if (tabTo(FindControl<QPushButton>(dialog, SearchId::WordSearch)))
                     press(Qt::Key_Return);
