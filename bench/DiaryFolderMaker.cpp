@@ -1,6 +1,6 @@
 #include "DiaryFolderMaker.h"
 
-#include "common/DateId.h"
+#include "common/Dates.h"
 #include "store/DiaryTable.h"
 
 #include <QDate>

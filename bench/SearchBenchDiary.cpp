@@ -1,6 +1,6 @@
 #include "SearchBenchDiary.h"
 
-#include "common/DateId.h"
+#include "common/Dates.h"
 #include "store/DiaryTable.h"
 #include "store/SqliteHandles.h"
 

@@ -4,7 +4,7 @@
 //   bench_safety_copy [diary database, made in a temporary folder unless given] [runs, 3]
 #include "SearchBenchDiary.h"
 #include "common/DataFolder.h"
-#include "common/DateId.h"
+#include "common/Dates.h"
 #include "files/SafetyCopies.h"
 #include "files/SafetyCopyFolders.h"
 #include "files/TreeDelete.h"

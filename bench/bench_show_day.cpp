@@ -1,7 +1,7 @@
 // Times one ShowDay (the day's row loaded and shown) on a diary of 30,000 days, with and without
 // the repaint that follows it, so the figure speaks for what a user waits for on a day change.
 #include "common/AppFiles.h"
-#include "common/DateId.h"
+#include "common/Dates.h"
 #include "store/DiaryTable.h"
 #include "ui/JapaneseFonts.h"
 #include "ui/main/CVelquistDlgEX.h"

@@ -2,7 +2,7 @@
 // year before, two files attached to `today`, and the settings to start it without questions.
 //   velquist_sample_diary <data folder> [YYYY-MM-DD]   today's date unless given
 #include "common/AttachmentFolder.h"
-#include "common/DateId.h"
+#include "common/Dates.h"
 #include "common/ProfileFile.h"
 #include "store/DiaryTable.h"
 

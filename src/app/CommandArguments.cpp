@@ -1,6 +1,6 @@
 #include "app/CommandArguments.h"
 
-#include "common/DateId.h"
+#include "common/Dates.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>

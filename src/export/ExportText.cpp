@@ -1,10 +1,8 @@
 #include "export/ExportText.h"
 
 #include "common/CharacterCount.h"
-#include "common/DateId.h"
-#include "common/EraText.h"
+#include "common/Dates.h"
 #include "common/HolidayName.h"
-#include "common/Weekday.h"
 #include "store/SearchRequest.h"
 
 #include <QHash>

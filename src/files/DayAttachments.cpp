@@ -1,7 +1,7 @@
 #include "files/DayAttachments.h"
 
 #include "common/AttachmentFolder.h"
-#include "common/DateId.h"
+#include "common/Dates.h"
 #include "common/PrivateFiles.h"
 #include "files/FileCopy.h"
 #include "files/FolderListing.h"

@@ -1,7 +1,7 @@
 #include "store/BackupReminder.h"
 
 #include "common/DataFolder.h"
-#include "common/DateId.h"
+#include "common/Dates.h"
 #include "common/Settings.h"
 #include "store/SqliteHandles.h"
 

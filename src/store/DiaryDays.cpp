@@ -1,7 +1,7 @@
 #include "store/DiaryDays.h"
 
 #include "common/CharacterCount.h"
-#include "common/DateId.h"
+#include "common/Dates.h"
 #include "common/PathKind.h"
 #include "store/SqliteHandles.h"
 

@@ -1,6 +1,6 @@
 #include "store/RecoveryCopy.h"
 
-#include "common/DateId.h"
+#include "common/Dates.h"
 #include "common/WholeFile.h"
 
 #include <QFile>

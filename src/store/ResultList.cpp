@@ -1,7 +1,6 @@
 #include "store/ResultList.h"
 
-#include "common/DateId.h"
-#include "common/Weekday.h"
+#include "common/Dates.h"
 #include "store/SqliteHandles.h"
 
 ResultRow MakeResultRow(const SqliteStatement& statement, const QString& number)

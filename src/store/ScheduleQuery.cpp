@@ -1,7 +1,6 @@
 #include "store/ScheduleQuery.h"
 
-#include "common/DateId.h"
-#include "common/Weekday.h"
+#include "common/Dates.h"
 #include "store/SqliteHandles.h"
 
 #include <sqlite3.h>

@@ -1,7 +1,7 @@
 // The real program on a private X display with a real window manager (openbox): what only
 // frames, minimising and the end of a session show.
 #include "common/DataFolder.h"
-#include "common/DateId.h"
+#include "common/Dates.h"
 #include "common/ProfileFile.h"
 #include "store/DiaryTable.h"
 #include "store/RecoveryCopy.h"

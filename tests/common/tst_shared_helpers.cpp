@@ -1,13 +1,10 @@
 #include "common/AttachmentFolder.h"
 #include "common/CharacterCount.h"
 #include "common/ColorRef.h"
-#include "common/DateId.h"
-#include "common/EraText.h"
+#include "common/Dates.h"
 #include "common/LeadingNumber.h"
 #include "common/PathKind.h"
-#include "common/StartYear.h"
 #include "common/TextSplit.h"
-#include "common/Weekday.h"
 
 #include <QDir>
 #include <QFile>

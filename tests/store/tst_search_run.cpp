@@ -1,5 +1,5 @@
 #include "common/DataFolder.h"
-#include "common/DateId.h"
+#include "common/Dates.h"
 #include "files/AttachmentDateList.h"
 #include "files/SearchPlan.h"
 #include "store/DiaryTable.h"

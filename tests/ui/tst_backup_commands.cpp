@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 #include "common/BackupLocation.h"
-#include "common/DateId.h"
+#include "common/Dates.h"
 #include "files/BackupJob.h"
 #include "files/SafetyCopy.h"
 #include "files/UnfinishedJob.h"

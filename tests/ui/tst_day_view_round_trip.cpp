@@ -2,7 +2,7 @@
 // and are saved unchanged and after a change of the title: every column the user did not touch
 // must come back byte for byte.
 #include "MainWindowFixture.h"
-#include "common/DateId.h"
+#include "common/Dates.h"
 #include "res/Template102.h"
 #include "ui/DialogBuilder.h"
 

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 #include "ResultListHelpers.h"
-#include "common/DateId.h"
+#include "common/Dates.h"
 #include "res/Template102.h"
 #include "support/Screenshot.h"
 #include "ui/DialogBuilder.h"

@@ -1,5 +1,5 @@
 #include "MainWindowFixture.h"
-#include "common/DateId.h"
+#include "common/Dates.h"
 #include "res/Menu139.h"
 #include "res/Template102.h"
 #include "res/Template141.h"

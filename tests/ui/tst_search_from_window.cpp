@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 #include "ResultListHelpers.h"
-#include "common/DateId.h"
+#include "common/Dates.h"
 #include "res/Template130.h"
 #include "store/SearchStateFile.h"
 #include "support/NextModalDialog.h"

@@ -3,10 +3,9 @@
 // the widgets only show it and report the user's typing.
 #include "common/AppFiles.h"
 #include "common/Clock.h"
-#include "common/DateId.h"
+#include "common/Dates.h"
 #include "common/Messages.h"
 #include "common/TextSplit.h"
-#include "common/Weekday.h"
 #include "files/SafetyCopies.h"
 #include "store/RecoveryCopy.h"
 #include "ui/dialogs/CMyEditDiary.h"

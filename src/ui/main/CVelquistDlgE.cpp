@@ -1,7 +1,7 @@
 #include "ui/main/CVelquistDlgE.h"
 
 #include "common/AppFiles.h"
-#include "common/DateId.h"
+#include "common/Dates.h"
 #include "common/Messages.h"
 #include "common/Settings.h"
 #include "res/Template102.h"

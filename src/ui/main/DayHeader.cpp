@@ -1,8 +1,7 @@
 #include "ui/main/DayHeader.h"
 
-#include "common/EraText.h"
+#include "common/Dates.h"
 #include "common/HolidayName.h"
-#include "common/Weekday.h"
 
 DayKind ClassifyDay(QDate shown, QDate today)
 {

@@ -1,4 +1,7 @@
-#include "common/EraText.h"
+#include "common/Dates.h"
+
+#include "common/LeadingNumber.h"
+#include "common/TextSplit.h"
 
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
@@ -6,6 +9,33 @@
 #include <unicode/unistr.h>
 
 #include <memory>
+
+QString MakeDateId(QDate date)
+{
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+QDate ParseDateId(const QString& dateId)
+{
+    const QStringList parts = SplitInto(dateId, QLatin1Char('/'), 3);
+    return QDate(LeadingNumber(parts[0]), LeadingNumber(parts[1]), LeadingNumber(parts[2]));
+}
+
+QString WeekdayName(int sundayFirstIndex)
+{
+    static const char16_t* const names[] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
+    if (sundayFirstIndex < 0 || sundayFirstIndex > 6)
+        return QString();
+    return QString::fromUtf16(names[sundayFirstIndex]);
+}
+
+QString WeekdayNameOf(QDate date)
+{
+    return WeekdayName(date.dayOfWeek() % 7); // Qt counts Monday 1 .. Sunday 7
+}
 
 QString EraYearText(int year)
 {
@@ -30,4 +60,10 @@ QString EraYearText(int year)
     icu::UnicodeString text;
     format.format(moment, text);
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+bool IsValidStartYear(const QString& yearText, int currentYear)
+{
+    const int year = LeadingNumber(yearText);
+    return year >= 1000 && year <= currentYear;
 }
