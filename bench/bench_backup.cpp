@@ -7,7 +7,7 @@
 #include "BackupBench.h"
 #include "DiaryFolderMaker.h"
 #include "files/BackupJob.h"
-#include "files/TreeDelete.h"
+#include "files/TreeWalks.h"
 
 #include <QCoreApplication>
 #include <QDir>

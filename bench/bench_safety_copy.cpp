@@ -7,7 +7,7 @@
 #include "common/Dates.h"
 #include "files/SafetyCopies.h"
 #include "files/SafetyCopyFolders.h"
-#include "files/TreeDelete.h"
+#include "files/TreeWalks.h"
 #include "store/DiaryTable.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "common/AttachmentFolder.h"
 #include "common/WindowsText.h"
 #include "export/ExportText.h"
-#include "files/FolderListing.h"
+#include "files/TreeWalks.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "files/FileCopy.h"
 #include "files/PathParts.h"
 #include "files/SafetyCopyFolders.h"
-#include "files/TreeDelete.h"
+#include "files/TreeWalks.h"
 #include "store/DatabaseCheck.h"
 #include "store/DatabaseSettle.h"
 

@@ -4,8 +4,8 @@
 #include "common/Dates.h"
 #include "common/PrivateFiles.h"
 #include "files/FileCopy.h"
-#include "files/FolderListing.h"
 #include "files/PathParts.h"
+#include "files/TreeWalks.h"
 
 #include <QDir>
 #include <QFile>

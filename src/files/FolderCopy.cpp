@@ -2,9 +2,9 @@
 
 #include "common/PathKind.h"
 #include "files/FileCopy.h"
-#include "files/FolderListing.h"
 #include "files/FolderOverlap.h"
 #include "files/PathParts.h"
+#include "files/TreeWalks.h"
 
 #include <sys/stat.h>
 

@@ -1,10 +1,8 @@
 #include "files/JobLeftovers.h"
 
 #include "files/FileCopy.h"
-#include "files/FolderListing.h"
 #include "files/PathParts.h"
-#include "files/TreeCount.h"
-#include "files/TreeDelete.h"
+#include "files/TreeWalks.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,9 +4,9 @@
 #include "files/ArchiveMark.h"
 #include "files/FileCopy.h"
 #include "files/FolderCopy.h"
-#include "files/FolderListing.h"
 #include "files/ModifiedTime.h"
 #include "files/PathParts.h"
+#include "files/TreeWalks.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "files/NativePath.h"
 
-#include "files/FolderListing.h"
+#include "files/TreeWalks.h"
 
 #include <QFile>
 #include <QStringList>

@@ -3,9 +3,9 @@
 #include "common/Clock.h"
 #include "common/Messages.h"
 #include "common/PathKind.h"
-#include "files/FolderListing.h"
 #include "files/SafetyCopyFolders.h"
 #include "files/SafetyRotation.h"
+#include "files/TreeWalks.h"
 
 #include <QFile>
 

@@ -3,9 +3,8 @@
 #include "common/PathKind.h"
 #include "common/PrivateFiles.h"
 #include "files/FileCopy.h"
-#include "files/FolderListing.h"
 #include "files/SafetyCopyFolders.h"
-#include "files/TreeDelete.h"
+#include "files/TreeWalks.h"
 #include "store/DatabaseCheck.h"
 #include "store/OnlineDatabaseCopy.h"
 

@@ -1,6 +1,6 @@
 #include "files/SafetyCopyFolders.h"
 
-#include "files/FolderListing.h"
+#include "files/TreeWalks.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 
 #include "common/DataFolder.h"
 #include "files/SafetyCopyFolders.h"
-#include "files/TreeDelete.h"
+#include "files/TreeWalks.h"
 #include "store/DatabaseCheck.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "common/PathKind.h"
 #include "common/WindowsText.h"
-#include "files/FolderListing.h"
+#include "files/TreeWalks.h"
 
 #include <QCollator>
 

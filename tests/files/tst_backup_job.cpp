@@ -2,7 +2,7 @@
 #include "files/ArchiveMark.h"
 #include "files/BackupJob.h"
 #include "files/FolderCopy.h"
-#include "files/TreeDelete.h"
+#include "files/TreeWalks.h"
 #include "store/DiaryTable.h"
 #include "support/BackupResultTexts.h"
 #include "support/FixedClock.h"

@@ -2,12 +2,9 @@
 #include "common/PathKind.h"
 #include "files/ArchiveMark.h"
 #include "files/FolderCopy.h"
-#include "files/FolderListing.h"
 #include "files/MirrorCopy.h"
 #include "files/PathParts.h"
-#include "files/PruneTree.h"
-#include "files/TreeCount.h"
-#include "files/TreeDelete.h"
+#include "files/TreeWalks.h"
 #include "files/WalkProgress.h"
 #include "support/Unprivileged.h"
 
