@@ -1,7 +1,6 @@
 #include "common/Dates.h"
 
-#include "common/LeadingNumber.h"
-#include "common/TextSplit.h"
+#include "common/TextFields.h"
 
 #include <unicode/calendar.h>
 #include <unicode/locid.h>

@@ -1,8 +1,8 @@
 #include "common/DialogSettings.h"
 
-#include "common/LeadingNumber.h"
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
+#include "common/TextFields.h"
 
 int ScheduleDaysFromText(const QString& text)
 {

@@ -1,7 +1,7 @@
 #include "common/LookSettings.h"
 
-#include "common/LeadingNumber.h"
 #include "common/Settings.h"
+#include "common/TextFields.h"
 
 LookSettings ReadLookSettings(const ProfileFile& profile)
 {

@@ -1,7 +1,7 @@
 #include "common/ProfileFile.h"
 
-#include "common/LeadingNumber.h"
 #include "common/ProfileLines.h"
+#include "common/TextFields.h"
 #include "common/WholeFile.h"
 
 #include <QFile>

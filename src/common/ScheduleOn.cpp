@@ -1,7 +1,6 @@
 #include "common/ScheduleOn.h"
 
-#include "common/LeadingNumber.h"
-#include "common/TextSplit.h"
+#include "common/TextFields.h"
 
 ScheduleOn ParseScheduleOn(const QString& text)
 {

@@ -1,6 +1,6 @@
 #include "files/AttachmentDateList.h"
 
-#include "common/TextSplit.h"
+#include "common/TextFields.h"
 
 #include <QDirIterator>
 

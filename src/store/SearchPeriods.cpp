@@ -1,7 +1,7 @@
 #include "store/SearchPeriods.h"
 
 #include "common/Dates.h"
-#include "common/LeadingNumber.h"
+#include "common/TextFields.h"
 #include "store/SearchRequest.h"
 
 namespace {

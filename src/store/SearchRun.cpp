@@ -1,8 +1,8 @@
 #include "store/SearchRun.h"
 
 #include "common/AttachmentFolder.h"
-#include "common/LeadingNumber.h"
 #include "common/PathKind.h"
+#include "common/TextFields.h"
 #include "store/SqliteHandles.h"
 
 #include <sqlite3.h>

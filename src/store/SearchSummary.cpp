@@ -1,6 +1,6 @@
 #include "store/SearchSummary.h"
 
-#include "common/LeadingNumber.h"
+#include "common/TextFields.h"
 
 QString SearchWordsText(const QStringList& words)
 {

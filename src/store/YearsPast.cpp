@@ -1,6 +1,6 @@
 #include "store/YearsPast.h"
 
-#include "common/LeadingNumber.h"
+#include "common/TextFields.h"
 #include "store/SearchRequest.h"
 #include "store/SqliteHandles.h"
 

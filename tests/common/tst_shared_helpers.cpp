@@ -2,9 +2,8 @@
 #include "common/CharacterCount.h"
 #include "common/ColorRef.h"
 #include "common/Dates.h"
-#include "common/LeadingNumber.h"
 #include "common/PathKind.h"
-#include "common/TextSplit.h"
+#include "common/TextFields.h"
 
 #include <QDir>
 #include <QFile>

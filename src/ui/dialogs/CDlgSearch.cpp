@@ -2,9 +2,9 @@
 
 #include "common/AppFiles.h"
 #include "common/Clock.h"
-#include "common/LeadingNumber.h"
 #include "common/Messages.h"
 #include "common/Settings.h"
+#include "common/TextFields.h"
 #include "res/Template130.h"
 #include "store/NumericText.h"
 #include "store/PhraseHistoryFile.h"

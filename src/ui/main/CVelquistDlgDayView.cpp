@@ -5,7 +5,7 @@
 #include "common/Clock.h"
 #include "common/Dates.h"
 #include "common/Messages.h"
-#include "common/TextSplit.h"
+#include "common/TextFields.h"
 #include "files/SafetyCopies.h"
 #include "store/RecoveryCopy.h"
 #include "ui/dialogs/CMyEditDiary.h"
