@@ -3,7 +3,7 @@
 #include "common/Clock.h"
 #include "common/PathKind.h"
 #include "files/FileCopy.h"
-#include "files/PathParts.h"
+#include "files/Paths.h"
 #include "files/SafetyCopyFolders.h"
 #include "files/TreeWalks.h"
 #include "store/DatabaseCheck.h"

@@ -4,7 +4,7 @@
 #include "common/Dates.h"
 #include "common/PrivateFiles.h"
 #include "files/FileCopy.h"
-#include "files/PathParts.h"
+#include "files/Paths.h"
 #include "files/TreeWalks.h"
 
 #include <QDir>

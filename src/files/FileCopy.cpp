@@ -1,6 +1,6 @@
 #include "files/FileCopy.h"
 
-#include "files/PathParts.h"
+#include "files/Paths.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>

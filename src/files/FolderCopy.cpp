@@ -2,8 +2,7 @@
 
 #include "common/PathKind.h"
 #include "files/FileCopy.h"
-#include "files/FolderOverlap.h"
-#include "files/PathParts.h"
+#include "files/Paths.h"
 #include "files/TreeWalks.h"
 
 #include <sys/stat.h>

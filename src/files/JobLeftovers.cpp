@@ -1,7 +1,7 @@
 #include "files/JobLeftovers.h"
 
 #include "files/FileCopy.h"
-#include "files/PathParts.h"
+#include "files/Paths.h"
 #include "files/TreeWalks.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "files/FileCopy.h"
 #include "files/FolderCopy.h"
 #include "files/ModifiedTime.h"
-#include "files/PathParts.h"
+#include "files/Paths.h"
 #include "files/TreeWalks.h"
 
 namespace {

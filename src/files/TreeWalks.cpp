@@ -1,7 +1,7 @@
 #include "files/TreeWalks.h"
 
 #include "common/PathKind.h"
-#include "files/PathParts.h"
+#include "files/Paths.h"
 #include "files/WalkProgress.h"
 
 #include <sys/stat.h>

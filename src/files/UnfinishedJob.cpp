@@ -1,7 +1,7 @@
 #include "files/UnfinishedJob.h"
 
 #include "common/WholeFile.h"
-#include "files/PathParts.h"
+#include "files/Paths.h"
 
 #include <QDir>
 #include <QFile>

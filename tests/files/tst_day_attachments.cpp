@@ -2,8 +2,7 @@
 #include "common/WindowsText.h"
 #include "files/AttachedDays.h"
 #include "files/DayAttachments.h"
-#include "files/NativePath.h"
-#include "files/PathParts.h"
+#include "files/Paths.h"
 
 #include <QDir>
 #include <QFile>

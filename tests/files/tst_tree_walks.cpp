@@ -3,7 +3,7 @@
 #include "files/ArchiveMark.h"
 #include "files/FolderCopy.h"
 #include "files/MirrorCopy.h"
-#include "files/PathParts.h"
+#include "files/Paths.h"
 #include "files/TreeWalks.h"
 #include "files/WalkProgress.h"
 #include "support/Unprivileged.h"

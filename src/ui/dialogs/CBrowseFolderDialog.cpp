@@ -4,7 +4,7 @@
 #include "common/PathKind.h"
 #include "common/SystemErrorText.h"
 #include "common/WindowsText.h"
-#include "files/NativePath.h"
+#include "files/Paths.h"
 
 #include <QCollator>
 #include <QDialogButtonBox>

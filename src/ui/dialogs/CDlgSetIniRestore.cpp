@@ -6,7 +6,7 @@
 #include "common/PathKind.h"
 #include "files/BackupJob.h"
 #include "files/DatabaseReplacement.h"
-#include "files/FolderOverlap.h"
+#include "files/Paths.h"
 #include "ui/dialogs/CDlgSetIni.h"
 #include "ui/dialogs/RestoreRun.h"
 

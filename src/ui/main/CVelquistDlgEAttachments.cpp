@@ -3,8 +3,7 @@
 #include "common/Choosers.h"
 #include "common/Messages.h"
 #include "common/WindowsText.h"
-#include "files/NativePath.h"
-#include "files/PathParts.h"
+#include "files/Paths.h"
 #include "ui/main/CVelquistDlgE.h"
 #include "ui/main/DiaryCalendar.h"
 

@@ -5,7 +5,7 @@
 #include "common/Messages.h"
 #include "common/PathKind.h"
 #include "common/Settings.h"
-#include "files/PathParts.h"
+#include "files/Paths.h"
 
 #include <QComboBox>
 
