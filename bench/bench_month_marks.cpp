@@ -4,7 +4,7 @@
 // The last line is "month marks: X ms", the median of a change.
 #include "SearchBenchDiary.h"
 #include "common/AppFiles.h"
-#include "files/AttachedDays.h"
+#include "files/DayAttachments.h"
 #include "store/DiaryDays.h"
 #include "ui/JapaneseFonts.h"
 #include "ui/main/DiaryCalendar.h"

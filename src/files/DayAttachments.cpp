@@ -3,11 +3,13 @@
 #include "common/AttachmentFolder.h"
 #include "common/Dates.h"
 #include "common/PrivateFiles.h"
+#include "common/TextFields.h"
 #include "files/FileCopy.h"
 #include "files/Paths.h"
 #include "files/TreeWalks.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 DayAttachments::DayAttachments(const QString& dataFolder, QDate day)
@@ -25,6 +27,11 @@ int countVisible(FolderListing& listing)
             ++count;
     }
     return count;
+}
+
+bool matches(const QString& filter, const QString& part)
+{
+    return filter.isEmpty() || filter == part;
 }
 
 } // namespace
@@ -59,4 +66,32 @@ qsizetype DayAttachments::copyIn(const QList<QByteArray>& files) const
         ++copied;
     }
     return copied;
+}
+
+QSet<QDate> ListAttachedDays(const QString& dataFolder, QDate first, QDate last)
+{
+    QSet<QDate> days;
+    for (QDate day = first; day.isValid() && day <= last; day = day.addDays(1)) {
+        if (DayAttachments(dataFolder, day).count() > 0)
+            days.insert(day);
+    }
+    return days;
+}
+
+QStringList BuildAttachmentDateList(const QString& dataFolder, const QString& year,
+                                    const QString& month, const QString& day)
+{
+    QStringList dateIds;
+    QDirIterator entries(dataFolder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    while (entries.hasNext()) {
+        entries.next();
+        const QString name = entries.fileName();
+        if (name.size() != 10)
+            continue;
+        const QStringList parts = SplitInto(name, QLatin1Char('_'), 3);
+        if (!matches(year, parts[0]) || !matches(month, parts[1]) || !matches(day, parts[2]))
+            continue;
+        dateIds.append(parts[0] + QLatin1Char('/') + parts[1] + QLatin1Char('/') + parts[2]);
+    }
+    return dateIds;
 }

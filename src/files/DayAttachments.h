@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 // The attachment folder of one day: the data folder's sub-folder "YYYY_MM_DD". Files attached
 // to the day are plain copies inside it; the folder normally exists only while it holds
@@ -33,3 +35,16 @@ public:
 private:
     QString m_folder;
 };
+
+// The days from `first` to `last` whose attachment folder in `dataFolder` holds something, as
+// the day's "ファイル表示" button counts it. Each day's folder is looked up by its own name, so
+// the cost follows the length of the range and not the thousands of folders a data folder can
+// hold. Nothing is removed.
+QSet<QDate> ListAttachedDays(const QString& dataFolder, QDate first, QDate last);
+
+// The DateIDs of the attachment folders in `dataFolder` whose year, month and day parts equal
+// the given filters (an empty filter restricts nothing), in the order the folder lists them.
+// Any folder with a ten-character name counts: its parts are the texts around the first two
+// "_", so a name that is not a date gives a DateID that matches no row.
+QStringList BuildAttachmentDateList(const QString& dataFolder, const QString& year,
+                                    const QString& month, const QString& day);

@@ -1,6 +1,6 @@
 #include "files/SearchPlan.h"
 
-#include "files/AttachmentDateList.h"
+#include "files/DayAttachments.h"
 #include "store/SearchSummary.h"
 
 namespace {

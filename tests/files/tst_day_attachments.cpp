@@ -1,6 +1,5 @@
 #include "TreeFixture.h"
 #include "common/WindowsText.h"
-#include "files/AttachedDays.h"
 #include "files/DayAttachments.h"
 #include "files/Paths.h"
 

@@ -1,6 +1,6 @@
 #include "common/DataFolder.h"
 #include "common/Dates.h"
-#include "files/AttachmentDateList.h"
+#include "files/DayAttachments.h"
 #include "files/SearchPlan.h"
 #include "store/DiaryTable.h"
 #include "store/SearchRun.h"

@@ -3,7 +3,7 @@
 #include "common/AppFiles.h"
 #include "common/Clock.h"
 #include "common/HolidayName.h"
-#include "files/AttachedDays.h"
+#include "files/DayAttachments.h"
 #include "ui/DialogBuilder.h"
 #include "ui/ReadableColours.h"
 
