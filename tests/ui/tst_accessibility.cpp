@@ -145,7 +145,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         fixture.insert(QStringLiteral("2026/12/20"), QStringLiteral("Dentist"));
-        CVelquistDlgEX& main = fixture.open();
+        CVelquistDlg& main = fixture.open();
         main.OnScheduleList();
 
         auto search = std::make_unique<CDlgSearch>(&main);
@@ -213,7 +213,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         fixture.insert(QStringLiteral("2026/12/01"), QStringLiteral("Bonenkai party"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         QVERIFY(tabTo(FindControl<QPushButton>(&window, MainId::Search)));
         OnNextModalDialog([](QWidget* dialog) {
@@ -258,7 +258,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         fixture.insert(QStringLiteral("2026/12/20"), QStringLiteral("Dentist"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         window.OnScheduleList();
         QVERIFY(tabTo(ResultView(&window)));
         press(Qt::Key_Down);

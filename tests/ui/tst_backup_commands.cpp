@@ -174,7 +174,7 @@ private slots:
         QVERIFY(QDir().mkpath(chosen));
         const QString backup = chosen + QStringLiteral("/Velquist_BAK");
         SetAppSafetyRoot(safetyRoot(fixture));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         choosers.nextFolders = {chosen};
         fixture.messages.answerNext(MessageAnswer::Ok);
@@ -245,7 +245,7 @@ private slots:
             WriteFile(chosen + QStringLiteral("/Velquist_BAK/stray.txt"), "s");
         QVERIFY(RememberBackupLocation(QStringLiteral("/media/old")));
         const auto before = Tree(fixture.home.documents());
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         choosers.nextFolders = {chosen};
         pressBackUp(&window); // the question is answered with Cancel
@@ -266,7 +266,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         ScriptedChoosers choosers;
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         QTest::keyClicks(FindControl<QLineEdit>(&window, MainId::Title), QStringLiteral("trip"));
         const QString question =
             QStringLiteral("2026年 12月16日 (水) のデータは変更されてます、\n保存しますか？");
@@ -310,7 +310,7 @@ private slots:
         WriteFile(documents + QStringLiteral("/手紙.txt"), "not the diary's");
         QVERIFY(RememberBackupLocation(QStringLiteral("/media/old")));
         const auto before = Tree(documents);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         choosers.nextFolders = {documents + chosen};
         fixture.messages.answerNext(MessageAnswer::Ok);
@@ -335,7 +335,7 @@ private slots:
         // A file in the data folder where the backup has a folder of that name.
         WriteFile(data(QStringLiteral("clash")), "file");
         WriteFile(chosen + QStringLiteral("/Velquist_BAK/clash/inner"), "in a folder");
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         choosers.nextFolders = {chosen};
         fixture.messages.answerNext(MessageAnswer::Ok);
@@ -361,7 +361,7 @@ private slots:
         WriteFile(chosen + QStringLiteral("/Velquist_BAK/Velquist.db3"), "old");
         WriteFile(chosen + QStringLiteral("/Velquist_BAK/stray.txt"), "s");
         SetAppSafetyRoot(safetyRoot(fixture));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         // At the pause after pruning, "中止" is pressed on the dialog, as a person would.
         PausingClock clock([](int milliseconds) {
             if (milliseconds != 500)

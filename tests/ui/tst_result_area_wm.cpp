@@ -28,7 +28,7 @@ private slots:
     void showingAndHidingKeepsTheCollapsedSize()
     {
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // The window manager has framed the window once the frame is wider than the client.
         QTRY_VERIFY_WITH_TIMEOUT(window.frameGeometry().height() > window.height(), 30000);
