@@ -7,7 +7,7 @@
 #include "files/PathParts.h"
 #include "res/Template102.h"
 #include "ui/DialogBuilder.h"
-#include "ui/main/CVelquistDlg.h"
+#include "ui/main/MainWindow.h"
 
 #include <QPushButton>
 
@@ -20,11 +20,11 @@ void inform(const QString& text)
 
 } // namespace
 
-AttachmentButtons::AttachmentButtons(CVelquistDlg& window)
-    : m_window(window), m_openFiles(FindControl<QPushButton>(&window, MainId::OpenFiles))
+AttachmentButtons::AttachmentButtons(MainWindow& window)
+    : m_window(window), m_openFiles(FindControl<QPushButton>(window.widget(), MainId::OpenFiles))
 {
-    connect(FindControl<QPushButton>(&window, MainId::SaveFiles), &QPushButton::clicked, this,
-            &AttachmentButtons::saveFilesToDay);
+    connect(FindControl<QPushButton>(window.widget(), MainId::SaveFiles), &QPushButton::clicked,
+            this, &AttachmentButtons::saveFilesToDay);
     connect(m_openFiles, &QPushButton::clicked, this, &AttachmentButtons::openDayFolder);
 }
 

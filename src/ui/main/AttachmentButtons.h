@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QObject>
 
-class CVelquistDlg;
+class MainWindow;
 class QPushButton;
 
 // The two attachment buttons of the main window: "ファイル保存" copies chosen files into the
@@ -15,7 +15,7 @@ class AttachmentButtons : public QObject
 {
     Q_OBJECT
 public:
-    explicit AttachmentButtons(CVelquistDlg& window);
+    explicit AttachmentButtons(MainWindow& window);
 
     // The attachment folder of the day selected on the calendar.
     QString folderPath() const;
@@ -36,6 +36,6 @@ private:
     // The attachment folder of the day selected on the calendar, read afresh at every call.
     DayAttachments selectedDayAttachments() const;
 
-    CVelquistDlg& m_window;
+    MainWindow& m_window;
     QPushButton* m_openFiles = nullptr; // "ファイル表示"
 };

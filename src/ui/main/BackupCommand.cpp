@@ -13,7 +13,7 @@
 #include "store/BackupReminder.h"
 #include "ui/DialogBuilder.h"
 #include "ui/dialogs/CDlgProgressBackUp.h"
-#include "ui/main/CVelquistDlg.h"
+#include "ui/main/MainWindow.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -28,9 +28,9 @@ bool Confirmed(const QString& text, const QString& title)
 
 } // namespace
 
-BackupCommand::BackupCommand(CVelquistDlg& window) : m_window(window)
+BackupCommand::BackupCommand(MainWindow& window) : m_window(window)
 {
-    connect(FindControl<QPushButton>(&window, MainId::BackUp), &QPushButton::clicked, this,
+    connect(FindControl<QPushButton>(window.widget(), MainId::BackUp), &QPushButton::clicked, this,
             &BackupCommand::run);
 }
 
@@ -87,7 +87,7 @@ void BackupCommand::run()
     const QString record = UnfinishedJobFile(m_window.safetyRoot());
     const bool recorded =
         !record.isEmpty() && RecordUnfinishedJob(record, {job, dataFolder, target, false}, nullptr);
-    CDlgProgressBackUp progress(&m_window, dataFolder, target, job);
+    CDlgProgressBackUp progress(m_window.widget(), dataFolder, target, job);
     progress.exec();
     if (recorded && !progress.job().stopped())
         ClearUnfinishedJob(record);

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class CVelquistDlg;
+class MainWindow;
 
 // "BackUp" of the main window: the whole data folder to a folder the user chooses, as a new
 // backup or as an update of the one already there.
@@ -10,12 +10,12 @@ class BackupCommand : public QObject
 {
     Q_OBJECT
 public:
-    explicit BackupCommand(CVelquistDlg& window);
+    explicit BackupCommand(MainWindow& window);
 
     // Saves the shown day if the user agrees, asks for a place, and creates a new backup there
     // or brings the one there up to date, behind the progress dialog.
     void run();
 
 private:
-    CVelquistDlg& m_window;
+    MainWindow& m_window;
 };

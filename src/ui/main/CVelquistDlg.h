@@ -1,14 +1,11 @@
 #pragma once
 
-#include "common/DataFolder.h"
 #include "common/Messages.h"
-#include "common/ProfileFile.h"
-#include "store/DaySession.h"
-#include "store/SearchRequest.h"
 #include "ui/main/DayHeader.h"
 #include "ui/main/MainColours.h"
 #include "ui/main/MainFonts.h"
 #include "ui/main/MainLayout.h"
+#include "ui/main/MainWindow.h"
 
 #include <QDate>
 #include <QDialog>
@@ -25,15 +22,14 @@ class DiaryCalendar;
 class Launcher;
 class QKeyEvent;
 class ResultArea;
-class ResultListModel;
 class SearchCommand;
 class StartupChecks;
 
 // The main window: the controls of its template, their look and the window's place on the
 // screen, and the feature parts that do its work (the day view, attachments, the result area,
 // search, the years-past and schedule listings, backup, the launcher, the start-up checks).
-// The parts know the window only through the operations below, never each other.
-class CVelquistDlg : public QDialog
+// The parts know the window only through its MainWindow operations, never each other.
+class CVelquistDlg : public QDialog, public MainWindow
 {
     Q_OBJECT
 public:
@@ -43,46 +39,35 @@ public:
                  QWidget* parent = nullptr);
     ~CVelquistDlg() override;
 
-    const DataFolder& dataFolder() const { return m_dataFolder; }
-    ProfileFile& profile() { return m_profile; }
-    // Where the daily safety copies and the record of an unfinished job go; empty for none.
-    const QString& safetyRoot() const { return m_safetyRoot; }
+    QWidget* widget() override { return this; }
+    const DataFolder& dataFolder() const override { return m_dataFolder; }
+    ProfileFile& profile() override { return m_profile; }
+    const QString& safetyRoot() const override { return m_safetyRoot; }
 
     // The day view.
     // Shows `date`, selecting it on the calendar, or the calendar's selection without one.
     void ShowDay(std::optional<QDate> date = std::nullopt);
-    // Moves to the day of a DateID text after asking about unsaved changes; a text that is
-    // not three parts joined by "/", or names no day of the calendar, does nothing.
-    void GoToDay(const QString& dateId);
-    bool HasUnsavedChanges() const;
+    void GoToDay(const QString& dateId) override;
+    bool HasUnsavedChanges() const override;
     // "... のデータは変更されてます、保存しますか？" for the shown day: Yes, No or Cancel.
     MessageAnswer AskToSave();
-    // The text of that question.
-    QString UnsavedChangesText() const;
+    QString UnsavedChangesText() const override;
     // Writes what the user changed of the shown day and says what came of it; the changes stay
     // unless they reached the disk, so a failed save is offered again.
     bool SaveShownDay();
-    // The Save button and F12: the button goes grey and a changed day is written; false when
-    // that save failed.
-    bool SaveCommand();
+    bool SaveCommand() override;
     // Keeps the shown day's unsaved texts in the recovery copy at once. Runs a moment after the
     // last keystroke, and when the session ends.
     void KeepUnsavedText();
-    // How long typing must pause before the recovery copy is written.
-    static constexpr int RecoveryDelayMs = 2000;
-    // Marks a search's words in the shown day's title and body, in those it looked in, until
-    // the user edits or another day is shown.
-    void MarkFoundWords(const QStringList& words, const FieldChecks& searched);
+    void MarkFoundWords(const QStringList& words, const FieldChecks& searched) override;
     DayKind dayKind() const;
     const QString& dayHeader() const;
-    EditMode editMode() const;
-    // The shown day's editing: what is stored, what the user changed.
-    const DaySession& day() const;
+    EditMode editMode() const override;
+    const DaySession& day() const override;
     // True while the daily safety copy a save started is still being taken.
     bool safetyCopyRunning() const;
 
-    // The day selected on the calendar.
-    QDate selectedDate() const;
+    QDate selectedDate() const override;
 
     // The attachments of the selected day.
     QString GetDayFolderPath() const;
@@ -93,28 +78,22 @@ public:
     void OpenDayFolder();
 
     // The result area.
-    // Listings fill the result list through this, then call ShowResultArea.
-    ResultListModel& resultRows();
-    // Shows the result area when it is hidden; does nothing when it is shown.
-    void ShowResultArea();
+    ResultListModel& resultRows() override;
+    void ShowResultArea() override;
     bool resultAreaShown() const;
 
     // Button 2057 "予定リスト".
     void OnScheduleList();
-    // "BackUp".
-    void OnBackUp();
+    void OnBackUp() override;
 
     // Esc and the close box: the steps of "閉じる", ending with Cancel.
     void reject() override;
 
-    // The window height with the result area hidden.
-    int collapsedHeight() const { return m_collapsedHeight; }
+    int collapsedHeight() const override { return m_collapsedHeight; }
     // The outer width, frame included, by the frame measured when the window was placed.
     int outerWidth() const;
-    // Moves and sizes the window by its outer rectangle, frame included, and tells where it is;
-    // both go by the frame measured when the window was placed.
-    void SetOuterGeometry(const QRect& outer);
-    QRect OuterGeometry() const;
+    void SetOuterGeometry(const QRect& outer) override;
+    QRect OuterGeometry() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -9,21 +9,21 @@
 #include "store/YearsPast.h"
 #include "ui/DialogBuilder.h"
 #include "ui/dialogs/CSXButton.h"
-#include "ui/main/CVelquistDlg.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/ResultListModel.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 
-DayListings::DayListings(CVelquistDlg& window)
-    : m_window(window), m_yearsBox(FindControl<QComboBox>(&window, MainId::YearsPastBox))
+DayListings::DayListings(MainWindow& window)
+    : m_window(window), m_yearsBox(FindControl<QComboBox>(window.widget(), MainId::YearsPastBox))
 {
-    auto* yearsButton = FindControl<CSXButton>(&window, MainId::YearsPastButton);
+    auto* yearsButton = FindControl<CSXButton>(window.widget(), MainId::YearsPastButton);
     yearsButton->setPicture(Bitmap2069Image(), 11, 12);
     fillYearsBox();
     connect(yearsButton, &QPushButton::clicked, this, &DayListings::listYearsPast);
-    connect(FindControl<QPushButton>(&window, MainId::ScheduleList), &QPushButton::clicked, this,
-            &DayListings::listComingDays);
+    connect(FindControl<QPushButton>(window.widget(), MainId::ScheduleList), &QPushButton::clicked,
+            this, &DayListings::listComingDays);
 }
 
 void DayListings::fillYearsBox()
@@ -59,8 +59,9 @@ void DayListings::listYearsPast()
 void DayListings::listComingDays()
 {
     // Every listing relies on the result list's seven columns.
-    if (FindControl<QAbstractItemView>(&m_window, MainId::ResultList)->model()->columnCount() !=
-        7) {
+    if (FindControl<QAbstractItemView>(m_window.widget(), MainId::ResultList)
+            ->model()
+            ->columnCount() != 7) {
         ShowMessage(QStringLiteral("エラー、カラム指定が違います。"), ApplicationName(),
                     MessageIcon::Exclamation);
         return;

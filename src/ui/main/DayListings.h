@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class CVelquistDlg;
+class MainWindow;
 class QComboBox;
 
 // The two listings of the main window that need no dialog: the same day of earlier years
@@ -13,7 +13,7 @@ class DayListings : public QObject
     Q_OBJECT
 public:
     // Fills the years box with its choices, the stored one selected.
-    explicit DayListings(CVelquistDlg& window);
+    explicit DayListings(MainWindow& window);
 
     // The entries on the selected calendar day's month and day in the chosen number of earlier
     // years; the choice is written to the settings at once.
@@ -25,6 +25,6 @@ public:
 private:
     void fillYearsBox();
 
-    CVelquistDlg& m_window;
+    MainWindow& m_window;
     QComboBox* m_yearsBox = nullptr;
 };

@@ -13,8 +13,8 @@
 #include "ui/dialogs/CMyEditDiary.h"
 #include "ui/dialogs/CMyEditDiaryBody.h"
 #include "ui/main/BodyCharacterCount.h"
-#include "ui/main/CVelquistDlg.h"
 #include "ui/main/DayFields.h"
+#include "ui/main/MainWindow.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -67,13 +67,13 @@ void tellSaveOutcome(const DaySave& outcome)
 
 } // namespace
 
-DayView::DayView(CVelquistDlg& window, const MainColours& colours)
+DayView::DayView(MainWindow& window, const MainColours& colours)
     : m_window(window), m_day(window.dataFolder().databaseFile())
 {
-    m_save = FindControl<QPushButton>(&window, MainId::Save);
-    m_editRadio = FindControl<QRadioButton>(&window, MainId::EditRadio);
-    m_readOnlyRadio = FindControl<QRadioButton>(&window, MainId::ReadOnlyRadio);
-    m_fields = std::make_unique<DayFields>(&window, colours);
+    m_save = FindControl<QPushButton>(window.widget(), MainId::Save);
+    m_editRadio = FindControl<QRadioButton>(window.widget(), MainId::EditRadio);
+    m_readOnlyRadio = FindControl<QRadioButton>(window.widget(), MainId::ReadOnlyRadio);
+    m_fields = std::make_unique<DayFields>(window.widget(), colours);
     // What the user types goes to the day's editing at once.
     for (DayField field : AllDayFields) {
         QWidget* widget = m_fields->widget(field);
@@ -84,8 +84,8 @@ DayView::DayView(CVelquistDlg& window, const MainColours& colours)
             connect(qobject_cast<CMyEditDiaryBody*>(widget), &CMyEditDiaryBody::changedByUser, this,
                     edited);
     }
-    new BodyCharacterCount(m_fields->body(), FindControl<QLabel>(&window, MainId::CharacterCount),
-                           this);
+    new BodyCharacterCount(m_fields->body(),
+                           FindControl<QLabel>(window.widget(), MainId::CharacterCount), this);
 
     connect(m_editRadio, &QAbstractButton::pressed, this,
             [this] { setEditMode(EditMode::Editable); });
@@ -98,14 +98,15 @@ DayView::DayView(CVelquistDlg& window, const MainColours& colours)
             [this] { setEditMode(EditMode::ReadOnly); });
     connect(m_save, &QPushButton::clicked, this, &DayView::saveCommand);
 
-    const QList<QLabel*> plainLabels = window.findChildren<QLabel*>(ControlName(NoControlId));
+    const QList<QLabel*> plainLabels =
+        window.widget()->findChildren<QLabel*>(ControlName(NoControlId));
     for (QLabel* label : plainLabels) {
         if (label->text() == QStringLiteral("天候"))
             m_header.setRightLimit(label->x());
     }
 
     m_recoveryTimer.setSingleShot(true);
-    m_recoveryTimer.setInterval(CVelquistDlg::RecoveryDelayMs);
+    m_recoveryTimer.setInterval(MainWindow::RecoveryDelayMs);
     connect(&m_recoveryTimer, &QTimer::timeout, this, &DayView::keepUnsavedText);
     // Once the window runs, so that the question comes up over it.
     QMetaObject::invokeMethod(this, &DayView::offerRecoveredDay, Qt::QueuedConnection);
@@ -118,7 +119,8 @@ DayView::~DayView() = default;
 void DayView::open(QDate day)
 {
     const DayKind kind = ClassifyDay(day, CurrentDate());
-    m_window.update(m_header.setDay(kind, DayHeaderText(kind, day), m_window.fontMetrics()));
+    m_window.widget()->update(
+        m_header.setDay(kind, DayHeaderText(kind, day), m_window.widget()->fontMetrics()));
     // Past days always open read-only.
     m_day.open(MakeDateId(day), kind == DayKind::Past ? EditMode::ReadOnly : EditMode::Editable);
     showDay();

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-class CVelquistDlg;
+class MainWindow;
 class DayFields;
 class QFont;
 class QKeyEvent;
@@ -30,7 +30,7 @@ class DayView : public QObject
 public:
     // Takes the day's controls of `window`. `colours` stay the window's; after changing them it
     // calls showColours().
-    DayView(CVelquistDlg& window, const MainColours& colours);
+    DayView(MainWindow& window, const MainColours& colours);
     ~DayView() override;
 
     // Shows `day` with the header band of its kind; a past day opens read-only.
@@ -82,7 +82,7 @@ private:
     void retryReadingDay();
     void offerRecoveredDay();
 
-    CVelquistDlg& m_window;
+    MainWindow& m_window;
     HeaderBand m_header;
     std::unique_ptr<DayFields> m_fields;
     QPushButton* m_save = nullptr;

@@ -7,7 +7,7 @@
 #include "files/PathParts.h"
 #include "res/Template102.h"
 #include "ui/DialogBuilder.h"
-#include "ui/main/CVelquistDlg.h"
+#include "ui/main/MainWindow.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -18,11 +18,11 @@ constexpr int EntryCount = 5;
 
 } // namespace
 
-Launcher::Launcher(CVelquistDlg& window)
-    : m_window(window), m_list(FindControl<QComboBox>(&window, MainId::Launcher))
+Launcher::Launcher(MainWindow& window)
+    : m_window(window), m_list(FindControl<QComboBox>(window.widget(), MainId::Launcher))
 {
     refill();
-    connect(FindControl<QPushButton>(&window, MainId::Launch), &QPushButton::clicked, this,
+    connect(FindControl<QPushButton>(window.widget(), MainId::Launch), &QPushButton::clicked, this,
             [this] { launch(m_list->currentIndex()); });
 }
 

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class CVelquistDlg;
+class MainWindow;
 class QComboBox;
 
 // The launcher of the main window: up to five favourite files or folders, stored in the
@@ -12,7 +12,7 @@ class Launcher : public QObject
     Q_OBJECT
 public:
     // Fills the list.
-    explicit Launcher(CVelquistDlg& window);
+    explicit Launcher(MainWindow& window);
 
     // Refills the list with exactly five items, the file names of the five stored paths in key
     // order (blank for an empty key), and selects the first.
@@ -26,6 +26,6 @@ public:
 private:
     QString storedPath(int position) const;
 
-    CVelquistDlg& m_window;
+    MainWindow& m_window;
     QComboBox* m_list = nullptr;
 };

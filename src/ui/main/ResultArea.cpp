@@ -4,7 +4,7 @@
 #include "res/Template102.h"
 #include "ui/DialogBuilder.h"
 #include "ui/PopupMenu.h"
-#include "ui/main/CVelquistDlg.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/ResultExport.h"
 #include "ui/main/ResultListModel.h"
 #include "ui/main/ResultListView.h"
@@ -15,11 +15,11 @@
 
 #include <algorithm>
 
-ResultArea::ResultArea(CVelquistDlg& window)
-    : m_window(window), m_list(FindControl<ResultListView>(&window, MainId::ResultList))
+ResultArea::ResultArea(MainWindow& window)
+    : m_window(window), m_list(FindControl<ResultListView>(window.widget(), MainId::ResultList))
 {
-    connect(FindControl<QPushButton>(&window, MainId::ToggleResults), &QPushButton::clicked, this,
-            &ResultArea::toggle);
+    connect(FindControl<QPushButton>(window.widget(), MainId::ToggleResults), &QPushButton::clicked,
+            this, &ResultArea::toggle);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this, &ResultArea::onRightClick);
     connect(m_list, &QAbstractItemView::doubleClicked, this, &ResultArea::openResult);
@@ -43,7 +43,7 @@ void ResultArea::show()
 void ResultArea::toggle()
 {
     const QRect window = m_window.OuterGeometry();
-    const QRect workArea = m_window.screen()->availableGeometry();
+    const QRect workArea = m_window.widget()->screen()->availableGeometry();
     const int collapsed = m_window.collapsedHeight();
     const int free = workArea.height() - collapsed;
     if (m_shown) {
@@ -60,7 +60,7 @@ void ResultArea::toggle()
     m_window.SetOuterGeometry(
         QRect(window.left(), workArea.top() + top, window.width(), collapsed + m_areaHeight));
     m_list->show();
-    FindControl<QPushButton>(&m_window, MainId::ToggleResults)->setEnabled(true);
+    FindControl<QPushButton>(m_window.widget(), MainId::ToggleResults)->setEnabled(true);
     m_shown = true;
 }
 
@@ -69,7 +69,7 @@ void ResultArea::onRightClick(const QPoint& at)
     const std::optional<QString> day = m_list->firstSelectedDay();
     if (!day)
         return;
-    QMenu* menu = MakePopupMenu(Menu139, &m_window);
+    QMenu* menu = MakePopupMenu(Menu139, m_window.widget());
     QAction* open = MenuCommand(menu, MenuId::OpenResult);
     open->setEnabled(*day != m_window.day().dateId());
     connect(open, &QAction::triggered, this, &ResultArea::openResult);
@@ -97,5 +97,5 @@ void ResultArea::exportResults()
         dateIds = m_list->listedDays();
     if (dateIds.isEmpty())
         return;
-    ExportListedDays(dateIds, m_window.dataFolder(), m_window.profile(), &m_window);
+    ExportListedDays(dateIds, m_window.dataFolder(), m_window.profile(), m_window.widget());
 }

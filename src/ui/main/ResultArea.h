@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class CVelquistDlg;
+class MainWindow;
 class QPoint;
 class ResultListModel;
 class ResultListView;
@@ -14,7 +14,7 @@ class ResultArea : public QObject
 {
     Q_OBJECT
 public:
-    explicit ResultArea(CVelquistDlg& window);
+    explicit ResultArea(MainWindow& window);
 
     ResultListModel& rows();
     // Button 2002 "↑↓": shows the result area by growing the window, or hides it by bringing
@@ -38,7 +38,7 @@ private:
 
     static constexpr int DefaultAreaHeight = 206;
 
-    CVelquistDlg& m_window;
+    MainWindow& m_window;
     ResultListView* m_list = nullptr;
     int m_areaHeight = DefaultAreaHeight;
     bool m_shown = false;

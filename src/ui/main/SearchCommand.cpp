@@ -7,20 +7,20 @@
 #include "store/SearchSummary.h"
 #include "ui/DialogBuilder.h"
 #include "ui/dialogs/CDlgSearch.h"
-#include "ui/main/CVelquistDlg.h"
+#include "ui/main/MainWindow.h"
 #include "ui/main/ResultListModel.h"
 
 #include <QPushButton>
 
-SearchCommand::SearchCommand(CVelquistDlg& window) : m_window(window)
+SearchCommand::SearchCommand(MainWindow& window) : m_window(window)
 {
-    connect(FindControl<QPushButton>(&window, MainId::Search), &QPushButton::clicked, this,
+    connect(FindControl<QPushButton>(window.widget(), MainId::Search), &QPushButton::clicked, this,
             &SearchCommand::run);
 }
 
 void SearchCommand::run()
 {
-    CDlgSearch dialog(&m_window);
+    CDlgSearch dialog(m_window.widget());
     const int result = dialog.exec();
     if (result != static_cast<int>(SearchKind::Word) &&
         result != static_cast<int>(SearchKind::Date))

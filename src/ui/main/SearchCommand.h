@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class CVelquistDlg;
+class MainWindow;
 
 // Button 2018 "検索" of the main window: the search dialog, the run into the result list, and
 // the message that tells what was searched and how many days were found.
@@ -10,10 +10,10 @@ class SearchCommand : public QObject
 {
     Q_OBJECT
 public:
-    explicit SearchCommand(CVelquistDlg& window);
+    explicit SearchCommand(MainWindow& window);
 
     void run();
 
 private:
-    CVelquistDlg& m_window;
+    MainWindow& m_window;
 };

@@ -5,9 +5,9 @@
 #include "store/BackupReminder.h"
 #include "store/ScheduleCheck.h"
 #include "ui/dialogs/CDlgShowSchedule.h"
-#include "ui/main/CVelquistDlg.h"
+#include "ui/main/MainWindow.h"
 
-StartupChecks::StartupChecks(CVelquistDlg& window) : m_window(window) {}
+StartupChecks::StartupChecks(MainWindow& window) : m_window(window) {}
 
 void StartupChecks::windowShown()
 {
@@ -30,7 +30,7 @@ void StartupChecks::scheduleNotice()
         CheckSchedule(m_window.dataFolder().databaseFile(), m_window.profile(), CurrentDateTime());
     if (!notice.open)
         return;
-    CDlgShowSchedule dialog(notice.rows, &m_window);
+    CDlgShowSchedule dialog(notice.rows, m_window.widget());
     dialog.exec();
     if (!dialog.chosenDateId().isEmpty())
         m_window.GoToDay(dialog.chosenDateId());

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class CVelquistDlg;
+class MainWindow;
 
 // What the main window checks once it is up: the schedule notice (the entries of the coming
 // days, when the settings ask for it) and then, once a day, the reminder that the diary has
@@ -11,7 +11,7 @@ class StartupChecks : public QObject
 {
     Q_OBJECT
 public:
-    explicit StartupChecks(CVelquistDlg& window);
+    explicit StartupChecks(MainWindow& window);
 
     // The first showing posts the checks, so that they run once the window is up.
     void windowShown();
@@ -23,6 +23,6 @@ private:
     // never taken), says so and offers BackUp now.
     void backupReminder();
 
-    CVelquistDlg& m_window;
+    MainWindow& m_window;
     bool m_posted = false;
 };
