@@ -396,7 +396,7 @@ private slots:
             QCOMPARE(end, StartupEnd::MainWindowClosed);
             QVERIFY(messages.shown().isEmpty());
             DiaryEntry entry;
-            QCOMPARE(LoadEntry(database, QStringLiteral("2026/12/16"), entry), LoadStateNoRow);
+            QCOMPARE(LoadEntry(database, QStringLiteral("2026/12/16"), entry).load, DayLoad::NoRow);
             return;
         }
         QCOMPARE(end, StartupEnd::DatabaseUnusable);

@@ -119,7 +119,7 @@ private:
             DiaryEntry entry;
             entry.dateId = QLatin1String(day);
             entry.title = QStringLiteral("晴れの日");
-            QCOMPARE(InsertEntry(data(QStringLiteral("Velquist.db3")), entry), 101);
+            QVERIFY(InsertEntry(data(QStringLiteral("Velquist.db3")), entry).ok);
         }
         WriteFile(data(QStringLiteral("Velquist.ini")), "[SETUP]\r\nyear=2020\r\n");
         WriteFile(data(QStringLiteral("searchCheck.sr")), QByteArray(40, '\1'));

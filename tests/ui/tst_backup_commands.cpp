@@ -276,7 +276,7 @@ private slots:
         CompareMessage(fixture.messages.shown()[0], question, QStringLiteral("Velquist"),
                        MessageIcon::Question, MessageButtons::OkCancel);
         QVERIFY(choosers.folderCaptions.isEmpty());
-        QCOMPARE(MainWindowFixture::stored(MakeDateId(today)).loadState, LoadStateNoRow);
+        QCOMPARE(MainWindowFixture::stored(MakeDateId(today)).loadState, DayLoad::NoRow);
 
         fixture.messages.clear();
         fixture.messages.answerNext(MessageAnswer::Ok);
