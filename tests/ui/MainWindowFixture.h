@@ -39,14 +39,14 @@ public:
         entry.dateId = dateId;
         entry.title = title;
         entry.diary = diary;
-        QCOMPARE(InsertEntry(databasePath(), entry), LoadStateNoRow);
+        QVERIFY(InsertEntry(databasePath(), entry).ok);
     }
 
     // The stored entry of a day; its load state says whether there is one.
     static DiaryEntry stored(const QString& dateId)
     {
         DiaryEntry entry;
-        entry.loadState = LoadEntry(databasePath(), dateId, entry);
+        entry.loadState = LoadEntry(databasePath(), dateId, entry).load;
         return entry;
     }
 

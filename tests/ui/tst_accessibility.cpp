@@ -153,7 +153,7 @@ private slots:
         auto notice = std::make_unique<CDlgShowSchedule>(
             QList<ScheduleRow>{{s(u"明日"), s(u"2026/12/17"), s(u"木"), s(u"歯医者")}}, &main);
         auto backup = std::make_unique<CDlgProgressBackUp>(&main, QDir::tempPath(),
-                                                           QDir::tempPath(), QLatin1Char('D'));
+                                                           QDir::tempPath(), JobKind::NewBackup);
         auto exporting =
             std::make_unique<CDlgExportProgress>(QStringLiteral("/tmp/x.csv"), 3, &main);
         auto picker = std::make_unique<CBrowseFolderDialog>(

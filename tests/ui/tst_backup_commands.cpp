@@ -276,7 +276,7 @@ private slots:
         CompareMessage(fixture.messages.shown()[0], question, QStringLiteral("Velquist"),
                        MessageIcon::Question, MessageButtons::OkCancel);
         QVERIFY(choosers.folderCaptions.isEmpty());
-        QCOMPARE(MainWindowFixture::stored(MakeDateId(today)).loadState, LoadStateNoRow);
+        QCOMPARE(MainWindowFixture::stored(MakeDateId(today)).loadState, DayLoad::NoRow);
 
         fixture.messages.clear();
         fixture.messages.answerNext(MessageAnswer::Ok);
@@ -316,10 +316,10 @@ private slots:
         fixture.messages.answerNext(MessageAnswer::Ok);
         pressBackUp(&window);
         QCOMPARE(fixture.messages.shown().size(), 1);
-        CompareMessage(
-            fixture.messages.shown()[0],
-            BackupJob::OverlapText(QLatin1Char('B'), documents + target, AppDataFolder().path()),
-            QStringLiteral("Velquist"), MessageIcon::Error);
+        CompareMessage(fixture.messages.shown()[0],
+                       BackupJob::OverlapText(JobKind::UpdateBackup, documents + target,
+                                              AppDataFolder().path()),
+                       QStringLiteral("Velquist"), MessageIcon::Error);
         QCOMPARE(Tree(documents), before);
         QCOMPARE(RememberedBackupLocation(), QStringLiteral("/media/old"));
     }
@@ -390,7 +390,7 @@ private slots:
         const std::optional<UnfinishedJob> record =
             ReadUnfinishedJob(UnfinishedJobFile(safetyRoot(fixture)));
         QVERIFY(record.has_value());
-        QCOMPARE(record->job, QLatin1Char('B'));
+        QCOMPARE(record->kind, JobKind::UpdateBackup);
         QCOMPARE(record->backupFolder, chosen + QStringLiteral("/Velquist_BAK"));
     }
 
@@ -551,7 +551,7 @@ private slots:
             << QStringLiteral("Velquist") << int(MessageIcon::Question);
         QTest::newRow("inside the data folder")
             << QStringLiteral("inside")
-            << BackupJob::OverlapText(QLatin1Char('R'), QStringLiteral("%1"), QStringLiteral("%2"))
+            << BackupJob::OverlapText(JobKind::Restore, QStringLiteral("%1"), QStringLiteral("%2"))
             << QStringLiteral("Velquist") << error;
         QTest::newRow("one byte smaller")
             << QStringLiteral("smaller") << trap << QStringLiteral("Velquist") << error;

@@ -186,12 +186,12 @@ private slots:
             QCOMPARE(window.day().dateId(), QStringLiteral("2026/12/10"));
             QCOMPARE(title->text(), QStringLiteral("散歩"));
             QVERIFY(save->isEnabled());
-            QCOMPARE(fixture.stored(QStringLiteral("2026/12/10")).loadState, LoadStateNoRow);
+            QCOMPARE(fixture.stored(QStringLiteral("2026/12/10")).loadState, DayLoad::NoRow);
             break;
         case MessageAnswer::No:
             QCOMPARE(window.day().dateId(), QStringLiteral("2026/12/12"));
             QCOMPARE(title->text(), QString());
-            QCOMPARE(fixture.stored(QStringLiteral("2026/12/10")).loadState, LoadStateNoRow);
+            QCOMPARE(fixture.stored(QStringLiteral("2026/12/10")).loadState, DayLoad::NoRow);
             QCOMPARE(fixture.messages.shown().size(), 1);
             break;
         default:
@@ -235,7 +235,7 @@ private slots:
 
         QTest::keyClick(body, Qt::Key_F12);
         QVERIFY(fixture.messages.shown().isEmpty());
-        QCOMPARE(fixture.stored(QStringLiteral("2026/12/16")).loadState, LoadStateNoRow);
+        QCOMPARE(fixture.stored(QStringLiteral("2026/12/16")).loadState, DayLoad::NoRow);
 
         QTest::keyClicks(body, QStringLiteral("a"));
         QTest::keyClick(body, Qt::Key_Return);
@@ -573,7 +573,7 @@ private slots:
         stored.dateId = QStringLiteral("2026/12/16");
         stored.title = QString(100000, u'題');
         stored.weather = QString(40000, u'晴');
-        QCOMPARE(InsertEntry(fixture.databasePath(), stored), LoadStateNoRow);
+        QVERIFY(InsertEntry(fixture.databasePath(), stored).ok);
         CVelquistDlg& window = fixture.open();
         QCOMPARE(FindControl<QLineEdit>(&window, MainId::Title)->text().size(), 100000);
 

@@ -208,7 +208,7 @@ private slots:
 
         CDlgProgressBackUp progress(nullptr, AppDataFolder().path(),
                                     fixture.home.documents() + QStringLiteral("/backup"),
-                                    QLatin1Char('B'));
+                                    JobKind::UpdateBackup);
         checkTextsOnWindow(check, &progress);
 
         QVERIFY2(check.failures().isEmpty(), qPrintable(report(check)));

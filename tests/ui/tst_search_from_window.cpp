@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(ResultRowCount(&window), 1);
 
         SearchState state;
-        state.wordMode = 7; // a hand-edited or damaged state file
+        state.wordMode = static_cast<WordMode>(7); // a hand-edited or damaged state file
         QVERIFY(SaveSearchState(fixture.home.dataFolder().searchCheckFile(), state));
         searchWords(window, s(u"旅行"));
         QCOMPARE(lastMessage(fixture), s(u"ラジオボタン指定なしエラー"));

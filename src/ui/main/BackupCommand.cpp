@@ -60,18 +60,18 @@ void BackupCommand::run()
     // An update deletes what the data folder lacks: run on the data folder, on a folder inside
     // it or on one that holds it, it would delete the diary itself.
     if (FoldersOverlap(QFile::encodeName(target), QFile::encodeName(dataFolder))) {
-        ShowMessage(BackupJob::OverlapText(QLatin1Char('B'), target, dataFolder), ApplicationName(),
-                    MessageIcon::Error);
+        ShowMessage(BackupJob::OverlapText(JobKind::UpdateBackup, target, dataFolder),
+                    ApplicationName(), MessageIcon::Error);
         return;
     }
 
-    QChar job;
+    JobKind job;
     if (GetPathKind(target) != 0) {
         if (!Confirmed(
                 QStringLiteral("下記データに、上書き致します、よろしいですか？\n%1").arg(target),
                 QStringLiteral("上書き保存")))
             return;
-        job = QLatin1Char('B');
+        job = JobKind::UpdateBackup;
     } else {
         if (!Confirmed(
                 QStringLiteral("保存場所：\n%1\n上記場所にバックアップデータ [ %2 ] を新規保存"
@@ -79,7 +79,7 @@ void BackupCommand::run()
                     .arg(holder, BackupFolderName()),
                 QStringLiteral("新規保存")))
             return;
-        job = QLatin1Char('D');
+        job = JobKind::NewBackup;
     }
 
     // A backup cut short (a kill, the end of the session, a stop) is told at the next start.
