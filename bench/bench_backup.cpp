@@ -1,7 +1,7 @@
 // Times the backup jobs on a data folder like that of a diary kept for ten years, against the
 // standard tools doing the same work:
-//   a new backup ('D')                      against  cp -a
-//   an update with nothing changed ('B')    against  a rerun of rsync -a
+//   a new backup                    against  cp -a
+//   an update with nothing changed  against  a rerun of rsync -a
 // The jobs' fixed pauses are left out; progress is reported for every entry as in the program.
 //   bench_backup [scratch folder]   (default: a temporary folder beside this program)
 #include "BackupBench.h"
@@ -75,7 +75,7 @@ int main(int argc, char** argv)
         QDir().mkpath(ours);
         Settle();
         KeepingProgress progress;
-        BackupJob job(data, ours + QStringLiteral("/Velquist_BAK"), QLatin1Char('D'));
+        BackupJob job(data, ours + QStringLiteral("/Velquist_BAK"), JobKind::NewBackup);
         create.push_back(Milliseconds([&] { job.RunJob(progress); }));
         if (job.completed() != 1) {
             std::fprintf(stderr, "new backup failed: %s\n", qPrintable(job.result()));
@@ -89,7 +89,7 @@ int main(int argc, char** argv)
                 {QStringLiteral("-a"), data, copied + QStringLiteral("/Velquist_BAK")});
         }));
     }
-    Report("new backup ('D')", create, "cp -a", cp);
+    Report("new backup", create, "cp -a", cp);
 
     // An update with nothing changed, against rsync -a run again on its own copy. The first
     // update copies every file once, since a new backup leaves the marks as they were.
@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     const QString synced = scratch + QStringLiteral("/rsync");
     {
         KeepingProgress progress;
-        BackupJob first(data, backup, QLatin1Char('B'));
+        BackupJob first(data, backup, JobKind::UpdateBackup);
         first.RunJob(progress);
     }
     Remove(synced);
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     int reports = 0;
     for (int round = 0; round < kUpdateRounds; ++round) {
         KeepingProgress progress;
-        BackupJob job(data, backup, QLatin1Char('B'));
+        BackupJob job(data, backup, JobKind::UpdateBackup);
         update.push_back(Milliseconds([&] { job.RunJob(progress); }));
         if (job.completed() != 1 ||
             job.copiedFiles() + job.copiedFolders() + job.deletedFiles() + job.deletedFolders() !=
@@ -122,7 +122,7 @@ int main(int argc, char** argv)
         }));
     }
     std::printf("update walks: %d progress reports per run\n", reports);
-    Report("unchanged update ('B')", update, "rsync -a (rerun)", rsync);
+    Report("unchanged update", update, "rsync -a (rerun)", rsync);
 
     Clock::install(nullptr);
     return 0;

@@ -1,6 +1,6 @@
 // Times the backup jobs behind the real progress dialog (offscreen) against the same jobs with
 // no dialog at all, on a data folder like that of a diary kept for ten years:
-//   a new backup ('D') and an update with nothing changed ('B').
+//   a new backup and an update with nothing changed.
 // Behind the dialog every report of the walks waits until the dialog's thread has shown it.
 // The jobs' fixed pauses are left out. The last line is the worse of the two ratios,
 // dialog over bare.
@@ -27,13 +27,13 @@ constexpr int kCreateRounds = 5;
 constexpr int kUpdateRounds = 11;
 
 // Runs the job either bare or behind the dialog; false when it did not complete.
-bool RunJob(bool withDialog, const QString& data, const QString& backup, QChar code,
+bool RunJob(bool withDialog, const QString& data, const QString& backup, JobKind kind,
             double& milliseconds, QString& result)
 {
     int completed = 0;
     if (withDialog) {
         milliseconds = Milliseconds([&] {
-            CDlgProgressBackUp dialog(nullptr, data, backup, code);
+            CDlgProgressBackUp dialog(nullptr, data, backup, kind);
             dialog.exec();
             completed = dialog.completed();
             result = dialog.result();
@@ -41,7 +41,7 @@ bool RunJob(bool withDialog, const QString& data, const QString& backup, QChar c
     } else {
         milliseconds = Milliseconds([&] {
             KeepingProgress progress;
-            BackupJob job(data, backup, code);
+            BackupJob job(data, backup, kind);
             completed = job.RunJob(progress);
             result = job.result();
         });
@@ -95,19 +95,19 @@ int main(int argc, char** argv)
         double milliseconds = 0;
         QString result;
         const bool withDialog = round % 2 == 1;
-        if (!RunJob(withDialog, data, backup, QLatin1Char('D'), milliseconds, result)) {
+        if (!RunJob(withDialog, data, backup, JobKind::NewBackup, milliseconds, result)) {
             std::fprintf(stderr, "new backup failed: %s\n", qPrintable(result));
             return 1;
         }
         (withDialog ? createDialog : createBare).push_back(milliseconds);
     }
-    const double createRatio = Report("new backup ('D') with the dialog", createDialog, createBare);
+    const double createRatio = Report("new backup with the dialog", createDialog, createBare);
 
     // Unchanged updates; the first one copies every file once, since a new backup leaves the
     // marks as they were.
     {
         KeepingProgress progress;
-        BackupJob first(data, backup, QLatin1Char('B'));
+        BackupJob first(data, backup, JobKind::UpdateBackup);
         first.RunJob(progress);
     }
     Settle();
@@ -120,15 +120,14 @@ int main(int argc, char** argv)
         double milliseconds = 0;
         QString result;
         const bool withDialog = round % 2 == 1;
-        if (!RunJob(withDialog, data, backup, QLatin1Char('B'), milliseconds, result) ||
+        if (!RunJob(withDialog, data, backup, JobKind::UpdateBackup, milliseconds, result) ||
             result != nothing) {
             std::fprintf(stderr, "the update was not a no-op: %s\n", qPrintable(result));
             return 1;
         }
         (withDialog ? updateDialog : updateBare).push_back(milliseconds);
     }
-    const double updateRatio =
-        Report("unchanged update ('B') with the dialog", updateDialog, updateBare);
+    const double updateRatio = Report("unchanged update with the dialog", updateDialog, updateBare);
 
     Clock::install(nullptr);
     std::printf("ratio: %.2f\n", std::max(createRatio, updateRatio));

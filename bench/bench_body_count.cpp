@@ -10,7 +10,7 @@
 #include "ui/JapaneseFonts.h"
 #include "ui/dialogs/CMyEditDiaryBody.h"
 #include "ui/main/BodyCharacterCount.h"
-#include "ui/main/CVelquistDlgEX.h"
+#include "ui/main/CVelquistDlg.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,7 +69,7 @@ int main(int argc, char* argv[])
     QDir().mkpath(AppDataFolder().path());
     CreateDiaryDatabase(AppDataFolder().databaseFile());
 
-    CVelquistDlgEX window;
+    CVelquistDlg window(AppDataFolder(), AppSafetyRoot());
     window.show();
     auto* body = FindControl<CMyEditDiaryBody>(&window, MainId::Body);
     auto* label = FindControl<QLabel>(&window, MainId::CharacterCount);

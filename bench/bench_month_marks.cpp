@@ -92,7 +92,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    DiaryCalendar calendar;
+    DiaryCalendar calendar(AppDataFolder());
     calendar.resize(260, 230);
     calendar.show();
     QApplication::processEvents();

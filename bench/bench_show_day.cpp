@@ -4,7 +4,7 @@
 #include "common/Dates.h"
 #include "store/DiaryTable.h"
 #include "ui/JapaneseFonts.h"
-#include "ui/main/CVelquistDlgEX.h"
+#include "ui/main/CVelquistDlg.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,7 +88,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    CVelquistDlgEX window;
+    CVelquistDlg window(AppDataFolder(), AppSafetyRoot());
     window.show();
     QApplication::processEvents();
 

@@ -68,7 +68,7 @@ bool makeDiary(const QString& folder, QDate today)
         entry.weather = QString::fromUtf16(day.weather);
         entry.free = QString::fromUtf16(day.free);
         entry.feel = QString::fromUtf16(day.feel);
-        if (InsertEntry(database, entry) != LoadStateNoRow)
+        if (!InsertEntry(database, entry).ok)
             return false;
     }
 

@@ -1,9 +1,10 @@
 #include "app/ProgramSteps.h"
 
 #include "app/CDlgLogin.h"
+#include "common/AppFiles.h"
 #include "ui/dialogs/CDlgSetIni.h"
 #include "ui/dialogs/RestoreRun.h"
-#include "ui/main/CVelquistDlgEX.h"
+#include "ui/main/CVelquistDlg.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -40,7 +41,7 @@ bool ProgramSteps::runLogin(const QString& storedWord)
 
 void ProgramSteps::runMainWindow()
 {
-    CVelquistDlgEX window;
+    CVelquistDlg window(AppDataFolder(), AppSafetyRoot());
     m_mainWindow = &window;
     runModal(window, m_current);
 }

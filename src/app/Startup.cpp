@@ -101,9 +101,9 @@ void tellUnfinishedJob(const DataFolder& folder, StartupSteps& steps)
         return;
     // What the job left under temporary names would otherwise travel with the next backup.
     RemoveUnfinishedCopies(QFile::encodeName(folder.path()));
-    if (job->job == QLatin1Char('D'))
+    if (job->kind == JobKind::NewBackup)
         RemoveStagingLeftovers(job->backupFolder);
-    if (job->job == QLatin1Char('R')) {
+    if (job->kind == JobKind::Restore) {
         const MessageAnswer answer =
             ShowMessage(UnfinishedRestoreText(job->backupFolder), ApplicationName(),
                         MessageIcon::Warning, MessageButtons::YesNo);

@@ -39,16 +39,16 @@ bool RenameWithoutReplacing(const QString& from, const QString& to)
 
 } // namespace
 
-BackupJob::BackupJob(QString dataFolder, QString backupFolder, QChar job)
+BackupJob::BackupJob(QString dataFolder, QString backupFolder, JobKind kind)
     : m_strDataFolder(std::move(dataFolder)), m_strBackupFolder(std::move(backupFolder)),
-      m_chJob(job)
+      m_kind(kind)
 {
 }
 
-QString BackupJob::OverlapText(QChar job, const QString& folder, const QString& dataFolder)
+QString BackupJob::OverlapText(JobKind kind, const QString& folder, const QString& dataFolder)
 {
     const QString refusal =
-        job == QLatin1Char('R')
+        kind == JobKind::Restore
             ? QStringLiteral(
                   "エラー：\n%1\nデータフォルダ、その中のフォルダ、またはデータフォルダを含む"
                   "フォルダからは\n復元出来ません！\nデータフォルダ：%2")
@@ -64,20 +64,25 @@ int BackupJob::RunJob(JobProgress& progress)
     // An update deletes from its target, and every job writes into one of the two folders from
     // the other: folders inside one another would lose data or copy a tree into itself.
     if (FoldersOverlap(QFile::encodeName(m_strBackupFolder), QFile::encodeName(m_strDataFolder))) {
-        m_strResult = OverlapText(m_chJob, m_strBackupFolder, m_strDataFolder);
+        m_strResult = OverlapText(m_kind, m_strBackupFolder, m_strDataFolder);
         m_bCompleted = 0;
         return m_bCompleted;
     }
     removeLeftovers();
     // Copy only committed data: a crash may have left a journal to roll back first.
-    const QString& source = m_chJob == QLatin1Char('R') ? m_strBackupFolder : m_strDataFolder;
+    const QString& source = m_kind == JobKind::Restore ? m_strBackupFolder : m_strDataFolder;
     SettleDatabase(source + QStringLiteral("/Velquist.db3"));
-    if (m_chJob == QLatin1Char('D'))
+    switch (m_kind) {
+    case JobKind::NewBackup:
         createBackup(progress);
-    else if (m_chJob == QLatin1Char('B'))
+        break;
+    case JobKind::UpdateBackup:
         updateBackup(progress);
-    else if (m_chJob == QLatin1Char('R'))
+        break;
+    case JobKind::Restore:
         restore(progress);
+        break;
+    }
     // A job that ran to its end with failures is complete all the same; the failures follow
     // its result.
     if (m_nFailures > 0) {
@@ -97,9 +102,9 @@ void BackupJob::removeLeftovers()
     // A killed job's temporary copies would otherwise travel with the next copy of the folder.
     // An update counts both trees before it walks them and removes them as it counts; the
     // other jobs count at most the backup.
-    if (m_chJob != QLatin1Char('B'))
+    if (m_kind != JobKind::UpdateBackup)
         RemoveUnfinishedCopies(QFile::encodeName(m_strDataFolder));
-    if (m_chJob == QLatin1Char('D') || m_chJob == QLatin1Char('B'))
+    if (m_kind == JobKind::NewBackup || m_kind == JobKind::UpdateBackup)
         RemoveStagingLeftovers(m_strBackupFolder);
 }
 
@@ -184,8 +189,8 @@ void BackupJob::updateBackup(JobProgress& progress)
     progress.setRange(dataTotal);
     progress.setStatusText(QString());
     WalkProgress copying(progress, m_bAbort, dataTotal);
-    MirrorCopyTree(QLatin1Char('B'), data.size(), data, backup, m_nCopiedFolders, m_nCopiedFiles,
-                   copying);
+    MirrorCopyTree(JobKind::UpdateBackup, data.size(), data, backup, m_nCopiedFolders,
+                   m_nCopiedFiles, copying);
     m_bCompleted = doneUnlessStopped();
     m_bStopped = m_bCompleted == 0;
     Clock::current().pause(1000);
@@ -212,7 +217,7 @@ void BackupJob::restore(JobProgress& progress)
     const int total = CountEntries(backup);
     progress.setRange(total);
     WalkProgress copying(progress, m_bAbort, total);
-    MirrorCopyTree(QLatin1Char('R'), backup.size(), backup, data, m_nCopiedFolders, m_nCopiedFiles,
+    MirrorCopyTree(JobKind::Restore, backup.size(), backup, data, m_nCopiedFolders, m_nCopiedFiles,
                    copying);
     m_bCompleted = doneUnlessStopped();
     m_bStopped = m_bCompleted == 0;

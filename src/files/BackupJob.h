@@ -1,19 +1,19 @@
 #pragma once
 
+#include "files/JobKind.h"
 #include "files/JobProgress.h"
 #include "files/WalkProgress.h"
 
-#include <QChar>
 #include <QList>
 #include <QString>
 
 #include <atomic>
 
 // One backup or restore between the data folder and a backup folder:
-//   'D' creates a new backup folder as a copy of the data folder;
-//   'B' brings an existing backup up to date (deletes what the data folder no longer has,
-//       then copies what is new or changed since the last backup);
-//   'R' restores the data folder from a backup (copies what is missing or newer).
+//   a new backup is a copy of the data folder in a new backup folder;
+//   an update brings an existing backup up to date (deletes what the data folder no longer
+//       has, then copies what is new or changed since the last backup);
+//   a restore copies into the data folder from a backup what is missing or newer there.
 // A job between folders that lie one inside the other is refused before anything is touched.
 // An update deletes nothing unless every folder of the data folder could be read. What a
 // killed job left under temporary names is removed first.
@@ -22,7 +22,7 @@
 class BackupJob
 {
 public:
-    BackupJob(QString dataFolder, QString backupFolder, QChar job);
+    BackupJob(QString dataFolder, QString backupFolder, JobKind kind);
     Q_DISABLE_COPY_MOVE(BackupJob)
 
     // Returns completed().
@@ -30,7 +30,7 @@ public:
     // Asks the walks to stop before their next entry; a new backup cannot be stopped.
     void abort() { m_bAbort.store(1); }
 
-    QChar job() const { return m_chJob; }
+    JobKind kind() const { return m_kind; }
     const QString& result() const { return m_strResult; }
     // 1 when the job ran to its end (files it could not copy or delete are named in the
     // result), 0 when it was stopped or failed.
@@ -43,9 +43,9 @@ public:
     int deletedFiles() const { return m_nDeletedFiles; }
     int failures() const { return m_nFailures; }
 
-    // Why a job between `folder` (the backup, or for 'R' the source of the restore) and the
+    // Why a job between `folder` (the backup, or for a restore its source) and the
     // data folder is refused when either lies inside the other.
-    static QString OverlapText(QChar job, const QString& folder, const QString& dataFolder);
+    static QString OverlapText(JobKind kind, const QString& folder, const QString& dataFolder);
 
 private:
     void createBackup(JobProgress& progress);
@@ -61,7 +61,7 @@ private:
     std::atomic<int> m_bAbort{0};
     const QString m_strDataFolder;
     const QString m_strBackupFolder;
-    const QChar m_chJob;
+    const JobKind m_kind;
     int m_nCopiedFolders = 0;
     int m_nCopiedFiles = 0;
     int m_nDeletedFolders = 0;

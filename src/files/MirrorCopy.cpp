@@ -19,13 +19,13 @@ bool ModifiedLater(const QByteArray& source, const QByteArray& destination)
     return from->tv_sec > to->tv_sec || (from->tv_sec == to->tv_sec && from->tv_nsec > to->tv_nsec);
 }
 
-bool SelectedForCopy(QChar job, const QByteArray& source, const QByteArray& destination)
+bool SelectedForCopy(JobKind kind, const QByteArray& source, const QByteArray& destination)
 {
     if (GetPathKindNoFollow(destination) == 0)
         return true;
-    if (job == QLatin1Char('B'))
+    if (kind == JobKind::UpdateBackup)
         return HasArchiveAttribute(source);
-    if (job == QLatin1Char('R'))
+    if (kind == JobKind::Restore)
         return ModifiedLater(source, destination);
     return false;
 }
@@ -45,7 +45,7 @@ void ClearArchiveAttributes(const QByteArray& folder)
 
 } // namespace
 
-void MirrorCopyTree(QChar job, qsizetype rootLength, const QByteArray& sourceFolder,
+void MirrorCopyTree(JobKind kind, qsizetype rootLength, const QByteArray& sourceFolder,
                     const QByteArray& destinationRoot, int& folders, int& files, WalkProgress& walk)
 {
     FolderListing listing(sourceFolder);
@@ -59,17 +59,17 @@ void MirrorCopyTree(QChar job, qsizetype rootLength, const QByteArray& sourceFol
         walk.countEntry();
         if (listing.isFolder()) {
             if (GetPathKindNoFollow(destination) == 2) {
-                MirrorCopyTree(job, rootLength, source, destinationRoot, folders, files, walk);
+                MirrorCopyTree(kind, rootLength, source, destinationRoot, folders, files, walk);
             } else if (ShellCopyFolder(source, ParentOf(destination))) {
-                if (job == QLatin1Char('R'))
+                if (kind == JobKind::Restore)
                     ClearArchiveAttributes(destination);
                 ++folders;
             } else {
                 walk.countFailure(destination);
             }
-        } else if (SelectedForCopy(job, source, destination)) {
+        } else if (SelectedForCopy(kind, source, destination)) {
             if (CopyFileReplacing(source, destination)) {
-                ClearArchiveAttribute(job == QLatin1Char('B') ? source : destination);
+                ClearArchiveAttribute(kind == JobKind::UpdateBackup ? source : destination);
                 ++files;
             } else {
                 walk.countFailure(destination);

@@ -16,11 +16,11 @@ std::optional<SearchStatement> wordStatement(const SearchRequest& request)
     const QString year = filterOf(request.wordYear);
     const QString month = filterOf(request.wordMonth);
     switch (request.wordMode) {
-    case 0:
-    case 2:
+    case WordMode::AllWords:
+    case WordMode::AllWordsWithFiles:
         return BuildAllWordsQuery(request.words, year, month, request.fieldChecks);
-    case 1:
-    case 3:
+    case WordMode::AnyWord:
+    case WordMode::AnyWordWithFiles:
         return BuildAnyWordQuery(request.words, year, month, request.fieldChecks);
     default:
         return std::nullopt;
@@ -34,9 +34,9 @@ std::optional<SearchStatement> dateStatement(const SearchRequest& request,
     const QString month = filterOf(request.dateMonth);
     const QString day = filterOf(request.dateDay);
     switch (request.dateMode) {
-    case 0:
+    case DateMode::ByDate:
         return BuildDateQuery(year, month, day);
-    case 1:
+    case DateMode::DaysWithFiles:
         return BuildDateListQuery(BuildAttachmentDateList(dataFolder, year, month, day));
     default:
         return std::nullopt;

@@ -12,6 +12,17 @@
 
 namespace {
 
+struct KindLetter
+{
+    JobKind kind;
+    char letter;
+};
+constexpr KindLetter kKindLetters[] = {
+    {JobKind::NewBackup, 'D'},
+    {JobKind::UpdateBackup, 'B'},
+    {JobKind::Restore, 'R'},
+};
+
 // Paths are stored as their bytes, percent-encoded: a name need not be UTF-8 and may hold a
 // line break.
 QByteArray Line(const char* key, const QByteArray& value)
@@ -25,6 +36,24 @@ QByteArray PathBytes(const QString& path)
 }
 
 } // namespace
+
+char JobKindLetter(JobKind kind)
+{
+    for (const KindLetter& each : kKindLetters) {
+        if (each.kind == kind)
+            return each.letter;
+    }
+    return kKindLetters[0].letter; // every kind is in the table
+}
+
+std::optional<JobKind> JobKindFromLetter(char letter)
+{
+    for (const KindLetter& each : kKindLetters) {
+        if (each.letter == letter)
+            return each.kind;
+    }
+    return std::nullopt;
+}
 
 QString UnfinishedJobFile(const QString& safetyRoot)
 {
@@ -40,7 +69,7 @@ bool RecordUnfinishedJob(const QString& file, const UnfinishedJob& job, QString*
             *error = QStringLiteral("フォルダを作れません：%1").arg(ParentOf(file));
         return false;
     }
-    const QByteArray text = Line("job", QByteArray(1, static_cast<char>(job.job.toLatin1()))) +
+    const QByteArray text = Line("job", QByteArray(1, JobKindLetter(job.kind))) +
                             Line("data", PathBytes(job.dataFolder)) +
                             Line("backup", PathBytes(job.backupFolder)) +
                             Line("settings", job.settingsToo ? "1" : "0");
@@ -53,6 +82,7 @@ std::optional<UnfinishedJob> ReadUnfinishedJob(const QString& file)
     if (!text)
         return std::nullopt;
     UnfinishedJob job;
+    std::optional<JobKind> kind;
     bool hasData = false;
     bool hasBackup = false;
     for (const QByteArray& line : text->split('\n')) {
@@ -62,7 +92,7 @@ std::optional<UnfinishedJob> ReadUnfinishedJob(const QString& file)
         const QByteArray key = line.left(equals);
         const QByteArray value = QByteArray::fromPercentEncoding(line.mid(equals + 1));
         if (key == "job" && value.size() == 1) {
-            job.job = QLatin1Char(value[0]);
+            kind = JobKindFromLetter(value[0]);
         } else if (key == "data") {
             job.dataFolder = QFile::decodeName(value);
             hasData = true;
@@ -73,10 +103,9 @@ std::optional<UnfinishedJob> ReadUnfinishedJob(const QString& file)
             job.settingsToo = value == "1";
         }
     }
-    const bool known =
-        job.job == QLatin1Char('B') || job.job == QLatin1Char('D') || job.job == QLatin1Char('R');
-    if (!known || !hasData || !hasBackup)
+    if (!kind || !hasData || !hasBackup)
         return std::nullopt;
+    job.kind = *kind;
     return job;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QChar>
+#include "files/JobKind.h"
+
 #include <QString>
 
 #include <optional>
@@ -12,11 +13,16 @@
 // the backup does not hold, and no backup carries the record along.
 struct UnfinishedJob
 {
-    QChar job;                // 'B', 'D' or 'R'
+    JobKind kind;
     QString dataFolder;       // the data folder the job ran on
-    QString backupFolder;     // the backup it wrote or, for 'R', restored from
+    QString backupFolder;     // the backup it wrote or, for a restore, restored from
     bool settingsToo = false; // a restore that brings the settings files back as well
 };
+
+// The letter that stands for a kind of job in the record ('D' a new backup, 'B' an update,
+// 'R' a restore), and the kind a letter stands for: nullopt for any other.
+char JobKindLetter(JobKind kind);
+std::optional<JobKind> JobKindFromLetter(char letter);
 
 // The record's file for the safety copies at `safetyRoot` (SafetyCopyRoot); empty when that is.
 QString UnfinishedJobFile(const QString& safetyRoot);

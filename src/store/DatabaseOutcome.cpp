@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-DatabaseOutcome DatabaseOutcome::ofRead(int lastCode)
+DatabaseOutcome DatabaseOutcome::ofLastStep(int lastCode)
 {
     return {lastCode == SQLITE_DONE, lastCode};
 }

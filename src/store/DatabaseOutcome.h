@@ -7,6 +7,7 @@ struct DatabaseOutcome
     bool ok = false;
     int code = 0;
 
-    // A read that stepped through every row ends with SQLite's "done"; any other code failed.
-    static DatabaseOutcome ofRead(int lastCode);
+    // A read that stepped through every row, or a write that ran, ends with SQLite's "done";
+    // any other code failed.
+    static DatabaseOutcome ofLastStep(int lastCode);
 };

@@ -6,14 +6,6 @@
 
 #include <utility>
 
-namespace {
-
-// SQLite's answers to a SELECT and to a finished write.
-constexpr int rowFound = 100;
-constexpr int done = 101;
-
-} // namespace
-
 QString WithCrLfBreaks(const QString& text)
 {
     QString result;
@@ -58,17 +50,11 @@ DayLoad DaySession::read()
     m_stored = {};
     m_typed = {};
     StoredTexts texts;
-    const int result = LoadStoredTexts(m_databasePath, m_dateId, texts);
-    m_loadError = 0;
-    if (result == rowFound) {
+    const DayRead result = LoadStoredTexts(m_databasePath, m_dateId, texts);
+    m_load = result.load;
+    m_loadError = result.code;
+    if (m_load == DayLoad::RowFound)
         m_stored = texts;
-        m_load = DayLoad::RowFound;
-    } else if (result == done) {
-        m_load = DayLoad::NoRow;
-    } else {
-        m_load = DayLoad::Failed;
-        m_loadError = result;
-    }
     showStored();
     return m_load;
 }
@@ -145,17 +131,17 @@ DaySave DaySession::save()
 
     DaySave outcome;
     if (m_load == DayLoad::NoRow) {
-        const int result = InsertStoredTexts(m_databasePath, m_dateId, written);
+        const DatabaseOutcome result = InsertStoredTexts(m_databasePath, m_dateId, written);
         outcome =
-            result == done ? DaySave{DaySave::Inserted, 0} : DaySave{DaySave::InsertFailed, result};
+            result.ok ? DaySave{DaySave::Inserted, 0} : DaySave{DaySave::InsertFailed, result.code};
     } else {
         int changedRows = 0;
-        int result = UpdateColumns(m_databasePath, m_dateId, changed, &changedRows);
+        DatabaseOutcome result = UpdateColumns(m_databasePath, m_dateId, changed, &changedRows);
         // The row vanished since it was read: write it anew rather than lose the text.
-        if (result == done && changedRows == 0)
+        if (result.ok && changedRows == 0)
             result = InsertStoredTexts(m_databasePath, m_dateId, written);
         outcome =
-            result == done ? DaySave{DaySave::Updated, 0} : DaySave{DaySave::UpdateFailed, result};
+            result.ok ? DaySave{DaySave::Updated, 0} : DaySave{DaySave::UpdateFailed, result.code};
     }
     if (!outcome.saved())
         return outcome; // still changed: the next save or prompt offers it again

@@ -20,14 +20,6 @@ constexpr int DayFieldCount = 5;
 constexpr std::array<DayField, DayFieldCount> AllDayFields = {
     DayField::Title, DayField::Diary, DayField::Weather, DayField::Free, DayField::Feel};
 
-// Whether the shown day could be read, and whether it had a row.
-enum class DayLoad
-{
-    RowFound,
-    NoRow,
-    Failed,
-};
-
 enum class EditMode
 {
     Editable,

@@ -52,7 +52,7 @@ DatabaseOutcome ReadDiaryDays(const QString& databasePath, QDate first, QDate la
                               QList<DiaryDay>& days)
 {
     days.clear();
-    return DatabaseOutcome::ofRead(
+    return DatabaseOutcome::ofLastStep(
         forEachRow(databasePath, QStringLiteral("DateID,Title,") + WrittenColumn, first, last,
                    [&days](const SqliteStatement& row) {
                        const QDate date = ParseDateId(row.columnText(0));
@@ -68,7 +68,7 @@ DatabaseOutcome ReadDiaryDays(const QString& databasePath, QDate first, QDate la
 DatabaseOutcome ReadDiaryYear(const QString& databasePath, int year, DiaryYear& summary)
 {
     summary = DiaryYear();
-    return DatabaseOutcome::ofRead(
+    return DatabaseOutcome::ofLastStep(
         forEachRow(databasePath, QStringLiteral("Diary,") + WrittenColumn, QDate(year, 1, 1),
                    QDate(year, 12, 31), [&summary](const SqliteStatement& row) {
                        if (!isWritten(row, 1))

@@ -2,9 +2,20 @@
 
 #include <QString>
 
-// SQLite's "row" and "done" results double as the load states of a day.
-constexpr int LoadStateRowFound = 100;
-constexpr int LoadStateNoRow = 101;
+// Whether a day could be read, and whether it had a row.
+enum class DayLoad
+{
+    RowFound,
+    NoRow,
+    Failed,
+};
+
+// What reading a day found; `code` is SQLite's result code when the read failed, else 0.
+struct DayRead
+{
+    DayLoad load = DayLoad::Failed;
+    int code = 0;
+};
 
 // The in-memory copy of the shown day's row and whether the day had a row when loaded.
 struct DiaryEntry
@@ -15,5 +26,5 @@ struct DiaryEntry
     QString weather;
     QString free;
     QString feel;
-    int loadState = LoadStateNoRow;
+    DayLoad loadState = DayLoad::NoRow;
 };

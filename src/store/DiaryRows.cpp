@@ -15,7 +15,7 @@ DiaryEntry dayOf(const SqliteStatement& select)
     DiaryEntry day;
     day.dateId = select.columnText(0);
     TakeDiaryTexts(select, 1, day);
-    day.loadState = LoadStateRowFound;
+    day.loadState = DayLoad::RowFound;
     return day;
 }
 
@@ -85,11 +85,11 @@ int readByDateId(const QString& databasePath, QStringList dateIds, QList<DiaryEn
 DatabaseOutcome ReadDaysInRange(const QString& databasePath, const QString& from, const QString& to,
                                 QList<DiaryEntry>& days)
 {
-    return DatabaseOutcome::ofRead(readInRange(databasePath, from, to, days));
+    return DatabaseOutcome::ofLastStep(readInRange(databasePath, from, to, days));
 }
 
 DatabaseOutcome ReadDaysByDateId(const QString& databasePath, QStringList dateIds,
                                  QList<DiaryEntry>& days)
 {
-    return DatabaseOutcome::ofRead(readByDateId(databasePath, std::move(dateIds), days));
+    return DatabaseOutcome::ofLastStep(readByDateId(databasePath, std::move(dateIds), days));
 }

@@ -86,9 +86,18 @@ int selectDay(const QString& databasePath, const QString& dateId, bool& ran, Tak
     return result;
 }
 
+DayRead dayReadOf(int result)
+{
+    if (result == SQLITE_ROW)
+        return {DayLoad::RowFound, 0};
+    if (result == SQLITE_DONE)
+        return {DayLoad::NoRow, 0};
+    return {DayLoad::Failed, result};
+}
+
 } // namespace
 
-int LoadEntry(const QString& databasePath, const QString& dateId, DiaryEntry& entry)
+DayRead LoadEntry(const QString& databasePath, const QString& dateId, DiaryEntry& entry)
 {
     bool ran = false;
     const int result = selectDay(databasePath, dateId, ran, [&](const SqliteStatement& row) {
@@ -96,22 +105,22 @@ int LoadEntry(const QString& databasePath, const QString& dateId, DiaryEntry& en
     });
     if (ran)
         entry.dateId = dateId;
-    return result;
+    return dayReadOf(result);
 }
 
-int LoadStoredTexts(const QString& databasePath, const QString& dateId, StoredTexts& texts)
+DayRead LoadStoredTexts(const QString& databasePath, const QString& dateId, StoredTexts& texts)
 {
     bool ran = false;
-    return selectDay(databasePath, dateId, ran, [&](const SqliteStatement& row) {
+    return dayReadOf(selectDay(databasePath, dateId, ran, [&](const SqliteStatement& row) {
         for (int i = 0; i < static_cast<int>(texts.size()); ++i)
             texts[i] = row.columnStoredText(i);
-    });
+    }));
 }
 
 namespace {
 
-int runWrite(const QString& databasePath, const QString& sql,
-             const QList<std::optional<QString>>& values, int* changedRows)
+int runWriteStep(const QString& databasePath, const QString& sql,
+                 const QList<std::optional<QString>>& values, int* changedRows)
 {
     const SqliteConnection db(databasePath);
     if (db.openResult() != SQLITE_OK)
@@ -130,15 +139,22 @@ int runWrite(const QString& databasePath, const QString& sql,
     return result;
 }
 
+DatabaseOutcome runWrite(const QString& databasePath, const QString& sql,
+                         const QList<std::optional<QString>>& values, int* changedRows)
+{
+    return DatabaseOutcome::ofLastStep(runWriteStep(databasePath, sql, values, changedRows));
+}
+
 } // namespace
 
-int InsertEntry(const QString& databasePath, const DiaryEntry& entry)
+DatabaseOutcome InsertEntry(const QString& databasePath, const DiaryEntry& entry)
 {
     return InsertStoredTexts(databasePath, entry.dateId,
                              {entry.title, entry.diary, entry.weather, entry.free, entry.feel});
 }
 
-int InsertStoredTexts(const QString& databasePath, const QString& dateId, const StoredTexts& texts)
+DatabaseOutcome InsertStoredTexts(const QString& databasePath, const QString& dateId,
+                                  const StoredTexts& texts)
 {
     QList<std::optional<QString>> values = {dateId};
     values.append(QList<std::optional<QString>>(texts.begin(), texts.end()));
@@ -148,7 +164,7 @@ int InsertStoredTexts(const QString& databasePath, const QString& dateId, const 
                     values, nullptr);
 }
 
-int UpdateEntry(const QString& databasePath, const DiaryEntry& entry, int* changedRows)
+DatabaseOutcome UpdateEntry(const QString& databasePath, const DiaryEntry& entry, int* changedRows)
 {
     const QStringList columns = DiaryTextColumns();
     const QStringList texts = {entry.title, entry.diary, entry.weather, entry.free, entry.feel};
@@ -158,8 +174,8 @@ int UpdateEntry(const QString& databasePath, const DiaryEntry& entry, int* chang
     return UpdateColumns(databasePath, entry.dateId, values, changedRows);
 }
 
-int UpdateColumns(const QString& databasePath, const QString& dateId,
-                  const QList<ColumnValue>& columns, int* changedRows)
+DatabaseOutcome UpdateColumns(const QString& databasePath, const QString& dateId,
+                              const QList<ColumnValue>& columns, int* changedRows)
 {
     // The column names are the program's own; the values and the DateID are bound.
     QStringList assignments;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/DatabaseOutcome.h"
 #include "store/DiaryEntry.h"
 
 #include <QList>
@@ -13,8 +14,8 @@
 class SqliteStatement;
 
 // The one table of the diary database. Every operation opens the file, runs one statement
-// and closes it again, and returns the SQLite code of the first call that failed, else the
-// step's code. User text only ever reaches SQL as a bound value.
+// and closes it again; a failure carries the SQLite code of the first call that failed. User
+// text only ever reaches SQL as a bound value.
 
 // Creates the table and its index, making the file when it is missing, as one transaction so
 // that a failure (a full disk) leaves no half-made diary behind. SQLITE_OK or the failing code.
@@ -36,20 +37,21 @@ using StoredTexts = std::array<std::optional<QString>, 5>;
 // One column to write and its value (nullopt writes NULL).
 using ColumnValue = std::pair<QString, std::optional<QString>>;
 
-// Reads the day's texts as stored: 100 with `texts` filled, 101 when there is no row.
-int LoadStoredTexts(const QString& databasePath, const QString& dateId, StoredTexts& texts);
-// Writes a new row with these texts; 101 on success.
-int InsertStoredTexts(const QString& databasePath, const QString& dateId, const StoredTexts& texts);
+// Reads the day's texts as stored, filling `texts` when the day has a row.
+DayRead LoadStoredTexts(const QString& databasePath, const QString& dateId, StoredTexts& texts);
+// Writes a new row with these texts.
+DatabaseOutcome InsertStoredTexts(const QString& databasePath, const QString& dateId,
+                                  const StoredTexts& texts);
 // Rewrites only the given columns of the day's row, so every other column keeps its bytes;
-// 101 on success, `changedRows` receiving how many rows were rewritten.
-int UpdateColumns(const QString& databasePath, const QString& dateId,
-                  const QList<ColumnValue>& columns, int* changedRows);
+// `changedRows` receives how many rows were rewritten.
+DatabaseOutcome UpdateColumns(const QString& databasePath, const QString& dateId,
+                              const QList<ColumnValue>& columns, int* changedRows);
 
-// Reads the day's row into `entry` (100 found, 101 none). The texts are replaced only when a
-// row came back; `entry.dateId` becomes `dateId` unless the open or prepare failed.
-int LoadEntry(const QString& databasePath, const QString& dateId, DiaryEntry& entry);
+// Reads the day's row into `entry`. The texts are replaced only when a row came back;
+// `entry.dateId` becomes `dateId` unless the open or prepare failed.
+DayRead LoadEntry(const QString& databasePath, const QString& dateId, DiaryEntry& entry);
 
-// Both return 101 on success.
-int InsertEntry(const QString& databasePath, const DiaryEntry& entry);
+DatabaseOutcome InsertEntry(const QString& databasePath, const DiaryEntry& entry);
 // `changedRows` receives how many rows the update rewrote.
-int UpdateEntry(const QString& databasePath, const DiaryEntry& entry, int* changedRows = nullptr);
+DatabaseOutcome UpdateEntry(const QString& databasePath, const DiaryEntry& entry,
+                            int* changedRows = nullptr);

@@ -114,9 +114,9 @@ SearchStatement BuildDateListQuery(const QStringList& dateIds)
             dateIds};
 }
 
-SearchStatement OrderedByDate(SearchStatement statement, int descending)
+SearchStatement OrderedByDate(SearchStatement statement, bool descending)
 {
-    statement.text += descending != 0 ? QStringLiteral(" ORDER BY DateID DESC")
-                                      : QStringLiteral(" ORDER BY DateID ASC");
+    statement.text += descending ? QStringLiteral(" ORDER BY DateID DESC")
+                                 : QStringLiteral(" ORDER BY DateID ASC");
     return statement;
 }

@@ -30,5 +30,5 @@ SearchStatement BuildDateQuery(const QString& year, const QString& month, const 
 // Rows of the given days, each DateID bound (date mode 1); no day gives an empty IN list.
 SearchStatement BuildDateListQuery(const QStringList& dateIds);
 
-// Appends the order of DateID, newest first when `descending` is not 0.
-SearchStatement OrderedByDate(SearchStatement statement, int descending);
+// Appends the order of DateID, newest first when `descending`.
+SearchStatement OrderedByDate(SearchStatement statement, bool descending);

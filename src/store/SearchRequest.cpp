@@ -21,5 +21,6 @@ bool NeedsAttachmentFolder(const SearchRequest& request)
 {
     // The word mode stays in the request after a word search; a date search ignores it, so
     // what a date search lists is what its summary says.
-    return request.kind == SearchKind::Word && (request.wordMode == 2 || request.wordMode == 3);
+    return request.kind == SearchKind::Word && (request.wordMode == WordMode::AllWordsWithFiles ||
+                                                request.wordMode == WordMode::AnyWordWithFiles);
 }

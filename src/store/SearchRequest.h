@@ -23,6 +23,24 @@ using FieldChecks = std::array<int, SearchFieldCount>;
 // The period choice that restricts nothing.
 QString AllChoiceText();
 
+// The word search's choice of rows. The numbers are the positions of the dialog's buttons
+// and what the search state file keeps; a damaged file's number is kept as read and is none
+// of these, like a dialog with no button selected.
+enum class WordMode : int
+{
+    AllWords = 0,
+    AnyWord = 1,
+    AllWordsWithFiles = 2, // only days whose attachment folder exists
+    AnyWordWithFiles = 3,
+};
+
+// The date search's choice, kept the same way.
+enum class DateMode : int
+{
+    ByDate = 0,
+    DaysWithFiles = 1, // days whose attachment folder exists
+};
+
 // Which of the search dialog's two buttons closed it; the values are its dialog results.
 enum class SearchKind
 {
@@ -34,8 +52,8 @@ enum class SearchKind
 struct SearchRequest
 {
     SearchKind kind = SearchKind::Word;
-    int wordMode = 0; // 0 all words, 1 any word, 2 and 3 the same with an attachment folder
-    int dateMode = 0; // 0 by date, 1 days with an attachment folder
+    WordMode wordMode = WordMode::AllWords;
+    DateMode dateMode = DateMode::ByDate;
     QStringList words;
     QString wordYear;  // "全" or "YYYY"
     QString wordMonth; // "全" or "01".."12"
@@ -44,8 +62,8 @@ struct SearchRequest
     QString dateDay; // "全" or "01".."31"
     FieldChecks fieldChecks = {1, 1, 0, 0, 0};
     QString hitLimit = QStringLiteral("100"); // as typed; its leading number is the limit
-    int descending = 0;
+    bool descending = false;
 };
 
-// Word modes 2 and 3 list only days whose attachment folder exists.
+// The word modes that list only days whose attachment folder exists.
 bool NeedsAttachmentFolder(const SearchRequest& request);

@@ -7,8 +7,8 @@
 QByteArray EncodeSearchState(const SearchState& state)
 {
     ArchiveWriter out;
-    out.writeInt32(state.wordMode);
-    out.writeInt32(state.dateMode);
+    out.writeInt32(static_cast<qint32>(state.wordMode));
+    out.writeInt32(static_cast<qint32>(state.dateMode));
     for (const qint32 selection : state.selections)
         out.writeInt32(selection);
     out.writeString(state.hitLimit);
@@ -22,7 +22,11 @@ std::optional<SearchState> DecodeSearchState(QByteArrayView bytes)
 {
     ArchiveReader in(bytes);
     SearchState state;
-    bool ok = in.readInt32(state.wordMode) && in.readInt32(state.dateMode);
+    qint32 wordMode = 0;
+    qint32 dateMode = 0;
+    bool ok = in.readInt32(wordMode) && in.readInt32(dateMode);
+    state.wordMode = static_cast<WordMode>(wordMode);
+    state.dateMode = static_cast<DateMode>(dateMode);
     for (qint32& selection : state.selections)
         ok = ok && in.readInt32(selection);
     ok = ok && in.readString(state.hitLimit) && in.readInt32(state.order);

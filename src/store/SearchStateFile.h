@@ -12,8 +12,8 @@
 // The search dialog's settings as searchCheck.sr keeps them between runs.
 struct SearchState
 {
-    qint32 wordMode = 0;
-    qint32 dateMode = 0;
+    WordMode wordMode = WordMode::AllWords;
+    DateMode dateMode = DateMode::ByDate;
     // Positions of the selected items of the word year, word month, date year, date month and
     // date day boxes (0 is "全"); positions, not texts, so a new year at the top shifts them.
     std::array<qint32, 5> selections = {0, 0, 0, 0, 0};

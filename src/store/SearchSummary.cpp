@@ -21,7 +21,7 @@ QString SearchFieldsText(const FieldChecks& fieldChecks)
     return labels.join(QStringLiteral(" / "));
 }
 
-QString WordSearchSummary(int wordMode, const QStringList& words, const QString& year,
+QString WordSearchSummary(WordMode wordMode, const QStringList& words, const QString& year,
                           const QString& month, const FieldChecks& fieldChecks)
 {
     static const char16_t* const headings[] = {
@@ -30,21 +30,22 @@ QString WordSearchSummary(int wordMode, const QStringList& words, const QString&
         u"[全ての語句を含み、ファイルデータがある日記]",
         u"[いずれかの語句を含み、ファイルデータがある日記]",
     };
-    if (wordMode < 0 || wordMode > 3)
+    const int mode = static_cast<int>(wordMode);
+    if (mode < 0 || mode > 3)
         return QString();
     return QStringLiteral("[ ") + SearchWordsText(words) + QStringLiteral(" ]\n") +
-           QString::fromUtf16(headings[wordMode]) + QLatin1Char('\n') + year +
-           QStringLiteral("年") + month + QStringLiteral("月\n[ ") + SearchFieldsText(fieldChecks) +
-           QStringLiteral(" ]");
+           QString::fromUtf16(headings[mode]) + QLatin1Char('\n') + year + QStringLiteral("年") +
+           month + QStringLiteral("月\n[ ") + SearchFieldsText(fieldChecks) + QStringLiteral(" ]");
 }
 
-QString DateSearchSummary(int dateMode, const QString& year, const QString& month,
+QString DateSearchSummary(DateMode dateMode, const QString& year, const QString& month,
                           const QString& day)
 {
     static const char16_t* const headings[] = {u"[年月日から抽出]", u"[ファイルデータのある日記]"};
-    if (dateMode < 0 || dateMode > 1)
+    const int mode = static_cast<int>(dateMode);
+    if (mode < 0 || mode > 1)
         return QString();
-    return QString::fromUtf16(headings[dateMode]) + QStringLiteral("\n[ ") + year +
+    return QString::fromUtf16(headings[mode]) + QStringLiteral("\n[ ") + year +
            QStringLiteral("年 ") + month + QStringLiteral("月 ") + day + QStringLiteral("日 ]");
 }
 

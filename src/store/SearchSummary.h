@@ -14,9 +14,9 @@ QString SearchWordsText(const QStringList& words);
 QString SearchFieldsText(const FieldChecks& fieldChecks);
 
 // Empty when the mode is none of the known ones.
-QString WordSearchSummary(int wordMode, const QStringList& words, const QString& year,
+QString WordSearchSummary(WordMode wordMode, const QStringList& words, const QString& year,
                           const QString& month, const FieldChecks& fieldChecks);
-QString DateSearchSummary(int dateMode, const QString& year, const QString& month,
+QString DateSearchSummary(DateMode dateMode, const QString& year, const QString& month,
                           const QString& day);
 
 QString SearchNotFoundMessage(const QString& summary);

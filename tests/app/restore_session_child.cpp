@@ -19,7 +19,7 @@
 #include "ui/DialogBuilder.h"
 #include "ui/dialogs/CDlgProgressBackUp.h"
 #include "ui/dialogs/CDlgSetIni.h"
-#include "ui/main/CVelquistDlgEX.h"
+#include "ui/main/CVelquistDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,7 +52,7 @@ void Poll(Script& script, ScriptedMessages& messages)
     // Armed before acting: a click may open a modal dialog and return only when it closes.
     QTimer::singleShot(2, [&] { Poll(script, messages); });
     QWidget* modal = QApplication::activeModalWidget();
-    if (auto* main = qobject_cast<CVelquistDlgEX*>(modal)) {
+    if (auto* main = qobject_cast<CVelquistDlg*>(modal)) {
         if (!script.restore || script.settingsOpened) {
             main->close();
         } else {

@@ -358,7 +358,7 @@ private slots:
         closeWithEscape(program, main);
 
         DiaryEntry saved;
-        QCOMPARE(LoadEntry(dataFolder().databaseFile(), today, saved), LoadStateRowFound);
+        QCOMPARE(LoadEntry(dataFolder().databaseFile(), today, saved).load, DayLoad::RowFound);
         QCOMPARE(saved.weather, QStringLiteral("hello"));
         QVERIFY(!QFile::exists(copy));
     }

@@ -155,7 +155,7 @@ private slots:
             DiaryEntry entry;
             entry.dateId = QLatin1String(day);
             entry.title = QStringLiteral("今の日記");
-            QCOMPARE(InsertEntry(m_data.databaseFile(), entry), LoadStateNoRow);
+            QVERIFY(InsertEntry(m_data.databaseFile(), entry).ok);
         }
         WriteFile(m_data.settingsFile(), "[SETUP]\nyear=2020\n");
         WriteFile(m_data.item(QStringLiteral("2024_05_07/photo.jpg")), "old photo");
@@ -170,8 +170,7 @@ private slots:
             DiaryEntry entry;
             entry.dateId = day.toString(QStringLiteral("yyyy/MM/dd"));
             entry.title = QStringLiteral("バックアップの日 %1").arg(i);
-            QCOMPARE(InsertEntry(m_backup + QStringLiteral("/Velquist.db3"), entry),
-                     LoadStateNoRow);
+            QVERIFY(InsertEntry(m_backup + QStringLiteral("/Velquist.db3"), entry).ok);
             WriteFile(m_backup + day.toString(QStringLiteral("/yyyy_MM_dd/photo.jpg")),
                       picture + QByteArray::number(i));
         }

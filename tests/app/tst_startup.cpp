@@ -396,7 +396,7 @@ private slots:
             QCOMPARE(end, StartupEnd::MainWindowClosed);
             QVERIFY(messages.shown().isEmpty());
             DiaryEntry entry;
-            QCOMPARE(LoadEntry(database, QStringLiteral("2026/12/16"), entry), LoadStateNoRow);
+            QCOMPARE(LoadEntry(database, QStringLiteral("2026/12/16"), entry).load, DayLoad::NoRow);
             return;
         }
         QCOMPARE(end, StartupEnd::DatabaseUnusable);
@@ -540,22 +540,24 @@ private slots:
     // way what the job left under temporary names in the data folder is gone.
     void unfinishedJobIsToldAtTheNextStart_data()
     {
-        QTest::addColumn<char>("job");
+        QTest::addColumn<JobKind>("job");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QStringList>("reruns");
         QTest::addColumn<bool>("recordStays");
         const QString backup = QStringLiteral("/media/usb/Velquist_BAK");
         QTest::newRow("restore, run again")
-            << 'R' << int(MessageAnswer::Yes) << QStringList{backup + QStringLiteral(" +settings")}
-            << true;
+            << JobKind::Restore << int(MessageAnswer::Yes)
+            << QStringList{backup + QStringLiteral(" +settings")} << true;
         QTest::newRow("restore, not again")
-            << 'R' << int(MessageAnswer::No) << QStringList() << false;
-        QTest::newRow("update") << 'B' << int(MessageAnswer::Ok) << QStringList() << false;
-        QTest::newRow("new backup") << 'D' << int(MessageAnswer::Ok) << QStringList() << false;
+            << JobKind::Restore << int(MessageAnswer::No) << QStringList() << false;
+        QTest::newRow("update") << JobKind::UpdateBackup << int(MessageAnswer::Ok) << QStringList()
+                                << false;
+        QTest::newRow("new backup")
+            << JobKind::NewBackup << int(MessageAnswer::Ok) << QStringList() << false;
     }
     void unfinishedJobIsToldAtTheNextStart()
     {
-        QFETCH(char, job);
+        QFETCH(JobKind, job);
         QFETCH(int, answer);
         QFETCH(QStringList, reruns);
         QFETCH(bool, recordStays);
@@ -568,8 +570,8 @@ private slots:
         SetAppSafetyRoot(safety);
         const QString record = UnfinishedJobFile(safety);
         const QString backup = QStringLiteral("/media/usb/Velquist_BAK");
-        QVERIFY(RecordUnfinishedJob(
-            record, {QLatin1Char(job), home.dataFolder().path(), backup, true}, nullptr));
+        QVERIFY(
+            RecordUnfinishedJob(record, {job, home.dataFolder().path(), backup, true}, nullptr));
         QVERIFY(QDir().mkpath(home.dataFolder().item(QStringLiteral("2026_12_01"))));
         writeFile(home.dataFolder().item(QStringLiteral(".velquist-copy-restore.db3")), "half");
         writeFile(home.dataFolder().item(QStringLiteral("2026_12_01/.velquist-copy-k3")), "half");
@@ -580,12 +582,13 @@ private slots:
         SetAppSafetyRoot(QString());
         QCOMPARE(messages.shown().size(), 1);
         const MessageRequest& told = messages.shown()[0];
-        QCOMPARE(told.text,
-                 job == 'R' ? UnfinishedRestoreText(backup) : UnfinishedBackupText(backup));
+        QCOMPARE(told.text, job == JobKind::Restore ? UnfinishedRestoreText(backup)
+                                                    : UnfinishedBackupText(backup));
         QVERIFY(told.text.contains(backup));
         QCOMPARE(told.title, QStringLiteral("Velquist"));
         QCOMPARE(told.icon, MessageIcon::Warning);
-        QCOMPARE(told.buttons, job == 'R' ? MessageButtons::YesNo : MessageButtons::Ok);
+        QCOMPARE(told.buttons,
+                 job == JobKind::Restore ? MessageButtons::YesNo : MessageButtons::Ok);
         QCOMPARE(steps.reruns, reruns);
         QCOMPARE(steps.mainWindowRuns, 1);
         QCOMPARE(ReadUnfinishedJob(record).has_value(), recordStays);

@@ -88,7 +88,7 @@ QList<DiaryEntry> Days()
         day.weather = row.weather ? s(row.weather) : QString();
         day.free = row.free ? s(row.free) : QString();
         day.feel = row.feel ? s(row.feel) : QString();
-        day.loadState = LoadStateRowFound;
+        day.loadState = DayLoad::RowFound;
         days.append(day);
     };
     add(rows[0]);
@@ -98,7 +98,7 @@ QList<DiaryEntry> Days()
     longDay.title = s(u"長い日");
     longDay.diary = LongBody();
     longDay.weather = s(u"曇り");
-    longDay.loadState = LoadStateRowFound;
+    longDay.loadState = DayLoad::RowFound;
     days.append(longDay);
     add(rows[2]);
     return days;

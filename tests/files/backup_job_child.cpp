@@ -1,6 +1,7 @@
 // Runs one backup job on the folders given, so a test can stop the process from outside.
-//   backup_job_child <data folder> <backup folder> <job code>
+//   backup_job_child <data folder> <backup folder> <job letter, as in the unfinished-job record>
 #include "files/BackupJob.h"
+#include "files/UnfinishedJob.h"
 
 #include <QFile>
 
@@ -21,7 +22,10 @@ int main(int argc, char** argv)
 {
     if (argc != 4)
         return 2;
-    BackupJob job(QFile::decodeName(argv[1]), QFile::decodeName(argv[2]), QLatin1Char(argv[3][0]));
+    const std::optional<JobKind> kind = JobKindFromLetter(argv[3][0]);
+    if (!kind)
+        return 2;
+    BackupJob job(QFile::decodeName(argv[1]), QFile::decodeName(argv[2]), *kind);
     SilentProgress progress;
     return job.RunJob(progress) == 1 ? 0 : 1;
 }

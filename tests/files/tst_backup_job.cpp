@@ -94,9 +94,9 @@ private:
         return backup;
     }
 
-    std::unique_ptr<BackupJob> run(const QString& backup, char job)
+    std::unique_ptr<BackupJob> run(const QString& backup, JobKind kind)
     {
-        auto result = std::make_unique<BackupJob>(m_data, backup, QLatin1Char(job));
+        auto result = std::make_unique<BackupJob>(m_data, backup, kind);
         const int completed = result->RunJob(*m_progress);
         if (completed != result->completed())
             qFatal("RunJob must return the completion flag");
@@ -119,7 +119,7 @@ private:
             DiaryEntry entry;
             entry.dateId = QLatin1String(day);
             entry.title = QStringLiteral("晴れの日");
-            QCOMPARE(InsertEntry(data(QStringLiteral("Velquist.db3")), entry), 101);
+            QVERIFY(InsertEntry(data(QStringLiteral("Velquist.db3")), entry).ok);
         }
         WriteFile(data(QStringLiteral("Velquist.ini")), "[SETUP]\r\nyear=2020\r\n");
         WriteFile(data(QStringLiteral("searchCheck.sr")), QByteArray(40, '\1'));
@@ -137,7 +137,7 @@ private slots:
         const auto before = Snapshot(m_data);
         const QString backup = scratch(QStringLiteral("chosen/Velquist_BAK"));
         QVERIFY(QDir().mkpath(scratch(QStringLiteral("chosen"))));
-        const auto job = run(backup, 'D');
+        const auto job = run(backup, JobKind::NewBackup);
         QCOMPARE(job->result(), QStringLiteral("新規生成いたしました。"));
         QCOMPARE(job->completed(), 1);
         QCOMPARE(m_progress->calls, QStringList({QStringLiteral("text 処理中です、 お待ちください"),
@@ -153,7 +153,7 @@ private slots:
     {
         // The folder that holds the data folder is chosen as the place for the backup.
         const auto before = Snapshot(m_data);
-        const auto job = run(m_documents + QStringLiteral("/Velquist_BAK"), 'D');
+        const auto job = run(m_documents + QStringLiteral("/Velquist_BAK"), JobKind::NewBackup);
         QCOMPARE(job->completed(), 1);
         QCOMPARE(Snapshot(m_data), before);
         QCOMPARE(ContentSnapshot(m_documents + QStringLiteral("/Velquist_BAK")),
@@ -180,7 +180,7 @@ private slots:
         const QString occupant = scratch(QStringLiteral("chosen/Velquist_BAK/mine.txt"));
         WriteFile(occupant, "not a backup");
         const auto before = Snapshot(m_data);
-        const auto job = run(scratch(target), 'D');
+        const auto job = run(scratch(target), JobKind::NewBackup);
         QCOMPARE(job->result(), text);
         QCOMPARE(job->completed(), 0);
         QCOMPARE(Snapshot(m_data), before);
@@ -218,7 +218,7 @@ private slots:
         const QString backup = chosen + QStringLiteral("/Velquist_BAK");
 
         const ChildOutcome outcome = RunJobUnprivileged([&] {
-            BackupJob job(m_data, backup, QLatin1Char('D'));
+            BackupJob job(m_data, backup, JobKind::NewBackup);
             RecordingProgress progress;
             job.RunJob(progress);
             return ChildOutcome{job.completed(), job.failures(), job.result()};
@@ -259,7 +259,7 @@ private slots:
         WriteFile(data(QStringLiteral("2024_06_01/new2.txt")), "n");
         WriteFile(data(QStringLiteral("Velquist.ini")), "[SETUP]\r\nyear=2021\r\n");
 
-        const auto job = run(backup, 'B');
+        const auto job = run(backup, JobKind::UpdateBackup);
         QCOMPARE(job->result(), BackupUpdateText(1, 1, 1, 1));
         QCOMPARE(job->completed(), 1);
         QCOMPARE(m_clock->pauses, QList<int>({500, 1000}));
@@ -274,8 +274,8 @@ private slots:
 
         // A folder copied whole keeps its files' marks, so they go once more; after that,
         // with nothing changed, nothing is copied.
-        QCOMPARE(run(backup, 'B')->result(), BackupUpdateText(0, 2, 0, 0));
-        QCOMPARE(run(backup, 'B')->result(), BackupUpdateText(0, 0, 0, 0));
+        QCOMPARE(run(backup, JobKind::UpdateBackup)->result(), BackupUpdateText(0, 2, 0, 0));
+        QCOMPARE(run(backup, JobKind::UpdateBackup)->result(), BackupUpdateText(0, 0, 0, 0));
     }
 
     void updateStoppedDuringPruningCopiesNothing()
@@ -283,7 +283,7 @@ private slots:
         const QString backup = backedUp();
         WriteFile(backup + QStringLiteral("/stray.txt"), "s");
         WriteFile(data(QStringLiteral("2024_06_01/new.txt")), "n");
-        auto job = std::make_unique<BackupJob>(m_data, backup, QLatin1Char('B'));
+        auto job = std::make_unique<BackupJob>(m_data, backup, JobKind::UpdateBackup);
         m_progress->onPosition = [&](int) { job->abort(); };
         QCOMPARE(job->RunJob(*m_progress), 0);
         QCOMPARE(job->copiedFolders() + job->copiedFiles(), 0);
@@ -304,7 +304,7 @@ private slots:
         SetModified(data(QStringLiteral("searchCheck.sr")), 1700000001);
         SetModified(backup + QStringLiteral("/searchCheck.sr"), 1700000000);
 
-        const auto job = run(backup, 'R');
+        const auto job = run(backup, JobKind::Restore);
         QCOMPARE(job->result(), BackupRestoreText(1, 1));
         QCOMPARE(job->completed(), 1);
         QCOMPARE(m_clock->pauses, QList<int>({1000}));
@@ -335,14 +335,14 @@ private slots:
         QVERIFY(QDir(m_data).removeRecursively());
         QVERIFY(QDir().mkpath(m_data));
 
-        const auto restored = run(backup, 'R');
+        const auto restored = run(backup, JobKind::Restore);
         QCOMPARE(restored->result(), BackupRestoreText(1, 2));
         QCOMPARE(restored->completed(), 1);
         QCOMPARE(ContentSnapshot(m_data), ContentSnapshot(backup));
 
         // Backing the restored folder up onto the same backup changes nothing in it.
         const auto before = Snapshot(backup);
-        const auto update = run(backup, 'B');
+        const auto update = run(backup, JobKind::UpdateBackup);
         QCOMPARE(update->result(), BackupUpdateText(0, 0, 0, 0));
         QCOMPARE(update->completed(), 1);
         QCOMPARE(Snapshot(backup), before);
@@ -351,51 +351,51 @@ private slots:
         const QByteArray restoredDay = Native(data(QStringLiteral("2009_04_01/")));
         WriteFile(restoredDay + Cp932FileName, "sheet, edited");
         QVERIFY(DeleteTree(restoredDay + Cp932FolderName));
-        const auto changed = run(backup, 'B');
+        const auto changed = run(backup, JobKind::UpdateBackup);
         QCOMPARE(changed->result(), BackupUpdateText(0, 1, 1, 0));
         QCOMPARE(changed->failures(), 0);
         QCOMPARE(ContentSnapshot(backup), ContentSnapshot(m_data));
         const QString copy = scratch(QStringLiteral("chosen/Velquist_BAK"));
-        QCOMPARE(run(copy, 'D')->result(), QStringLiteral("新規生成いたしました。"));
+        QCOMPARE(run(copy, JobKind::NewBackup)->result(), QStringLiteral("新規生成いたしました。"));
         QCOMPARE(ContentSnapshot(copy), ContentSnapshot(m_data));
         QVERIFY(ContentSnapshot(copy).contains(QStringLiteral("2009_04_01/表計算シート.txt")));
     }
 
     void failuresAreReportedWithTheirPaths_data()
     {
-        QTest::addColumn<char>("job");
+        QTest::addColumn<JobKind>("job");
         QTest::addColumn<int>("clashes");
         QTest::addColumn<QString>("text");
         // %1 stands for the folder being copied to.
-        QTest::newRow("update") << 'B' << 1
+        QTest::newRow("update") << JobKind::UpdateBackup << 1
                                 << BackupUpdateText(0, 0, 0, 1) +
                                        QStringLiteral("\n失敗： 1 件\n%1/clash0");
-        QTest::newRow("restore") << 'R' << 1
+        QTest::newRow("restore") << JobKind::Restore << 1
                                  << BackupRestoreText(0, 0) +
                                         QStringLiteral("失敗： 1 件\n%1/clash0");
         // The first five are named, in the order they failed; the rest are counted.
-        QTest::newRow("many") << 'R' << 7
+        QTest::newRow("many") << JobKind::Restore << 7
                               << BackupRestoreText(0, 0) +
                                      QStringLiteral("失敗： 7 件\n%1\n%1\n%1\n%1\n%1"
                                                     "\n…ほか 2 件");
     }
     void failuresAreReportedWithTheirPaths()
     {
-        QFETCH(char, job);
+        QFETCH(JobKind, job);
         QFETCH(int, clashes);
         QFETCH(QString, text);
-        if (job == 'B' && !KeepsExtendedAttributes(m_dir->path()))
+        if (job == JobKind::UpdateBackup && !KeepsExtendedAttributes(m_dir->path()))
             QSKIP("the scratch file system refuses user extended attributes");
         const QString backup = backedUp();
         // The same name is a file on the side being copied from and a folder on the other.
-        const QString from = job == 'B' ? m_data : backup;
-        const QString to = job == 'B' ? backup : m_data;
+        const QString from = job == JobKind::UpdateBackup ? m_data : backup;
+        const QString to = job == JobKind::UpdateBackup ? backup : m_data;
         for (int i = 0; i < clashes; ++i) {
             const QString name = QStringLiteral("/clash%1").arg(i);
             WriteFile(from + name, "file");
             SetModified(from + name, 2000000000);
             WriteFile(to + name + QStringLiteral("/inner"), "in a folder");
-            if (job == 'R')
+            if (job == JobKind::Restore)
                 QVERIFY(QFile::remove(to + name + QStringLiteral("/inner")));
         }
         const auto result = run(backup, job);
@@ -416,22 +416,24 @@ private slots:
 
     void foldersInsideOneAnotherAreRefusedUntouched_data()
     {
-        QTest::addColumn<char>("job");
+        QTest::addColumn<JobKind>("job");
         QTest::addColumn<QString>("target");
-        QTest::newRow("update of the data folder") << 'B' << QStringLiteral("Documents/Velquist");
+        QTest::newRow("update of the data folder")
+            << JobKind::UpdateBackup << QStringLiteral("Documents/Velquist");
         QTest::newRow("new backup inside it")
-            << 'D' << QStringLiteral("Documents/Velquist/Velquist_BAK");
+            << JobKind::NewBackup << QStringLiteral("Documents/Velquist/Velquist_BAK");
         QTest::newRow("update of a day folder")
-            << 'B' << QStringLiteral("Documents/Velquist/2024_05_08");
+            << JobKind::UpdateBackup << QStringLiteral("Documents/Velquist/2024_05_08");
         // Documents holds a database only when a backup was once made straight into it; as the
         // target of an update it would lose everything but the diary's own names.
-        QTest::newRow("update of Documents") << 'B' << QStringLiteral("Documents");
-        QTest::newRow("update through a link") << 'B' << QStringLiteral("link");
-        QTest::newRow("restore from Documents") << 'R' << QStringLiteral("Documents");
+        QTest::newRow("update of Documents")
+            << JobKind::UpdateBackup << QStringLiteral("Documents");
+        QTest::newRow("update through a link") << JobKind::UpdateBackup << QStringLiteral("link");
+        QTest::newRow("restore from Documents") << JobKind::Restore << QStringLiteral("Documents");
     }
     void foldersInsideOneAnotherAreRefusedUntouched()
     {
-        QFETCH(char, job);
+        QFETCH(JobKind, job);
         QFETCH(QString, target);
         WriteFile(m_documents + QStringLiteral("/Velquist.db3"), "an old backup's database");
         WriteFile(m_documents + QStringLiteral("/letter.txt"), "not the diary's");
@@ -439,8 +441,7 @@ private slots:
         const auto before = Snapshot(m_dir->path());
         const auto result = run(scratch(target), job);
         QCOMPARE(result->completed(), 0);
-        QCOMPARE(result->result(),
-                 BackupJob::OverlapText(QLatin1Char(job), scratch(target), m_data));
+        QCOMPARE(result->result(), BackupJob::OverlapText(job, scratch(target), m_data));
         QVERIFY(m_progress->calls.isEmpty());
         QCOMPARE(Snapshot(m_dir->path()), before);
     }
@@ -469,7 +470,7 @@ private slots:
         const auto before = Snapshot(backup);
 
         const ChildOutcome outcome = RunJobUnprivileged([&] {
-            BackupJob job(m_data, backup, QLatin1Char('B'));
+            BackupJob job(m_data, backup, JobKind::UpdateBackup);
             RecordingProgress progress;
             job.RunJob(progress);
             return ChildOutcome{job.completed(), job.deletedFiles() + job.deletedFolders(),
@@ -501,7 +502,7 @@ private slots:
         WriteFile(data(QStringLiteral(".velquist-copyright")), "mine");
         WriteFile(chosen + QStringLiteral("/.Velquist_BAK-mine/keep"), "mine");
 
-        QCOMPARE(run(chosen + QStringLiteral("/Velquist_BAK"), 'D')->completed(), 1);
+        QCOMPARE(run(chosen + QStringLiteral("/Velquist_BAK"), JobKind::NewBackup)->completed(), 1);
         QVERIFY(!QFileInfo::exists(data(QStringLiteral("2024_05_08/.velquist-copy-3k9x"))));
         QCOMPARE(Names(chosen), QStringList({QStringLiteral(".Velquist_BAK-mine"),
                                              QStringLiteral("Velquist_BAK")}));
@@ -511,7 +512,7 @@ private slots:
 
         // A killed update or restore leaves temporary copies in the backup as well.
         WriteFile(chosen + QStringLiteral("/Velquist_BAK/2024_05_07/.velquist-copy-77"), "half");
-        QCOMPARE(run(chosen + QStringLiteral("/Velquist_BAK"), 'R')->completed(), 1);
+        QCOMPARE(run(chosen + QStringLiteral("/Velquist_BAK"), JobKind::Restore)->completed(), 1);
         QVERIFY(!QFileInfo::exists(chosen +
                                    QStringLiteral("/Velquist_BAK/2024_05_07/.velquist-copy-77")));
         QVERIFY(!QFileInfo::exists(data(QStringLiteral("2024_05_07/.velquist-copy-77"))));
@@ -519,7 +520,7 @@ private slots:
         // An update removes them on both sides before it walks either, so none is copied.
         WriteFile(chosen + QStringLiteral("/Velquist_BAK/.velquist-copy-b1"), "half");
         WriteFile(data(QStringLiteral("2024_05_08/.velquist-copy-d1")), "half");
-        const auto update = run(chosen + QStringLiteral("/Velquist_BAK"), 'B');
+        const auto update = run(chosen + QStringLiteral("/Velquist_BAK"), JobKind::UpdateBackup);
         QCOMPARE(update->completed(), 1);
         QCOMPARE(update->deletedFiles() + update->deletedFolders(), 0);
         QVERIFY(!QFileInfo::exists(chosen + QStringLiteral("/Velquist_BAK/.velquist-copy-b1")));
@@ -533,7 +534,7 @@ private slots:
         const QString database = data(QStringLiteral("Velquist.db3"));
         QVERIFY(CrashDuringWrite(database));
         QVERIFY(QFileInfo::exists(database + QStringLiteral("-journal")));
-        const auto job = run(scratch(QStringLiteral("Velquist_BAK")), 'D');
+        const auto job = run(scratch(QStringLiteral("Velquist_BAK")), JobKind::NewBackup);
         QCOMPARE(job->completed(), 1);
         QVERIFY(!QFileInfo::exists(scratch(QStringLiteral("Velquist_BAK/Velquist.db3-journal"))));
         QCOMPARE(RowCount(scratch(QStringLiteral("Velquist_BAK/Velquist.db3"))), 2);
@@ -574,7 +575,7 @@ private slots:
         QCOMPARE(Snapshot(m_data), before);
         QVERIFY(!QFileInfo::exists(chosen + QStringLiteral("/Velquist_BAK")));
         // What the killed job left behind is gone after the next one.
-        QCOMPARE(run(chosen + QStringLiteral("/Velquist_BAK"), 'D')->completed(), 1);
+        QCOMPARE(run(chosen + QStringLiteral("/Velquist_BAK"), JobKind::NewBackup)->completed(), 1);
         QCOMPARE(ContentSnapshot(chosen + QStringLiteral("/Velquist_BAK")),
                  ContentSnapshot(m_data));
         QCOMPARE(Names(chosen), QStringList{QStringLiteral("Velquist_BAK")});

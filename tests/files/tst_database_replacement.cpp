@@ -40,7 +40,7 @@ void MakeDiary(const QString& database, int rows)
         DiaryEntry entry;
         entry.dateId = QStringLiteral("2024/01/%1").arg(day, 2, 10, QLatin1Char('0'));
         entry.title = QStringLiteral("日記 %1").arg(day);
-        QCOMPARE(InsertEntry(database, entry), 101);
+        QVERIFY(InsertEntry(database, entry).ok);
     }
 }
 

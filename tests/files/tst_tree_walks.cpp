@@ -57,10 +57,10 @@ private:
     bool marksWork() const { return KeepsExtendedAttributes(m_dir->path()); }
 
     // Walks the source onto the destination; returns the failures.
-    int mirror(QChar job, int total = 100)
+    int mirror(JobKind kind, int total = 100)
     {
         WalkProgress walk(*m_progress, m_abort, total);
-        MirrorCopyTree(job, Native(m_source).size(), Native(m_source), Native(m_destination),
+        MirrorCopyTree(kind, Native(m_source).size(), Native(m_source), Native(m_destination),
                        m_folders, m_files, walk);
         m_items = walk.items();
         return walk.failures();
@@ -151,7 +151,7 @@ private slots:
 
     void emptySourceMakesNoReport()
     {
-        QCOMPARE(mirror(QLatin1Char('B')), 0);
+        QCOMPARE(mirror(JobKind::UpdateBackup), 0);
         QCOMPARE(prune(), 0);
         QVERIFY(m_progress->calls.isEmpty());
         QCOMPARE(m_folders + m_files + m_items, 0);
@@ -162,7 +162,7 @@ private slots:
         WriteFile(source(QStringLiteral("sub/one")), "1");
         WriteFile(source(QStringLiteral("sub/two")), "2");
         QVERIFY(QDir().mkpath(destination(QStringLiteral("sub"))));
-        QCOMPARE(mirror(QLatin1Char('B'), 3), 0);
+        QCOMPARE(mirror(JobKind::UpdateBackup, 3), 0);
         const QStringList expected{
             QStringLiteral("position 2"), QStringLiteral("text 進捗： 66%"),
             QStringLiteral("position 3"), QStringLiteral("text 進捗： 100%"),
@@ -197,7 +197,7 @@ private slots:
             WriteFile(source(QStringLiteral("f")), "newer");
             SetModified(source(QStringLiteral("f")), kSomeTime + 1);
         }
-        QCOMPARE(mirror(QLatin1Char('B')), 0);
+        QCOMPARE(mirror(JobKind::UpdateBackup), 0);
         QCOMPARE(m_files, copied ? 1 : 0);
         QCOMPARE(ReadFile(destination(QStringLiteral("f"))),
                  copied ? ReadFile(source(QStringLiteral("f"))) : QByteArray("old"));
@@ -220,7 +220,7 @@ private slots:
         SetModified(source(QStringLiteral("d/f")), kSomeTime + backupNewerBy);
         WriteFile(destination(QStringLiteral("d/f")), "data");
         SetModified(destination(QStringLiteral("d/f")), kSomeTime);
-        QCOMPARE(mirror(QLatin1Char('R')), 0);
+        QCOMPARE(mirror(JobKind::Restore), 0);
         QCOMPARE(m_files, copied ? 1 : 0);
         QCOMPARE(ReadFile(destination(QStringLiteral("d/f"))),
                  QByteArray(copied ? "backup" : "data"));
@@ -244,7 +244,7 @@ private slots:
         WriteFile(source(QStringLiteral("fresh")), "fresh");
         SetModified(source(QStringLiteral("fresh")), kSomeTime);
 
-        QCOMPARE(mirror(QLatin1Char('R')), 0);
+        QCOMPARE(mirror(JobKind::Restore), 0);
         QCOMPARE(m_files, 2);
         QCOMPARE(Snapshot(m_destination), Snapshot(m_source));
         QCOMPARE(Mode(destination(QStringLiteral("kept"))), 0440);
@@ -255,7 +255,7 @@ private slots:
         WriteFile(source(QStringLiteral("day/a.txt")), "a");
         WriteFile(source(QStringLiteral("day/deeper/b.txt")), "b");
         WriteFile(source(QStringLiteral("day/.hidden")), "h");
-        QCOMPARE(mirror(QLatin1Char('B'), 5), 0);
+        QCOMPARE(mirror(JobKind::UpdateBackup, 5), 0);
         QCOMPARE(m_folders, 1);
         QCOMPARE(m_files, 0);
         QCOMPARE(m_progress->calls,
@@ -275,7 +275,7 @@ private slots:
         }
         WriteFile(source(QStringLiteral("top.txt")), "t");
         m_progress->onPosition = [this](int) { m_abort = 1; };
-        QCOMPARE(mirror(QLatin1Char('R')), 0);
+        QCOMPARE(mirror(JobKind::Restore), 0);
 
         QCOMPARE(m_files, 1);
         QCOMPARE(m_folders, 0);
@@ -353,7 +353,7 @@ private slots:
         QVERIFY(QFile::link(outside, source(QStringLiteral("a/out"))));
         QVERIFY(QDir().mkpath(destination(QStringLiteral("a"))));
 
-        QCOMPARE(mirror(QLatin1Char('B')), 0);
+        QCOMPARE(mirror(JobKind::UpdateBackup), 0);
         QCOMPARE(m_items, 4);
         QVERIFY(IsLink(destination(QStringLiteral("a/loop"))));
         QCOMPARE(QFile::symLinkTarget(destination(QStringLiteral("a/out"))), outside);
@@ -391,14 +391,14 @@ private slots:
 
         QVERIFY(QDir().mkpath(destination(QStringLiteral("d"))));
         QCOMPARE(mkdir((to + "/d" + folder).constData(), 0777), 0);
-        QCOMPARE(mirror(QLatin1Char('R')), 0);
+        QCOMPARE(mirror(JobKind::Restore), 0);
         QCOMPARE(m_files, 2); // the top file, and x inside the folder that was there
         QCOMPARE(m_folders, 1);
         QCOMPARE(ContentSnapshot(m_destination), ContentSnapshot(m_source));
         QVERIFY(ContentSnapshot(m_destination).contains(QStringLiteral("ソフト/表計算シート.txt")));
 
         m_folders = m_files = 0;
-        QCOMPARE(mirror(QLatin1Char('R')), 0); // nothing newer: nothing copied
+        QCOMPARE(mirror(JobKind::Restore), 0); // nothing newer: nothing copied
         QCOMPARE(m_files + m_folders, 0);
 
         QVERIFY(DeleteEntry(from + '/' + Cp932FileName));
@@ -435,7 +435,7 @@ private slots:
         WriteFile(destination(QStringLiteral("file-here/blocking")), "b");
         WriteFile(source(QStringLiteral("folder-here/x")), "x");
         WriteFile(destination(QStringLiteral("folder-here")), "a file in the way");
-        QCOMPARE(mirror(QLatin1Char('B')), 2);
+        QCOMPARE(mirror(JobKind::UpdateBackup), 2);
         QCOMPARE(m_files, 0);
         QCOMPARE(m_folders, 0);
         QCOMPARE(m_items, 2);

@@ -105,7 +105,7 @@ private slots:
         for (const char* day : {"2024/05/08", "2019/11/03", "2024/07/01"}) {
             DiaryEntry entry;
             entry.dateId = QLatin1String(day);
-            QCOMPARE(InsertEntry(data.databaseFile(), entry), 101);
+            QVERIFY(InsertEntry(data.databaseFile(), entry).ok);
         }
         const QDateTime backup(QDate(2024, 6, 1), QTime(9, 5, 30));
         QVERIFY(RecordBackupTime(settings, backup));

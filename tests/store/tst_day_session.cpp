@@ -78,7 +78,7 @@ private slots:
         QFETCH(int, error);
         QFETCH(int, mode);
         if (setup == QStringLiteral("row"))
-            QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()), SQLITE_DONE);
+            QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()).code, SQLITE_DONE);
         else if (setup == QStringLiteral("missing"))
             QFile::remove(m_db);
         else if (setup == QStringLiteral("drop"))
@@ -124,7 +124,7 @@ private slots:
     // would replace its entry. Once the lock is gone it is read again.
     void lockedDayIsReadOnlyUntilReadAgain()
     {
-        QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()), SQLITE_DONE);
+        QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()).code, SQLITE_DONE);
         DaySession session(m_db);
         {
             const HeldDatabaseLock other(m_db, 60000);
@@ -141,7 +141,7 @@ private slots:
 
     void aFieldIsChangedOnlyWhileItDiffersFromTheStoredText()
     {
-        QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()), SQLITE_DONE);
+        QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()).code, SQLITE_DONE);
         DaySession session(m_db);
         session.open(day, EditMode::Editable);
 
@@ -209,7 +209,7 @@ private slots:
 
     void updateRewritesOnlyTheChangedColumns()
     {
-        QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()), SQLITE_DONE);
+        QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()).code, SQLITE_DONE);
         const std::optional<QByteArray> body = column("Diary");
         DaySession session(m_db);
         session.open(day, EditMode::Editable);
@@ -227,7 +227,7 @@ private slots:
 
     void rowThatVanishedIsWrittenAgainWithItsStoredTexts()
     {
-        QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()), SQLITE_DONE);
+        QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()).code, SQLITE_DONE);
         DaySession session(m_db);
         session.open(day, EditMode::Editable);
         execute(m_db, "DELETE FROM TBdiary");
@@ -250,7 +250,7 @@ private slots:
         QFETCH(bool, hadRow);
         QFETCH(int, kind);
         if (hadRow)
-            QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()), SQLITE_DONE);
+            QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()).code, SQLITE_DONE);
         DaySession session(m_db);
         session.open(day, EditMode::Editable);
         execute(m_db, "DROP TABLE TBdiary");
@@ -284,7 +284,7 @@ private slots:
 
     void recoveryCopyHoldsTheTextsAsTheyAreNow()
     {
-        QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()), SQLITE_DONE);
+        QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()).code, SQLITE_DONE);
         DaySession session(m_db);
         session.open(day, EditMode::ReadOnly);
         const DiaryEntry unchanged = session.unsavedCopy();

@@ -34,7 +34,7 @@ private:
         entry.title = title;
         entry.diary = diary;
         entry.weather = weather;
-        QCOMPARE(InsertEntry(m_db, entry), SQLITE_DONE);
+        QCOMPARE(InsertEntry(m_db, entry).code, SQLITE_DONE);
     }
 
 private slots:

@@ -110,10 +110,10 @@ private slots:
         written.weather = text;
         written.free = text;
         written.feel = text;
-        QCOMPARE(InsertEntry(m_db, written), LoadStateNoRow);
+        QVERIFY(InsertEntry(m_db, written).ok);
 
         DiaryEntry read;
-        QCOMPARE(LoadEntry(m_db, QStringLiteral("2024/05/07"), read), LoadStateRowFound);
+        QCOMPARE(LoadEntry(m_db, QStringLiteral("2024/05/07"), read).load, DayLoad::RowFound);
         QCOMPARE(read.dateId, QStringLiteral("2024/05/07"));
         for (const QString* field :
              {&read.title, &read.diary, &read.weather, &read.free, &read.feel})
@@ -125,7 +125,7 @@ private slots:
     {
         DiaryEntry entry = entryFor(QStringLiteral("2020/01/01"));
         entry.title = QStringLiteral("cleared by the view, not here");
-        QCOMPARE(LoadEntry(m_db, QStringLiteral("2020/01/02"), entry), LoadStateNoRow);
+        QCOMPARE(LoadEntry(m_db, QStringLiteral("2020/01/02"), entry).load, DayLoad::NoRow);
         QCOMPARE(entry.dateId, QStringLiteral("2020/01/02"));
         QCOMPARE(entry.title, QStringLiteral("cleared by the view, not here"));
     }
@@ -135,7 +135,7 @@ private slots:
         execute(m_db, "INSERT INTO TBdiary(DateID,Title) VALUES('2021/03/04',NULL)");
         DiaryEntry entry;
         entry.diary = QStringLiteral("old");
-        QCOMPARE(LoadEntry(m_db, QStringLiteral("2021/03/04"), entry), LoadStateRowFound);
+        QCOMPARE(LoadEntry(m_db, QStringLiteral("2021/03/04"), entry).load, DayLoad::RowFound);
         QCOMPARE(entry.title, QString());
         QCOMPARE(entry.diary, QString());
         QCOMPARE(entry.feel, QString());
@@ -145,8 +145,8 @@ private slots:
     {
         DiaryEntry entry = entryFor(QStringLiteral("2020/01/01"));
         const QString folder = m_dir.filePath(QStringLiteral("no/such/folder/x.db3"));
-        const int result = LoadEntry(folder, QStringLiteral("2020/01/02"), entry);
-        QCOMPARE(result, SQLITE_CANTOPEN);
+        const DayRead result = LoadEntry(folder, QStringLiteral("2020/01/02"), entry);
+        QCOMPARE(result.code, SQLITE_CANTOPEN);
         QCOMPARE(entry.dateId, QStringLiteral("2020/01/01"));
     }
 
@@ -154,9 +154,9 @@ private slots:
     {
         QFile::remove(m_db);
         DiaryEntry entry = entryFor(QStringLiteral("2024/05/07"));
-        QCOMPARE(LoadEntry(m_db, QStringLiteral("2024/05/08"), entry), SQLITE_CANTOPEN);
-        QCOMPARE(InsertEntry(m_db, entry), SQLITE_CANTOPEN);
-        QCOMPARE(UpdateEntry(m_db, entry), SQLITE_CANTOPEN);
+        QCOMPARE(LoadEntry(m_db, QStringLiteral("2024/05/08"), entry).code, SQLITE_CANTOPEN);
+        QCOMPARE(InsertEntry(m_db, entry).code, SQLITE_CANTOPEN);
+        QCOMPARE(UpdateEntry(m_db, entry).code, SQLITE_CANTOPEN);
         QCOMPARE(GetPathKind(m_db), 0);
     }
 
@@ -166,9 +166,9 @@ private slots:
         const HeldDatabaseLock other(m_db, 400);
         QVERIFY(other.held());
         DiaryEntry entry;
-        QCOMPARE(LoadEntry(m_db, QStringLiteral("2024/05/07"), entry), LoadStateNoRow);
+        QCOMPARE(LoadEntry(m_db, QStringLiteral("2024/05/07"), entry).load, DayLoad::NoRow);
         entry = entryFor(QStringLiteral("2024/05/07"));
-        QCOMPARE(InsertEntry(m_db, entry), LoadStateNoRow);
+        QVERIFY(InsertEntry(m_db, entry).ok);
     }
 
     void databaseIsCheckedBeforeUse_data()
@@ -250,9 +250,9 @@ private slots:
         // A second creation finds the table there and leaves it alone; a missing folder is
         // not made.
         DiaryEntry entry = entryFor(QStringLiteral("2024/05/07"));
-        QCOMPARE(InsertEntry(m_db, entry), LoadStateNoRow);
+        QVERIFY(InsertEntry(m_db, entry).ok);
         QCOMPARE(CreateDiaryDatabase(m_db), SQLITE_ERROR);
-        QCOMPARE(LoadEntry(m_db, entry.dateId, entry), LoadStateRowFound);
+        QCOMPARE(LoadEntry(m_db, entry.dateId, entry).load, DayLoad::RowFound);
         QCOMPARE(CreateDiaryDatabase(m_dir.filePath(QStringLiteral("no/such/folder/x.db3"))),
                  SQLITE_CANTOPEN);
         QVERIFY(!QDir(m_dir.filePath(QStringLiteral("no"))).exists());

@@ -33,7 +33,7 @@ private slots:
         entry.diary = QStringLiteral("一行目\r\n\r\n三行目\t😀") + QString(50000, u'長');
         entry.weather = QStringLiteral("{\"json\": true}");
         entry.feel = QStringLiteral("\u3000");
-        entry.loadState = 5;
+        entry.loadState = DayLoad::Failed;
         QString error;
         QVERIFY(SaveRecoveryCopy(m_path, entry, &error));
         const std::optional<DiaryEntry> read = LoadRecoveryCopy(m_path);

@@ -26,7 +26,7 @@ SearchRequest wordSearch(const QString& word, int wordMode = 0)
 {
     SearchRequest request;
     request.words = {word};
-    request.wordMode = wordMode;
+    request.wordMode = static_cast<WordMode>(wordMode);
     request.wordYear = s(u"全");
     request.wordMonth = s(u"全");
     return request;
@@ -36,7 +36,7 @@ SearchRequest dateSearch(int dateMode, const QString& year)
 {
     SearchRequest request;
     request.kind = SearchKind::Date;
-    request.dateMode = dateMode;
+    request.dateMode = static_cast<DateMode>(dateMode);
     request.dateYear = year;
     request.dateMonth = s(u"全");
     request.dateDay = s(u"全");
@@ -239,7 +239,8 @@ private slots:
     {
         addDays(3);
         SearchRequest request = dateSearch(0, s(u"2024"));
-        request.wordMode = 2; // left over from an earlier word search; no folder exists
+        request.wordMode =
+            WordMode::AllWordsWithFiles; // left over from an earlier word search; no folder exists
         RecordedList list;
         QCOMPARE(search(request, list), 3);
     }

@@ -89,8 +89,8 @@ private slots:
         QCOMPARE(readFile(m_state).size(), 62);
 
         SearchState state;
-        state.wordMode = 3;
-        state.dateMode = 1;
+        state.wordMode = WordMode::AnyWordWithFiles;
+        state.dateMode = DateMode::DaysWithFiles;
         state.selections = {2, 12, 0, -1, 31};
         state.hitLimit = s(u"0050.5");
         state.order = 1;
@@ -107,7 +107,7 @@ private slots:
         bytes.replace(0, 4, hex("07000000"));
         bytes.append(hex("deadbeef")); // bytes after the last field are not looked at
         QVERIFY(writeFile(m_state, bytes));
-        QCOMPARE(LoadSearchState(m_state).wordMode, 7);
+        QCOMPARE(static_cast<int>(LoadSearchState(m_state).wordMode), 7);
     }
 
     void unusableStateFileGivesStartValues_data()

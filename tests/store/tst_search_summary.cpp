@@ -13,7 +13,7 @@ QString s(const char16_t* text)
 SearchRequest wordRequest(int wordMode)
 {
     SearchRequest request;
-    request.wordMode = wordMode;
+    request.wordMode = static_cast<WordMode>(wordMode);
     request.words = {s(u"旅行"), s(u"温泉")};
     request.wordYear = s(u"全");
     request.wordMonth = s(u"全");
@@ -25,7 +25,7 @@ SearchRequest dateRequest(int dateMode)
 {
     SearchRequest request;
     request.kind = SearchKind::Date;
-    request.dateMode = dateMode;
+    request.dateMode = static_cast<DateMode>(dateMode);
     request.dateYear = s(u"2024");
     request.dateMonth = s(u"全");
     request.dateDay = s(u"05");
@@ -85,7 +85,7 @@ private slots:
                  s(u"SELECT * FROM TBdiary WHERE Title LIKE ? OR Weather LIKE ? OR Feel LIKE ? OR "
                    u"Title LIKE ? OR Weather LIKE ? OR Feel LIKE ? ORDER BY DateID ASC"));
         SearchRequest descending = dateRequest(0);
-        descending.descending = 1;
+        descending.descending = true;
         QCOMPARE(PlanSearch(descending, QString())->statement.text,
                  s(u"SELECT * FROM TBdiary WHERE DateID LIKE '2024/%/05' ORDER BY DateID DESC"));
     }

@@ -62,7 +62,7 @@ private slots:
         for (const char16_t* day : {u"2023/05/14", u"2022/05/14", u"2025/05/14", u"2024/05/15"}) {
             DiaryEntry entry;
             entry.dateId = QString::fromUtf16(day);
-            QCOMPARE(InsertEntry(folder.databaseFile(), entry), 101);
+            QVERIFY(InsertEntry(folder.databaseFile(), entry).ok);
         }
         QCOMPARE(ListYearsPast(folder.databaseFile(), QDate(2025, 5, 14), s(u"3"), list), 2);
         QCOMPARE(list.rows.size(), 2);

@@ -14,5 +14,5 @@ inline void AddDay(const QString& database, const QString& dateId, const QString
     rest.dateId = dateId;
     rest.title = title;
     rest.diary = diary;
-    QCOMPARE(InsertEntry(database, rest), SQLITE_DONE);
+    QCOMPARE(InsertEntry(database, rest).code, SQLITE_DONE);
 }

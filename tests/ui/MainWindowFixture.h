@@ -6,7 +6,7 @@
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestHome.h"
-#include "ui/main/CVelquistDlgEX.h"
+#include "ui/main/CVelquistDlg.h"
 
 #include <QApplication>
 #include <QTest>
@@ -39,20 +39,20 @@ public:
         entry.dateId = dateId;
         entry.title = title;
         entry.diary = diary;
-        QCOMPARE(InsertEntry(databasePath(), entry), LoadStateNoRow);
+        QVERIFY(InsertEntry(databasePath(), entry).ok);
     }
 
     // The stored entry of a day; its load state says whether there is one.
     static DiaryEntry stored(const QString& dateId)
     {
         DiaryEntry entry;
-        entry.loadState = LoadEntry(databasePath(), dateId, entry);
+        entry.loadState = LoadEntry(databasePath(), dateId, entry).load;
         return entry;
     }
 
-    CVelquistDlgEX& open()
+    CVelquistDlg& open()
     {
-        window = std::make_unique<CVelquistDlgEX>();
+        window = std::make_unique<CVelquistDlg>(AppDataFolder(), AppSafetyRoot());
         window->show();
         QApplication::setActiveWindow(window.get());
         if (!QTest::qWaitForWindowActive(window.get()))
@@ -63,5 +63,5 @@ public:
     TestHome home;
     FixedClock clock;
     ScriptedMessages messages;
-    std::unique_ptr<CVelquistDlgEX> window;
+    std::unique_ptr<CVelquistDlg> window;
 };

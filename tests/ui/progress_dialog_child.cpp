@@ -32,7 +32,7 @@ int main(int argc, char** argv)
             return 4;
     }
     CDlgProgressBackUp dialog(nullptr, QFile::decodeName(argv[2]), QFile::decodeName(argv[3]),
-                              QLatin1Char(noThread ? 'D' : 'B'));
+                              noThread ? JobKind::NewBackup : JobKind::UpdateBackup);
     if (!noThread) {
         auto* bar = FindControl<QProgressBar>(&dialog, ProgressId::Bar);
         QObject::connect(bar, &QProgressBar::valueChanged, [](int value) {

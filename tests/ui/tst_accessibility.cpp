@@ -145,7 +145,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         fixture.insert(QStringLiteral("2026/12/20"), QStringLiteral("Dentist"));
-        CVelquistDlgEX& main = fixture.open();
+        CVelquistDlg& main = fixture.open();
         main.OnScheduleList();
 
         auto search = std::make_unique<CDlgSearch>(&main);
@@ -153,7 +153,7 @@ private slots:
         auto notice = std::make_unique<CDlgShowSchedule>(
             QList<ScheduleRow>{{s(u"明日"), s(u"2026/12/17"), s(u"木"), s(u"歯医者")}}, &main);
         auto backup = std::make_unique<CDlgProgressBackUp>(&main, QDir::tempPath(),
-                                                           QDir::tempPath(), QLatin1Char('D'));
+                                                           QDir::tempPath(), JobKind::NewBackup);
         auto exporting =
             std::make_unique<CDlgExportProgress>(QStringLiteral("/tmp/x.csv"), 3, &main);
         auto picker = std::make_unique<CBrowseFolderDialog>(
@@ -213,7 +213,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         fixture.insert(QStringLiteral("2026/12/01"), QStringLiteral("Bonenkai party"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         QVERIFY(tabTo(FindControl<QPushButton>(&window, MainId::Search)));
         OnNextModalDialog([](QWidget* dialog) {
@@ -258,7 +258,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         fixture.insert(QStringLiteral("2026/12/20"), QStringLiteral("Dentist"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         window.OnScheduleList();
         QVERIFY(tabTo(ResultView(&window)));
         press(Qt::Key_Down);

@@ -85,7 +85,7 @@ private slots:
         QVERIFY(QDir().mkpath(dayFolder(today) + QStringLiteral("/photos/deeper")));
         writeFile(dayFolder(hiddenOnly) + QStringLiteral("/.thumbnails"), "d");
         QVERIFY(QDir().mkpath(dayFolder(emptySubFolder) + QStringLiteral("/empty")));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         // The template's "ファイルを開く" is replaced as soon as the first day is shown.
         QCOMPARE(openButton(&window)->text(), QStringLiteral("ファイル表示 (3)"));
@@ -119,7 +119,7 @@ private slots:
         writeFile(chosen + QStringLiteral("/写真 1.jpg"), "new picture");
         writeFile(chosen + QStringLiteral("/notes"), "notes");
         writeFile(dayFolder(today) + QStringLiteral("/写真 1.jpg"), "old picture");
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         QCOMPARE(openButton(&window)->text(), QStringLiteral("ファイル表示 (1)"));
 
         choosers.nextFiles.append(
@@ -157,7 +157,7 @@ private slots:
         QVERIFY(out >= 0);
         QCOMPARE(write(out, "sheet", 5), 5);
         QCOMPARE(close(out), 0);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         choosers.nextFiles.append({chosen + QLatin1Char('/') + QFile::decodeName(name)});
         fixture.messages.answerNext(MessageAnswer::Yes);
@@ -195,7 +195,7 @@ private slots:
         ScriptedChoosers choosers;
         const QString file = fixture.home.documents() + QStringLiteral("/a.txt");
         writeFile(file, "a");
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         pick(&window, day);
 
         if (chooseFile)
@@ -221,7 +221,7 @@ private slots:
         const QDate past = today.addDays(-3);
         const QString file = fixture.home.documents() + QStringLiteral("/a.txt");
         writeFile(file, "a");
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         pick(&window, past);
         QTest::mouseClick(FindControl<QRadioButton>(&window, MainId::EditRadio), Qt::LeftButton);
 
@@ -239,7 +239,7 @@ private slots:
         const QString chosen = fixture.home.documents() + QStringLiteral("/chosen");
         writeFile(chosen + QStringLiteral("/first.txt"), "1");
         writeFile(chosen + QStringLiteral("/third.txt"), "3");
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         // The second file disappeared between choosing and copying.
         choosers.nextFiles.append({chosen + QStringLiteral("/first.txt"),
@@ -264,7 +264,7 @@ private slots:
         const QString file = fixture.home.documents() + QStringLiteral("/a.txt");
         writeFile(file, "a");
         writeFile(dayFolder(today), "a file where the folder belongs");
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         QCOMPARE(openButton(&window)->text(), baseCaption);
 
         choosers.nextFiles.append(QStringList{file});
@@ -290,7 +290,7 @@ private slots:
         ScriptedChoosers choosers;
         choosers.openSucceeds = openSucceeds;
         writeFile(dayFolder(today) + QStringLiteral("/a.txt"), "a");
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         QTest::mouseClick(openButton(&window), Qt::LeftButton);
         QCOMPARE(choosers.openedPaths, QStringList{dayFolder(today)});
@@ -309,7 +309,7 @@ private slots:
         MainWindowFixture fixture(today);
         ScriptedChoosers choosers;
         writeFile(dayFolder(today) + QStringLiteral("/a.txt"), "a");
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         QVERIFY(openButton(&window)->isEnabled());
 
         QVERIFY(QFile::remove(dayFolder(today) + QStringLiteral("/a.txt")));

@@ -174,7 +174,7 @@ private slots:
         QVERIFY(QDir().mkpath(chosen));
         const QString backup = chosen + QStringLiteral("/Velquist_BAK");
         SetAppSafetyRoot(safetyRoot(fixture));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         choosers.nextFolders = {chosen};
         fixture.messages.answerNext(MessageAnswer::Ok);
@@ -245,7 +245,7 @@ private slots:
             WriteFile(chosen + QStringLiteral("/Velquist_BAK/stray.txt"), "s");
         QVERIFY(RememberBackupLocation(QStringLiteral("/media/old")));
         const auto before = Tree(fixture.home.documents());
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         choosers.nextFolders = {chosen};
         pressBackUp(&window); // the question is answered with Cancel
@@ -266,7 +266,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         ScriptedChoosers choosers;
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         QTest::keyClicks(FindControl<QLineEdit>(&window, MainId::Title), QStringLiteral("trip"));
         const QString question =
             QStringLiteral("2026年 12月16日 (水) のデータは変更されてます、\n保存しますか？");
@@ -276,7 +276,7 @@ private slots:
         CompareMessage(fixture.messages.shown()[0], question, QStringLiteral("Velquist"),
                        MessageIcon::Question, MessageButtons::OkCancel);
         QVERIFY(choosers.folderCaptions.isEmpty());
-        QCOMPARE(MainWindowFixture::stored(MakeDateId(today)).loadState, LoadStateNoRow);
+        QCOMPARE(MainWindowFixture::stored(MakeDateId(today)).loadState, DayLoad::NoRow);
 
         fixture.messages.clear();
         fixture.messages.answerNext(MessageAnswer::Ok);
@@ -310,16 +310,16 @@ private slots:
         WriteFile(documents + QStringLiteral("/手紙.txt"), "not the diary's");
         QVERIFY(RememberBackupLocation(QStringLiteral("/media/old")));
         const auto before = Tree(documents);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         choosers.nextFolders = {documents + chosen};
         fixture.messages.answerNext(MessageAnswer::Ok);
         pressBackUp(&window);
         QCOMPARE(fixture.messages.shown().size(), 1);
-        CompareMessage(
-            fixture.messages.shown()[0],
-            BackupJob::OverlapText(QLatin1Char('B'), documents + target, AppDataFolder().path()),
-            QStringLiteral("Velquist"), MessageIcon::Error);
+        CompareMessage(fixture.messages.shown()[0],
+                       BackupJob::OverlapText(JobKind::UpdateBackup, documents + target,
+                                              AppDataFolder().path()),
+                       QStringLiteral("Velquist"), MessageIcon::Error);
         QCOMPARE(Tree(documents), before);
         QCOMPARE(RememberedBackupLocation(), QStringLiteral("/media/old"));
     }
@@ -335,7 +335,7 @@ private slots:
         // A file in the data folder where the backup has a folder of that name.
         WriteFile(data(QStringLiteral("clash")), "file");
         WriteFile(chosen + QStringLiteral("/Velquist_BAK/clash/inner"), "in a folder");
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         choosers.nextFolders = {chosen};
         fixture.messages.answerNext(MessageAnswer::Ok);
@@ -361,7 +361,7 @@ private slots:
         WriteFile(chosen + QStringLiteral("/Velquist_BAK/Velquist.db3"), "old");
         WriteFile(chosen + QStringLiteral("/Velquist_BAK/stray.txt"), "s");
         SetAppSafetyRoot(safetyRoot(fixture));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         // At the pause after pruning, "中止" is pressed on the dialog, as a person would.
         PausingClock clock([](int milliseconds) {
             if (milliseconds != 500)
@@ -390,7 +390,7 @@ private slots:
         const std::optional<UnfinishedJob> record =
             ReadUnfinishedJob(UnfinishedJobFile(safetyRoot(fixture)));
         QVERIFY(record.has_value());
-        QCOMPARE(record->job, QLatin1Char('B'));
+        QCOMPARE(record->kind, JobKind::UpdateBackup);
         QCOMPARE(record->backupFolder, chosen + QStringLiteral("/Velquist_BAK"));
     }
 
@@ -551,7 +551,7 @@ private slots:
             << QStringLiteral("Velquist") << int(MessageIcon::Question);
         QTest::newRow("inside the data folder")
             << QStringLiteral("inside")
-            << BackupJob::OverlapText(QLatin1Char('R'), QStringLiteral("%1"), QStringLiteral("%2"))
+            << BackupJob::OverlapText(JobKind::Restore, QStringLiteral("%1"), QStringLiteral("%2"))
             << QStringLiteral("Velquist") << error;
         QTest::newRow("one byte smaller")
             << QStringLiteral("smaller") << trap << QStringLiteral("Velquist") << error;

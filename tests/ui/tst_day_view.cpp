@@ -93,7 +93,7 @@ private slots:
         MainWindowFixture fixture(today);
         fixture.insert(QStringLiteral("2026/12/15"), QStringLiteral("昨日の題"),
                        QStringLiteral("一行目\r\n二行目"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         if (day != today)
             pick(&window, day);
 
@@ -122,7 +122,7 @@ private slots:
         MainWindowFixture fixture(today);
         fixture.insert(QStringLiteral("2026/12/15"), QStringLiteral("題"),
                        QStringLiteral("一行目\r\n二行目\u00a0終"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         pick(&window, today.addDays(-1));
 
         auto* body = FindControl<CMyEditDiaryBody>(&window, MainId::Body);
@@ -141,7 +141,7 @@ private slots:
     void eraYearIsThatOfTheFirstOfJanuary()
     {
         MainWindowFixture fixture(QDate(2020, 3, 1));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         pick(&window, QDate(2019, 12, 31)); // Reiwa since May, but 1 January was Heisei 31
         QCOMPARE(window.dayHeader(), QStringLiteral("過去 2019(平成31年) 12月31日(火)"));
     }
@@ -157,7 +157,7 @@ private slots:
     {
         QFETCH(int, answer);
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         const QDate past(2026, 12, 10);
         pick(&window, past);
 
@@ -186,12 +186,12 @@ private slots:
             QCOMPARE(window.day().dateId(), QStringLiteral("2026/12/10"));
             QCOMPARE(title->text(), QStringLiteral("散歩"));
             QVERIFY(save->isEnabled());
-            QCOMPARE(fixture.stored(QStringLiteral("2026/12/10")).loadState, LoadStateNoRow);
+            QCOMPARE(fixture.stored(QStringLiteral("2026/12/10")).loadState, DayLoad::NoRow);
             break;
         case MessageAnswer::No:
             QCOMPARE(window.day().dateId(), QStringLiteral("2026/12/12"));
             QCOMPARE(title->text(), QString());
-            QCOMPARE(fixture.stored(QStringLiteral("2026/12/10")).loadState, LoadStateNoRow);
+            QCOMPARE(fixture.stored(QStringLiteral("2026/12/10")).loadState, DayLoad::NoRow);
             QCOMPARE(fixture.messages.shown().size(), 1);
             break;
         default:
@@ -206,7 +206,7 @@ private slots:
     void goToDayAsksAndIgnoresMalformedDates()
     {
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         window.GoToDay(QStringLiteral("2026/12"));
         window.GoToDay(QStringLiteral("2026/12/01/02"));
         window.GoToDay(QStringLiteral("2026/13/40"));
@@ -229,13 +229,13 @@ private slots:
     void saveButtonAndF12()
     {
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         auto* body = FindControl<CMyEditDiaryBody>(&window, MainId::Body);
         auto* save = FindControl<QPushButton>(&window, MainId::Save);
 
         QTest::keyClick(body, Qt::Key_F12);
         QVERIFY(fixture.messages.shown().isEmpty());
-        QCOMPARE(fixture.stored(QStringLiteral("2026/12/16")).loadState, LoadStateNoRow);
+        QCOMPARE(fixture.stored(QStringLiteral("2026/12/16")).loadState, DayLoad::NoRow);
 
         QTest::keyClicks(body, QStringLiteral("a"));
         QTest::keyClick(body, Qt::Key_Return);
@@ -274,7 +274,7 @@ private slots:
         MainWindowFixture fixture(today);
         fixture.insert(QStringLiteral("2026/12/16"), QStringLiteral("題"),
                        QStringLiteral("前\t後"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         auto* body = FindControl<CMyEditDiaryBody>(&window, MainId::Body);
         QCOMPARE(body->toPlainText(), QStringLiteral("前\t後")); // a stored tab is shown
 
@@ -309,7 +309,7 @@ private slots:
             QDir::cleanPath(fixture.home.documents() + QStringLiteral("/../share/safety"));
         SetAppSafetyRoot(root);
         const auto noCopiesAfterwards = qScopeGuard([] { SetAppSafetyRoot(QString()); });
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         auto* save = FindControl<QPushButton>(&window, MainId::Save);
         auto* title = FindControl<QLineEdit>(&window, MainId::Title);
 
@@ -356,7 +356,7 @@ private slots:
         MainWindowFixture fixture(today);
         if (hadRow)
             fixture.insert(QStringLiteral("2026/12/16"), QStringLiteral("old"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         dropTable();
 
         auto* title = FindControl<QLineEdit>(&window, MainId::Title);
@@ -393,7 +393,7 @@ private slots:
         QFETCH(QString, how);
         QFETCH(int, result);
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         window.resize(1000, window.height());
         const auto close = [&] {
             if (how == QStringLiteral("button"))
@@ -429,7 +429,7 @@ private slots:
         // A folder where the settings file goes.
         QVERIFY(QFile::remove(AppProfile().path()));
         QVERIFY(QDir().mkpath(AppProfile().path()));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         QTest::mouseClick(FindControl<QPushButton>(&window, MainId::Close), Qt::LeftButton);
         QVERIFY(!window.isVisible());
         QCOMPARE(fixture.messages.shown().size(), 1);
@@ -440,7 +440,7 @@ private slots:
     void keys()
     {
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         auto* title = FindControl<QLineEdit>(&window, MainId::Title);
         auto* editRadio = FindControl<QRadioButton>(&window, MainId::EditRadio);
         auto* readOnlyRadio = FindControl<QRadioButton>(&window, MainId::ReadOnlyRadio);
@@ -480,7 +480,7 @@ private slots:
     void radioPressSwitchesAllFields()
     {
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         QTest::mouseClick(FindControl<QRadioButton>(&window, MainId::ReadOnlyRadio),
                           Qt::LeftButton);
         for (int id : fieldIds)
@@ -498,7 +498,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         fixture.insert(QStringLiteral("2026/12/16"), QStringLiteral("題名"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         auto* weather = FindControl<CMyEditDiary>(&window, MainId::Weather);
         auto* free = FindControl<CMyEditDiary>(&window, MainId::Free);
         auto* title = FindControl<CMyEditDiary>(&window, MainId::Title);
@@ -539,7 +539,7 @@ private slots:
     void missingDatabaseIsNeverMade()
     {
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         QVERIFY(QFile::remove(fixture.databasePath()));
         pick(&window, today.addDays(1));
         QCOMPARE(GetPathKind(fixture.databasePath()), 0);
@@ -555,7 +555,7 @@ private slots:
     void retryThatFailsAgainStaysReadOnly()
     {
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         QVERIFY(QFile::remove(fixture.databasePath()));
         pick(&window, today.addDays(1));
         QTest::mouseClick(FindControl<QRadioButton>(&window, MainId::EditRadio), Qt::LeftButton);
@@ -573,8 +573,8 @@ private slots:
         stored.dateId = QStringLiteral("2026/12/16");
         stored.title = QString(100000, u'題');
         stored.weather = QString(40000, u'晴');
-        QCOMPARE(InsertEntry(fixture.databasePath(), stored), LoadStateNoRow);
-        CVelquistDlgEX& window = fixture.open();
+        QVERIFY(InsertEntry(fixture.databasePath(), stored).ok);
+        CVelquistDlg& window = fixture.open();
         QCOMPARE(FindControl<QLineEdit>(&window, MainId::Title)->text().size(), 100000);
 
         QTest::keyClicks(FindControl<QLineEdit>(&window, MainId::Feel), QStringLiteral("x"));
@@ -591,7 +591,7 @@ private slots:
     void unsavedTextIsKeptAfterAPause()
     {
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         const QString copy = AppDataFolder().recoveryFile();
         commit(FindControl<QLineEdit>(&window, MainId::Weather), QStringLiteral("雪"));
         auto* body = FindControl<CMyEditDiaryBody>(&window, MainId::Body);
@@ -646,7 +646,7 @@ private slots:
         const QString copy = AppDataFolder().recoveryFile();
         QVERIFY(SaveRecoveryCopy(copy, kept, nullptr));
         fixture.messages.answerNext(MessageAnswer(answer));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         QCOMPARE(fixture.messages.shown().size(), 1);
         const MessageRequest question = fixture.messages.shown().first();

@@ -169,7 +169,7 @@ private slots:
         insertAll(fixture.databasePath(), rows);
         const auto before = snapshot(fixture.databasePath());
         QCOMPARE(before.size(), count);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         auto* title = FindControl<QLineEdit>(&window, MainId::Title);
 
         for (int i = 0; i < count; ++i) {

@@ -86,7 +86,7 @@ private slots:
         QFETCH(int, year);
         QFETCH(int, month);
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         calendarOf(&window)->setCurrentPage(year, month);
         const QDate first = DiaryCalendar::firstVisibleDay(year, month, Qt::Sunday);
         const QDate last = first.addDays(DiaryCalendar::VisibleDays - 1);
@@ -114,7 +114,7 @@ private slots:
         attach(QDate(2026, 9, 22), QStringLiteral("地図.png"));
         attach(QDate(2026, 9, 11), QStringLiteral(".hidden"));
         QVERIFY(QDir().mkpath(AppDataFolder().item(QStringLiteral("2026_09_12"))));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         DiaryCalendar* calendar = calendarOf(&window);
 
         // Entries in bold, in the month and in the visible days around it.
@@ -167,7 +167,7 @@ private slots:
         MainWindowFixture fixture(today);
         fixture.insert(QStringLiteral("2026/11/03"), QStringLiteral("文化祭"));
         fixture.insert(QStringLiteral("2025/01/05"), QStringLiteral("書き初め"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         DiaryCalendar* calendar = calendarOf(&window);
 
         window.ShowDay(QDate(2026, 11, 20));
@@ -191,7 +191,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         fixture.insert(QStringLiteral("2026/09/17"), QStringLiteral("明日の予定"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         DiaryCalendar* calendar = calendarOf(&window);
         QVERIFY(calendar->isScheduled(QDate(2026, 9, 17)));
 
@@ -204,7 +204,7 @@ private slots:
     void aSaveMarksTheDayAtOnce()
     {
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         DiaryCalendar* calendar = calendarOf(&window);
         const QDate tomorrow = today.addDays(1);
         window.ShowDay(tomorrow);
@@ -225,7 +225,7 @@ private slots:
             QFile file(chosen);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         DiaryCalendar* calendar = calendarOf(&window);
         QVERIFY(!calendar->isAttached(today));
 
@@ -249,7 +249,7 @@ private slots:
             QFile file(first);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         choosers.nextFiles.append({first, fixture.home.documents() + QStringLiteral("/gone")});
         fixture.messages.answerNext(MessageAnswer::Yes);
         QTest::mouseClick(FindControl<QPushButton>(&window, MainId::SaveFiles), Qt::LeftButton);
@@ -261,7 +261,7 @@ private slots:
     void marksAreReadAgainAfterTheSettingsDialog()
     {
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         DiaryCalendar* calendar = calendarOf(&window);
         fixture.insert(QStringLiteral("2026/09/10"), QStringLiteral("復元された日"));
         attach(QDate(2026, 9, 10), QStringLiteral("復元.jpg"));
@@ -290,7 +290,7 @@ private slots:
         QFETCH(QDate, day);
         QFETCH(QString, header);
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         window.ShowDay(day);
         QCOMPARE(window.dayHeader(), header);
     }
@@ -300,7 +300,7 @@ private slots:
     void aLongHeaderStaysLeftOfTheWeatherLabel()
     {
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         window.ShowDay(QDate(2026, 11, 23));
         QCOMPARE(window.dayHeader(),
                  QStringLiteral("未来 2026(令和8年) 11月23日(月) 勤労感謝の日"));
@@ -340,7 +340,7 @@ private slots:
         fixture.insert(QStringLiteral("2026/09/02"), QString()); // emptied: no written day
         fixture.insert(QStringLiteral("2025/12/31"), QStringLiteral("前年"),
                        QStringLiteral("数えない"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         DiaryCalendar* calendar = calendarOf(&window);
         auto* header = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
         QVERIFY(header);
@@ -367,7 +367,7 @@ private slots:
     void monthArrowsAreDrawnOnes()
     {
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         DiaryCalendar* calendar = calendarOf(&window);
         const QColor text = calendar->palette().color(QPalette::Active, QPalette::HighlightedText);
         const auto picture = [&](const char16_t* name, QIcon::Mode mode) {
@@ -403,7 +403,7 @@ private slots:
         MainWindowFixture fixture(today);
         fixture.insert(QStringLiteral("2026/09/15"), QStringLiteral("昨日"),
                        QStringLiteral("一行目\r\n二行目👍🏽"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         QTRY_COMPARE(countShown(&window), QStringLiteral("文字数：0"));
 
         auto* body = FindControl<CMyEditDiaryBody>(&window, MainId::Body);

@@ -31,7 +31,7 @@ QString s(const char16_t* text)
 using Spans = QList<TextSpan>;
 
 // Searches `phrase` in the fields whose boxes `ticked` leaves on (title and body by default).
-void searchWords(CVelquistDlgEX& window, const QString& phrase,
+void searchWords(CVelquistDlg& window, const QString& phrase,
                  std::function<void(QWidget*)> ticked = {})
 {
     OnNextModalDialog([&](QWidget* dialog) {
@@ -46,7 +46,7 @@ void searchWords(CVelquistDlgEX& window, const QString& phrase,
 }
 
 // Enter on the list's row `row`, as a user opens it.
-void openRow(CVelquistDlgEX& window, int row)
+void openRow(CVelquistDlg& window, int row)
 {
     QTreeView* view = ResultView(&window);
     view->selectionModel()->select(view->model()->index(row, 0),
@@ -105,7 +105,7 @@ private slots:
             StoredBytes(fixture.databasePath(), shownDay, QStringLiteral("Title"));
         const std::optional<QByteArray> storedBody =
             StoredBytes(fixture.databasePath(), shownDay, QStringLiteral("Diary"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         searchWords(window, s(u"kyoto　旅行"));
         QCOMPARE(ResultColumn(&window, 1), QStringList{shownDay});
 
@@ -154,7 +154,7 @@ private slots:
         MainWindowFixture fixture(today);
         fixture.insert(s(u"2024/05/01"), s(u"旅行の初日"), s(u"旅行へ"));
         fixture.insert(s(u"2024/05/02"), s(u"旅行の二日目"), s(u"また旅行"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         searchWords(window, s(u"旅行"));
         openRow(window, 0);
         QCOMPARE(window.day().dateId(), s(u"2024/05/02"));
@@ -177,7 +177,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         fixture.insert(s(u"2024/05/01"), s(u"旅行"), s(u"旅行"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         // Title only: the body was not searched.
         searchWords(window, s(u"旅行"), [](QWidget* dialog) {

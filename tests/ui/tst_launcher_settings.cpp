@@ -75,7 +75,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         ScriptedChoosers choosers;
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         QCOMPARE(items(&window), QStringList(5, QString()));
         QCOMPARE(FindControl<QComboBox>(&window, MainId::Launcher)->currentIndex(), 0);
@@ -119,7 +119,7 @@ private slots:
         touch(fixture.home.documents() + QStringLiteral("/旅行/予定 表.txt"));
         const QString path = fixture.home.documents() + QLatin1Char('/') + stored;
         fixture.writeSetting(section, QStringLiteral("app2"), path);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         QCOMPARE(items(&window), (QStringList{QString(), item, QString(), QString(), QString()}));
         launch(&window, 1);
@@ -149,7 +149,7 @@ private slots:
         touch(first);
         touch(second);
         fixture.writeSetting(section, QStringLiteral("app1"), first);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         editByHand("[SETUP]\nyear=2020\napp1=" + second.toUtf8() + "\n");
         launch(&window, 0);
@@ -174,7 +174,7 @@ private slots:
         const QString third = fixture.home.documents() + QStringLiteral("/三番目.txt");
         fixture.writeSetting(section, QStringLiteral("year"), QStringLiteral("2020"));
         fixture.writeSetting(section, QStringLiteral("app1"), first);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         auto* list = FindControl<QComboBox>(&window, MainId::Launcher);
         list->setCurrentIndex(3);
         auto* body = FindControl<QPlainTextEdit>(&window, MainId::Body);
@@ -211,7 +211,7 @@ private slots:
     void helpTellsTheVersionAndTheDataFolder()
     {
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         QTest::mouseClick(FindControl<QPushButton>(&window, MainId::Help), Qt::LeftButton);
 
         QCOMPARE(fixture.messages.shown().size(), 1);

@@ -54,7 +54,7 @@ private slots:
     void controlsFollowTheTemplate()
     {
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         QCOMPARE(window.windowTitle(), QStringLiteral("Velquist"));
         QVERIFY(!window.windowIcon().isNull());
         QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -91,7 +91,7 @@ private slots:
                              QStringLiteral("255"));
         fixture.writeSetting(QStringLiteral("FONT"), QStringLiteral("color"),
                              QStringLiteral("16744576"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         const QFont body = FindControl<QPlainTextEdit>(&window, MainId::Body)->font();
         QCOMPARE(body.pixelSize(), pixelsOf(14, &window));
@@ -138,7 +138,7 @@ private slots:
         MainWindowFixture fixture(today);
         if (!stored.isNull())
             fixture.writeSetting(QStringLiteral("BODY"), QStringLiteral("year_count"), stored);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         auto* box = FindControl<QComboBox>(&window, MainId::YearsPastBox);
         QCOMPARE(box->count(), 7);
         QCOMPARE(box->itemText(6), QStringLiteral("全"));
@@ -161,7 +161,7 @@ private slots:
         if (bodyWidth)
             fixture.writeSetting(QStringLiteral("BODY"), QStringLiteral("body_width"),
                                  QString::number(bodyWidth));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         const QSize designed = DialogBuilder(MainWindowTemplate)
                                    .units()
@@ -198,7 +198,7 @@ private slots:
     void resizingMovesTheBottomRow()
     {
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         const int bodyMargin = window.width() - placeOf(&window, MainId::Body).right();
         const int freeFromRight = window.width() - placeOf(&window, MainId::Free).left();
         const int bodyHeight = placeOf(&window, MainId::Body).height();
@@ -249,7 +249,7 @@ private slots:
     void headerBandOnlyGrows()
     {
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         window.ShowDay(QDate(2026, 12, 25));
         const QImage longer = window.grab().toImage();
         const int longWidth = window.fontMetrics().horizontalAdvance(window.dayHeader());
@@ -271,7 +271,7 @@ private slots:
     void minimiseButtonMinimises()
     {
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         QTest::mouseClick(FindControl<QPushButton>(&window, MainId::Minimise), Qt::LeftButton);
         QVERIFY(window.isMinimized());
     }

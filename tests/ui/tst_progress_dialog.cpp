@@ -60,7 +60,7 @@ private slots:
 
     void builtFromItsTemplate()
     {
-        CDlgProgressBackUp dialog(nullptr, m_data, m_backup, QLatin1Char('D'));
+        CDlgProgressBackUp dialog(nullptr, m_data, m_backup, JobKind::NewBackup);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("処理中"));
         QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(!(dialog.windowFlags() & Qt::WindowSystemMenuHint));
@@ -84,7 +84,7 @@ private slots:
     void runsTheJobAndEndsItself()
     {
         FixedClock clock(QDate(2024, 6, 1));
-        CDlgProgressBackUp dialog(nullptr, m_data, m_backup, QLatin1Char('D'));
+        CDlgProgressBackUp dialog(nullptr, m_data, m_backup, JobKind::NewBackup);
         QCOMPARE(dialog.exec(), 0);
         QCOMPARE(dialog.result(), QStringLiteral("新規生成いたしました。"));
         QCOMPARE(dialog.completed(), 1);
@@ -98,7 +98,7 @@ private slots:
     {
         FixedClock clock(QDate(2024, 6, 1));
         WriteFile(m_backup + QStringLiteral("/stray.txt"), "s");
-        CDlgProgressBackUp dialog(nullptr, m_data, m_backup, QLatin1Char('B'));
+        CDlgProgressBackUp dialog(nullptr, m_data, m_backup, JobKind::UpdateBackup);
         auto* bar = FindControl<QProgressBar>(&dialog, ProgressId::Bar);
         bool tried = false;
         // Runs on this thread while the worker waits for its report to be shown: the job is
@@ -139,12 +139,12 @@ private slots:
         for (int file = 0; file < 1500; ++file)
             WriteFile(data + QStringLiteral("/2024_01_01/%1.txt").arg(file), "x");
         const QString backup = m_dir.filePath(QStringLiteral("many/Velquist_BAK"));
-        CDlgProgressBackUp dialog(nullptr, data, backup, QLatin1Char('D'));
+        CDlgProgressBackUp dialog(nullptr, data, backup, JobKind::NewBackup);
         QCOMPARE(dialog.exec(), 0);
         QCOMPARE(dialog.completed(), 1);
         WriteFile(data + QStringLiteral("/2024_01_01/new.txt"), "n");
 
-        CDlgProgressBackUp update(nullptr, data, backup, QLatin1Char('B'));
+        CDlgProgressBackUp update(nullptr, data, backup, JobKind::UpdateBackup);
         auto* bar = FindControl<QProgressBar>(&update, ProgressId::Bar);
         auto* status = FindControl<QLabel>(&update, ProgressId::Status);
         int lastPercent = -1;
@@ -196,7 +196,7 @@ private slots:
         const QString backup = m_dir.filePath(QStringLiteral("session/Velquist_BAK"));
         {
             FixedClock clock(QDate(2024, 6, 1));
-            CDlgProgressBackUp create(nullptr, m_data, backup, QLatin1Char('D'));
+            CDlgProgressBackUp create(nullptr, m_data, backup, JobKind::NewBackup);
             QCOMPARE(create.exec(), 0);
         }
         QProcess child;

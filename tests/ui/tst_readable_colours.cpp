@@ -176,7 +176,7 @@ private slots:
         // Days to come with a title: a holiday, a Saturday, a Sunday and a weekday.
         for (const char* day : {"2026/11/03", "2026/11/07", "2026/11/08", "2026/11/10"})
             fixture.insert(QLatin1String(day), QStringLiteral("予定"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         auto* calendar = FindControl<DiaryCalendar>(&window, MainId::Calendar);
         QVERIFY(calendar->isScheduled(QDate(2026, 11, 3)));
         checkTextsOnWindow(check, &window);
@@ -208,7 +208,7 @@ private slots:
 
         CDlgProgressBackUp progress(nullptr, AppDataFolder().path(),
                                     fixture.home.documents() + QStringLiteral("/backup"),
-                                    QLatin1Char('B'));
+                                    JobKind::UpdateBackup);
         checkTextsOnWindow(check, &progress);
 
         QVERIFY2(check.failures().isEmpty(), qPrintable(report(check)));
@@ -221,7 +221,7 @@ private slots:
         MainWindowFixture fixture(today);
         for (const char* day : {"2026/11/03", "2026/11/07", "2026/11/10"})
             fixture.insert(QLatin1String(day), QStringLiteral("予定"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         QApplication::setPalette(darkPalette());
         QCoreApplication::processEvents(); // the new palette reaches the widgets by events
         ContrastCheck check;
@@ -236,7 +236,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         fixture.insert(QStringLiteral("2026/11/10"), QStringLiteral("予定"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         const auto colour = [&](int id, QPalette::ColorRole role) {
             return FindControl<QWidget>(&window, id)->palette().color(role);
         };

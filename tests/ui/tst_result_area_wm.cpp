@@ -6,11 +6,37 @@
 #include "ui/JapaneseFonts.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 
 namespace {
 
 const QDate today(2026, 12, 16);
+
+// Tells when the window has had no resize for a while. Asked for two sizes in quick
+// succession, the window manager may answer the first after the second, and the window
+// bounces through the old size; the next click waits until the answers are all in.
+class ResizeQuiet : public QObject
+{
+public:
+    explicit ResizeQuiet(QWidget* window)
+    {
+        window->installEventFilter(this);
+        m_sinceResize.start();
+    }
+    bool settled() const { return m_sinceResize.elapsed() >= 300; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_sinceResize.restart();
+        return false;
+    }
+
+private:
+    QElapsedTimer m_sinceResize;
+};
 
 } // namespace
 
@@ -28,21 +54,24 @@ private slots:
     void showingAndHidingKeepsTheCollapsedSize()
     {
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // The window manager has framed the window once the frame is wider than the client.
         QTRY_VERIFY_WITH_TIMEOUT(window.frameGeometry().height() > window.height(), 30000);
         // ...and the window has then fitted its outer size to the frame.
         QTRY_COMPARE(window.frameGeometry().height(), std::max(window.collapsedHeight(), 450));
         const QSize collapsed = window.frameGeometry().size();
+        const ResizeQuiet quiet(&window);
 
         auto* yearsPast = FindControl<QPushButton>(&window, MainId::YearsPastButton);
         auto* toggle = FindControl<QPushButton>(&window, MainId::ToggleResults);
         for (int round = 0; round < 3; ++round) {
+            QTRY_VERIFY(quiet.settled());
             QTest::mouseClick(round == 0 ? yearsPast : toggle, Qt::LeftButton);
             QVERIFY(window.resultAreaShown());
             QTRY_COMPARE(window.frameGeometry().size(),
                          QSize(collapsed.width(), window.collapsedHeight() + 206));
+            QTRY_VERIFY(quiet.settled());
             QTest::mouseClick(toggle, Qt::LeftButton);
             QVERIFY(!window.resultAreaShown());
             QTRY_COMPARE(window.frameGeometry().size(), collapsed);

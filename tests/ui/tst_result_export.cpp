@@ -86,7 +86,7 @@ class ResultExportTest : public QObject
 private:
     std::unique_ptr<MainWindowFixture> m_fixture;
     std::unique_ptr<ScriptedChoosers> m_choosers;
-    CVelquistDlgEX* m_window = nullptr;
+    CVelquistDlg* m_window = nullptr;
 
     QString documents() const { return m_fixture->home.documents(); }
 

@@ -130,7 +130,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         fixture.insert(s(u"2025/12/16"), s(u"一年前"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         QTreeView* view = ResultView(&window);
         QVERIFY(view->isHidden());
         QCOMPARE(view->model()->columnCount(), 7);
@@ -172,7 +172,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         fixture.insert(s(u"2025/12/16"), s(u"一年前"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         yearsPast(&window, s(u"3"));
         QTreeView* view = ResultView(&window);
         QVERIFY(view->isVisible());
@@ -203,7 +203,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         fixture.insert(s(u"2025/12/16"), s(u"一年前"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         yearsPast(&window, s(u"3"));
         auto* view = static_cast<ResultListView*>(ResultView(&window));
         const int narrow = view->columnWidth(0);
@@ -228,7 +228,7 @@ private slots:
     void toggleGrowsAndShrinksTheWindow()
     {
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         const QRect work = window.screen()->availableGeometry();
         const int collapsed = window.collapsedHeight();
         const int left = window.frameGeometry().left();
@@ -278,7 +278,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         fixture.insert(s(u"2025/12/16"), s(u"一年前"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         yearsPast(&window, s(u"3"));
         auto* title = FindControl<QLineEdit>(&window, MainId::Title);
         QTest::keyClicks(title, s(u"draft"));
@@ -305,7 +305,7 @@ private slots:
         MainWindowFixture fixture(today);
         fixture.insert(s(u"2023/12/16"), s(u"三年前"));
         fixture.insert(s(u"2025/12/16"), s(u"一年前"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         yearsPast(&window, s(u"5"));
         QCOMPARE(ResultColumn(&window, 1), (QStringList{s(u"2025/12/16"), s(u"2023/12/16")}));
 
@@ -357,7 +357,7 @@ private slots:
                                        u"2020/02/29", u"2020/03/01", u"2021/02/28", u"2024/02/29",
                                        u"2024/03/01", u"2025/03/01", u"2026/03/01", u"2026/02/28"})
             fixture.insert(QString::fromUtf16(dateId), s(u"題"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         pick(&window, day);
         yearsPast(&window, count);
         QCOMPARE(ResultColumn(&window, 1), listed);
@@ -372,19 +372,19 @@ private slots:
     void yearsPastChoiceSurvivesARestart()
     {
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         yearsPast(&window, s(u"30"));
         QCOMPARE(AppProfile().getString(s(u"BODY"), s(u"year_count")), s(u"30"));
         window.close();
         fixture.window.reset();
-        CVelquistDlgEX& again = fixture.open();
+        CVelquistDlg& again = fixture.open();
         QCOMPARE(FindControl<QComboBox>(&again, MainId::YearsPastBox)->currentText(), s(u"30"));
     }
 
     void yearsPastWithoutADatabaseShowsNothing()
     {
         MainWindowFixture fixture(today);
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         QVERIFY(QFile::remove(MainWindowFixture::databasePath()));
         yearsPast(&window, s(u"3"));
         QCOMPARE(ResultRowCount(&window), 0);

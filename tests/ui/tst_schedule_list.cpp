@@ -53,7 +53,7 @@ private slots:
         fixture.insert(s(u"2026/12/18"), s(u"\u3000 "), s(u"本文だけ"));
         fixture.insert(s(u"2026/12/19"), QString(), s(u"本文だけ"));
         fixture.insert(s(u"2027/12/16"), s(u"一年後"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         const int collapsed = window.frameGeometry().height();
         QVERIFY(!ResultView(&window)->isVisible());
 
@@ -79,7 +79,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         fixture.insert(MakeDateId(today), s(u"今日"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         pressScheduleList(&window);
         QCOMPARE(listed(&window), QStringList());
@@ -92,7 +92,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         fixture.insert(s(u"2026/12/17"), s(u"歯医者"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         pressScheduleList(&window);
         QTreeView* view = ResultView(&window);
         QAbstractItemModel* rows = view->model();

@@ -119,9 +119,9 @@ void act(const QString& action, QWidget* shown)
 
 // Shows the main window as start-up does, without waiting for it to become active: the notice
 // takes the activation when it opens.
-CVelquistDlgEX& showMainWindow(MainWindowFixture& fixture)
+CVelquistDlg& showMainWindow(MainWindowFixture& fixture)
 {
-    fixture.window = std::make_unique<CVelquistDlgEX>();
+    fixture.window = std::make_unique<CVelquistDlg>(AppDataFolder(), AppSafetyRoot());
     fixture.window->show();
     return *fixture.window;
 }
@@ -331,7 +331,7 @@ private slots:
             QTest::mouseDClick(listOf(shown)->viewport(), Qt::LeftButton, {}, rowCentre(shown, 0));
             closeIfOpen(shown);
         });
-        CVelquistDlgEX& window = showMainWindow(fixture);
+        CVelquistDlg& window = showMainWindow(fixture);
         QTRY_VERIFY(windowWasUp);
         QTRY_COMPARE(window.day().dateId(), tomorrow);
         QCOMPARE(title, s(u"予定告知\u3000明日の予定"));
@@ -375,7 +375,7 @@ private slots:
             }
         });
         watch.start(10);
-        CVelquistDlgEX& window = showMainWindow(fixture);
+        CVelquistDlg& window = showMainWindow(fixture);
         QVERIFY(WaitForPostedWork(&window)); // the check posted at the first showing has run
         QCOMPARE(noticed, opens ? QStringList{s(u"予定告知\u3000明日の予定:")} : QStringList());
         QCOMPARE(window.day().dateId(), MakeDateId(today));

@@ -411,12 +411,12 @@ private slots:
         QVERIFY(m_messages->shown().isEmpty());
         const SearchRequest request = dialog.request();
         QCOMPARE(request.kind, SearchKind::Word);
-        QCOMPARE(request.wordMode, 3);
+        QCOMPARE(request.wordMode, WordMode::AnyWordWithFiles);
         QCOMPARE(request.words, (QStringList{s(u"旅行"), s(u"温泉"), s(u"旅行")}));
         QCOMPARE(request.wordYear, s(u"2024"));
         QCOMPARE(request.wordMonth, s(u"05"));
         QCOMPARE(request.fieldChecks, (FieldChecks{1, 1, 1, 0, 0}));
-        QCOMPARE(request.descending, 1);
+        QCOMPARE(request.descending, true);
 
         // The next dialog shows the same settings and the phrase on top of the history.
         CDlgSearch next;

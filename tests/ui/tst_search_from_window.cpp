@@ -28,7 +28,7 @@ QString s(const char16_t* text)
 class AreaAtMessage final : public MessagePresenter
 {
 public:
-    AreaAtMessage(const CVelquistDlgEX& window, ScriptedMessages& answers)
+    AreaAtMessage(const CVelquistDlg& window, ScriptedMessages& answers)
         : m_window(window), m_answers(answers)
     {
         InstallMessagePresenter(this);
@@ -44,12 +44,12 @@ public:
     QList<bool> shownAtMessage;
 
 private:
-    const CVelquistDlgEX& m_window;
+    const CVelquistDlg& m_window;
     ScriptedMessages& m_answers;
 };
 
 // Presses "検索" and lets `act` work the search dialog, which must close by then.
-void searchWith(CVelquistDlgEX& window, std::function<void(QWidget*)> act)
+void searchWith(CVelquistDlg& window, std::function<void(QWidget*)> act)
 {
     OnNextModalDialog([act = std::move(act)](QWidget* dialog) {
         act(dialog);
@@ -59,7 +59,7 @@ void searchWith(CVelquistDlgEX& window, std::function<void(QWidget*)> act)
     QTest::mouseClick(FindControl<QPushButton>(&window, MainId::Search), Qt::LeftButton);
 }
 
-void searchWords(CVelquistDlgEX& window, const QString& phrase, const QString& limit = s(u"100"))
+void searchWords(CVelquistDlg& window, const QString& phrase, const QString& limit = s(u"100"))
 {
     searchWith(window, [phrase, limit](QWidget* dialog) {
         FindControl<QComboBox>(dialog, SearchId::Phrase)->setEditText(phrase);
@@ -95,7 +95,7 @@ private slots:
         fixture.insert(s(u"2023/01/01"), s(u"初詣"), s(u"家族で旅行"));
         fixture.insert(s(u"2024/05/02"), s(u"家で休む"));
         fixture.insert(s(u"2024/05/01"), s(u"旅行の初日"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         AreaAtMessage watch(window, fixture.messages);
         QVERIFY(ResultView(&window)->isHidden());
 
@@ -127,7 +127,7 @@ private slots:
         MainWindowFixture fixture(today);
         for (int i = 0; i < 60; ++i)
             fixture.insert(MakeDateId(QDate(2025, 1, 1).addDays(i)), s(u"旅行"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         searchWords(window, s(u"旅行"), s(u"50"));
         QCOMPARE(ResultRowCount(&window), 50);
         QCOMPARE(ResultColumn(&window, 0).first(), s(u"50"));
@@ -140,7 +140,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         fixture.insert(s(u"2024/05/01"), s(u"旅行"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         const int collapsed = window.frameGeometry().height();
 
         // At first the area stays hidden.
@@ -168,7 +168,7 @@ private slots:
         MainWindowFixture fixture(today);
         fixture.insert(s(u"2024/05/01"), s(u"一"));
         fixture.insert(s(u"2025/06/02"), s(u"二"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         fixture.messages.answerNext(MessageAnswer::Yes);
         searchWith(window, [](QWidget* dialog) {
             QTest::mouseClick(FindControl<QPushButton>(dialog, SearchId::DateSearch),
@@ -185,12 +185,12 @@ private slots:
     {
         MainWindowFixture fixture(today);
         fixture.insert(s(u"2024/05/01"), s(u"旅行"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         searchWords(window, s(u"旅行"));
         QCOMPARE(ResultRowCount(&window), 1);
 
         SearchState state;
-        state.wordMode = 7; // a hand-edited or damaged state file
+        state.wordMode = static_cast<WordMode>(7); // a hand-edited or damaged state file
         QVERIFY(SaveSearchState(fixture.home.dataFolder().searchCheckFile(), state));
         searchWords(window, s(u"旅行"));
         QCOMPARE(lastMessage(fixture), s(u"ラジオボタン指定なしエラー"));
@@ -201,7 +201,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         fixture.insert(s(u"2024/05/01"), s(u"旅行"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         searchWords(window, s(u"旅行"));
         const int messages = fixture.messages.shown().size();
         searchWith(window, [](QWidget* dialog) {
@@ -215,7 +215,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         fixture.insert(s(u"2024/05/01"), s(u"旅行"));
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
         searchWords(window, s(u"旅行"));
         QCOMPARE(ResultRowCount(&window), 1);
 

@@ -113,7 +113,7 @@ private slots:
         MainWindowFixture fixture(today);
         ScriptedChoosers choosers;
         storeWindowsSettings();
-        CVelquistDlgEX& window = fixture.open();
+        CVelquistDlg& window = fixture.open();
 
         // Paths are shown as stored; nothing there on this system, so 起動 says so.
         const auto* launcher = FindControl<QComboBox>(&window, MainId::Launcher);

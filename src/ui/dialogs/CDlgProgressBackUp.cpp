@@ -90,8 +90,8 @@ private:
 };
 
 CDlgProgressBackUp::CDlgProgressBackUp(QWidget* parent, const QString& dataFolder,
-                                       const QString& backupFolder, QChar job)
-    : QDialog(parent), m_job(dataFolder, backupFolder, job)
+                                       const QString& backupFolder, JobKind kind)
+    : QDialog(parent), m_job(dataFolder, backupFolder, kind)
 {
     // A caption without a close box: the dialog ends only when its job is over.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

@@ -24,7 +24,7 @@ class CDlgProgressBackUp final : public QDialog
     Q_OBJECT
 public:
     CDlgProgressBackUp(QWidget* parent, const QString& dataFolder, const QString& backupFolder,
-                       QChar job);
+                       JobKind kind);
     ~CDlgProgressBackUp() override;
 
     int exec() override;

@@ -62,7 +62,7 @@ void tellNotSaved(const QString& what, const QString& path, const QString& error
                 ApplicationName(), MessageIcon::Exclamation);
 }
 
-QString noWordsMessage(int wordMode)
+QString noWordsMessage(WordMode wordMode)
 {
     static const char16_t* const headings[] = {
         u"[全ての語句を含む] から\n",
@@ -71,9 +71,10 @@ QString noWordsMessage(int wordMode)
         u"[いずれかの語句を含み、ファイルデータがある日記を抽出] から\n",
     };
     const QString noWords = QStringLiteral("検索語句がありません！");
-    if (wordMode < 0 || wordMode > 3)
+    const int mode = static_cast<int>(wordMode);
+    if (mode < 0 || mode > 3)
         return noWords; // no mode button is selected: there is no heading to give
-    return QString::fromUtf16(headings[wordMode]) + noWords;
+    return QString::fromUtf16(headings[mode]) + noWords;
 }
 
 // Checks the button at `index` of an exclusive group, or none when `index` is out of range.
@@ -207,8 +208,8 @@ void CDlgSearch::LoadPhraseHistory()
 
 void CDlgSearch::showState(const SearchState& state)
 {
-    checkIndex(m_wordModes, state.wordMode);
-    checkIndex(m_dateModes, state.dateMode);
+    checkIndex(m_wordModes, static_cast<int>(state.wordMode));
+    checkIndex(m_dateModes, static_cast<int>(state.dateMode));
     checkIndex(m_orders, state.order);
     for (int i = 0; i < SearchFieldCount; ++i)
         m_fieldChecks[i]->setChecked(state.fieldChecks[i] == 1);
@@ -221,8 +222,8 @@ void CDlgSearch::showState(const SearchState& state)
 SearchState CDlgSearch::readState() const
 {
     SearchState state;
-    state.wordMode = checkedIndex(m_wordModes);
-    state.dateMode = checkedIndex(m_dateModes);
+    state.wordMode = static_cast<WordMode>(checkedIndex(m_wordModes));
+    state.dateMode = static_cast<DateMode>(checkedIndex(m_dateModes));
     state.order = checkedIndex(m_orders);
     for (int i = 0; i < SearchFieldCount; ++i)
         state.fieldChecks[i] = m_fieldChecks[i]->isChecked() ? 1 : 0;
@@ -265,7 +266,8 @@ bool CDlgSearch::ValidateSearch(SearchKind kind)
     m_request.dateDay = m_periods[4]->currentText();
     m_request.fieldChecks = state.fieldChecks;
     m_request.hitLimit = state.hitLimit;
-    m_request.descending = state.order;
+    // Any order but the first button's, none selected included, lists the newest first.
+    m_request.descending = state.order != 0;
     return kind == SearchKind::Word ? acceptWords(state) : acceptDate(state);
 }
 
@@ -297,9 +299,9 @@ bool CDlgSearch::acceptDate(const SearchState& state)
     if (state.selections[2] != 0 || state.selections[3] != 0 || state.selections[4] != 0)
         return true;
     switch (state.dateMode) {
-    case 0:
+    case DateMode::ByDate:
         return ask(QStringLiteral("全ての記録データを抽出します、\nよろしいですか？"));
-    case 1:
+    case DateMode::DaysWithFiles:
         return ask(
             QStringLiteral("ファイルデータがある日記を、全て抽出します、\nよろしいですか？"));
     default:

@@ -43,7 +43,7 @@ void CDlgSetIni::OnRestore()
     }
     // A folder inside the data folder, or one holding it, would copy the diary into itself.
     if (FoldersOverlap(chosenPath, dataPath)) {
-        ShowStop(BackupJob::OverlapText(QLatin1Char('R'), chosen, data.path()));
+        ShowStop(BackupJob::OverlapText(JobKind::Restore, chosen, data.path()));
         return;
     }
     const DataFolder backup = DataFolder::at(chosen);

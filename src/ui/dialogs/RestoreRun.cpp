@@ -70,7 +70,7 @@ void RunRestore(QWidget* parent, const QString& backupFolder, bool settingsToo)
     // the first run left it, still to be told.
     const bool resumed = ReadUnfinishedJob(record).has_value();
     QString error;
-    if (!RecordUnfinishedJob(record, {QLatin1Char('R'), data.path(), backupFolder, settingsToo},
+    if (!RecordUnfinishedJob(record, {JobKind::Restore, data.path(), backupFolder, settingsToo},
                              &error)) {
         ShowStop(QStringLiteral("復元の記録を書き込めませんでした、\n復元処理を中止します！\n"
                                 "%1\n%2")
@@ -95,7 +95,7 @@ void RunRestore(QWidget* parent, const QString& backupFolder, bool settingsToo)
         return;
     }
 
-    CDlgProgressBackUp progress(parent, data.path(), backupFolder, QLatin1Char('R'));
+    CDlgProgressBackUp progress(parent, data.path(), backupFolder, JobKind::Restore);
     progress.exec();
     const bool finished = progress.completed() == 1;
     if (finished)

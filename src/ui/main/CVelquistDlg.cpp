@@ -1,26 +1,31 @@
 #include "ui/main/CVelquistDlg.h"
 
-#include "common/AppFiles.h"
 #include "common/Clock.h"
+#include "common/Dates.h"
 #include "common/Settings.h"
-#include "files/SafetyCopies.h"
+#include "common/TextFields.h"
 #include "res/AppIcon.h"
-#include "res/Bitmap2069.h"
 #include "res/Template102.h"
 #include "ui/DialogBuilder.h"
 #include "ui/ReadableColours.h"
+#include "ui/dialogs/CDlgSetIni.h"
 #include "ui/dialogs/CMyEditDiary.h"
 #include "ui/dialogs/CMyEditDiaryBody.h"
 #include "ui/dialogs/CSXButton.h"
-#include "ui/main/BodyCharacterCount.h"
-#include "ui/main/DayFields.h"
+#include "ui/main/AttachmentButtons.h"
+#include "ui/main/BackupCommand.h"
+#include "ui/main/DayListings.h"
+#include "ui/main/DayView.h"
 #include "ui/main/DiaryCalendar.h"
 #include "ui/main/Launcher.h"
 #include "ui/main/MainPlacement.h"
+#include "ui/main/ResultArea.h"
 #include "ui/main/ResultListView.h"
+#include "ui/main/SearchCommand.h"
+#include "ui/main/StartupChecks.h"
 
 #include <QApplication>
-#include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -28,6 +33,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -40,7 +46,9 @@ constexpr int FrameWaitStepMs = 20;
 
 } // namespace
 
-CVelquistDlg::CVelquistDlg(QWidget* parent) : QDialog(parent), m_day(AppDataFolder().databaseFile())
+CVelquistDlg::CVelquistDlg(const DataFolder& dataFolder, const QString& safetyRoot, QWidget* parent)
+    : QDialog(parent), m_dataFolder(dataFolder), m_profile(dataFolder.settingsFile()),
+      m_safetyRoot(safetyRoot)
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -48,12 +56,20 @@ CVelquistDlg::CVelquistDlg(QWidget* parent) : QDialog(parent), m_day(AppDataFold
     // Month and weekday names in Japanese whatever the system's language is.
     setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     buildControls();
+    m_dayView = std::make_unique<DayView>(*this, m_colours);
     setWindowIcon(ApplicationIcon());
-    ApplyColours(ReadMainColours()); // the fields start in the default colours
+    applyColours(ReadMainColours(m_profile)); // the fields start in the default colours
     applyLook();
-    FillLauncherList(m_launcher);
-    m_yearsPastButton->setPicture(Bitmap2069Image(), 11, 12);
-    fillYearsPastBox();
+    m_launcher = std::make_unique<Launcher>(*this);
+    m_listings = std::make_unique<DayListings>(*this);
+    m_attachments = std::make_unique<AttachmentButtons>(*this);
+    m_resultArea = std::make_unique<ResultArea>(*this);
+    m_search = std::make_unique<SearchCommand>(*this);
+    m_backup = std::make_unique<BackupCommand>(*this);
+    m_startupChecks = std::make_unique<StartupChecks>(*this);
+    connect(m_dayView.get(), &DayView::saved, m_calendar, &DiaryCalendar::diaryChanged);
+    connect(m_attachments.get(), &AttachmentButtons::counted, m_calendar,
+            &DiaryCalendar::setAttached);
     create(); // a window of the platform's own, whose first exposure tells its frame
     m_designedClient = size();
     m_layout.measure(this);
@@ -68,13 +84,15 @@ CVelquistDlg::CVelquistDlg(QWidget* parent) : QDialog(parent), m_day(AppDataFold
     // F12, Enter and the arrows wherever the focus is, and the window's first exposure.
     qApp->installEventFilter(this);
 
-    m_recoveryTimer.setSingleShot(true);
-    m_recoveryTimer.setInterval(RecoveryDelayMs);
-    connect(&m_recoveryTimer, &QTimer::timeout, this, &CVelquistDlg::KeepUnsavedText);
-    // Once the window runs, so that the question comes up over it.
-    QMetaObject::invokeMethod(this, &CVelquistDlg::offerRecoveredDay, Qt::QueuedConnection);
-    if (!AppSafetyRoot().isEmpty())
-        m_safetyCopies = std::make_unique<SafetyCopies>(AppDataFolder(), AppSafetyRoot());
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this, &CVelquistDlg::onCalendarChanged);
+    connect(FindControl<QPushButton>(this, MainId::Close), &QPushButton::clicked, this,
+            &CVelquistDlg::onClose);
+    connect(FindControl<QPushButton>(this, MainId::Settings), &QPushButton::clicked, this,
+            &CVelquistDlg::onSettings);
+    connect(FindControl<QPushButton>(this, MainId::Help), &QPushButton::clicked, this,
+            &CVelquistDlg::onHelp);
+    connect(FindControl<QPushButton>(this, MainId::Minimise), &QPushButton::clicked, this,
+            &QWidget::showMinimized);
 }
 
 CVelquistDlg::~CVelquistDlg()
@@ -85,7 +103,7 @@ CVelquistDlg::~CVelquistDlg()
 void CVelquistDlg::buildControls()
 {
     DialogBuilder builder(MainWindowTemplate);
-    builder.build(this, [](const ControlTemplate& control, QWidget* parent) -> QWidget* {
+    builder.build(this, [this](const ControlTemplate& control, QWidget* parent) -> QWidget* {
         switch (control.id) {
         case MainId::Weather:
         case MainId::Title:
@@ -98,7 +116,7 @@ void CVelquistDlg::buildControls()
         case MainId::YearsPastButton:
             return new CSXButton(parent);
         case MainId::Calendar:
-            return new DiaryCalendar(parent);
+            return new DiaryCalendar(m_dataFolder, parent);
         case MainId::ResultList:
             return new ResultListView(parent);
         default:
@@ -106,62 +124,25 @@ void CVelquistDlg::buildControls()
         }
     });
     m_calendar = FindControl<DiaryCalendar>(this, MainId::Calendar);
-    m_save = FindControl<QPushButton>(this, MainId::Save);
-    m_editRadio = FindControl<QRadioButton>(this, MainId::EditRadio);
-    m_readOnlyRadio = FindControl<QRadioButton>(this, MainId::ReadOnlyRadio);
-    m_yearsPastButton = FindControl<CSXButton>(this, MainId::YearsPastButton);
-    m_launcher = FindControl<QComboBox>(this, MainId::Launcher);
-    m_openFiles = FindControl<QPushButton>(this, MainId::OpenFiles);
-    m_results = FindControl<ResultListView>(this, MainId::ResultList);
-    m_fields = std::make_unique<DayFields>(this, m_colours);
-    // What the user types goes to the day's editing at once.
-    for (DayField field : AllDayFields) {
-        QWidget* widget = m_fields->widget(field);
-        const auto edited = [this, field] { fieldEdited(field); };
-        if (auto* line = qobject_cast<CMyEditDiary*>(widget))
-            connect(line, &CMyEditDiary::changedByUser, this, edited);
-        else
-            connect(qobject_cast<CMyEditDiaryBody*>(widget), &CMyEditDiaryBody::changedByUser, this,
-                    edited);
-    }
-    new BodyCharacterCount(m_fields->body(), FindControl<QLabel>(this, MainId::CharacterCount),
-                           this);
-
-    connect(m_editRadio, &QAbstractButton::pressed, this,
-            [this] { setEditMode(EditMode::Editable); });
-    // A day that could not be read is read again before it may be edited.
-    connect(m_editRadio, &QAbstractButton::clicked, this, [this] {
-        if (!m_day.wasRead())
-            retryReadingDay();
-    });
-    connect(m_readOnlyRadio, &QAbstractButton::pressed, this,
-            [this] { setEditMode(EditMode::ReadOnly); });
-    connect(FindControl<QPushButton>(this, MainId::Minimise), &QPushButton::clicked, this,
-            &QWidget::showMinimized);
 }
 
 void CVelquistDlg::applyLook()
 {
-    const QList<QLabel*> plainLabels = findChildren<QLabel*>(ControlName(NoControlId));
-    for (QLabel* label : plainLabels) {
-        if (label->text() == QStringLiteral("天候"))
-            m_header.setRightLimit(label->x());
-    }
     colourLabels();
 
-    m_fonts = MakeMainFonts(this);
-    m_fields->body()->setFont(m_fonts.body);
+    m_fonts = MakeMainFonts(this, m_profile);
+    FindControl<QWidget>(this, MainId::Body)->setFont(m_fonts.body);
     FindControl<QWidget>(this, MainId::Title)->setFont(m_fonts.field);
-    m_fields->weather()->setFont(m_fonts.field);
-    m_results->setFont(m_fonts.list);
+    FindControl<QWidget>(this, MainId::Weather)->setFont(m_fonts.field);
+    FindControl<QWidget>(this, MainId::ResultList)->setFont(m_fonts.list);
 }
 
-void CVelquistDlg::ApplyColours(const MainColours& colours)
+void CVelquistDlg::applyColours(const MainColours& colours)
 {
     if (colours.font == m_colours.font && colours.body == m_colours.body)
         return;
     m_colours = colours;
-    m_fields->showColours();
+    m_dayView->showColours();
     colourLabels();
     update();
 }
@@ -183,21 +164,6 @@ void CVelquistDlg::colourLabels()
     }
 }
 
-void CVelquistDlg::fillYearsPastBox()
-{
-    auto* box = FindControl<QComboBox>(this, MainId::YearsPastBox);
-    for (const char16_t* item : {u"3", u"5", u"7", u"10", u"20", u"30", u"全"})
-        box->addItem(QString::fromUtf16(item));
-    const QString chosen = Settings::yearCount(AppProfile());
-    box->setCurrentIndex(0);
-    for (int i = 0; i < box->count(); ++i) {
-        if (box->itemText(i).compare(chosen, Qt::CaseInsensitive) == 0) {
-            box->setCurrentIndex(i);
-            break;
-        }
-    }
-}
-
 // The outer size is what the settings and the rules speak of, while Qt sizes the client area;
 // and the frame's size is known only once the window manager has framed the window. The window
 // is placed as if it had no frame, and placed again, once, when its frame is known, from its
@@ -212,9 +178,9 @@ void CVelquistDlg::applyMinimumSize()
 void CVelquistDlg::placeWindow()
 {
     m_frame = toldFrame().value_or(QMargins());
-    const QRect place = MainWindowPlacement(m_designedClient + frameSize(),
-                                            Settings::bodyWidth(AppProfile()), m_resultAreaHeight,
-                                            QGuiApplication::primaryScreen()->availableGeometry());
+    const QRect place = MainWindowPlacement(
+        m_designedClient + frameSize(), Settings::bodyWidth(m_profile), m_resultArea->areaHeight(),
+        QGuiApplication::primaryScreen()->availableGeometry());
     m_collapsedHeight = place.height();
     applyMinimumSize();
     SetOuterGeometry(place);
@@ -275,11 +241,249 @@ void CVelquistDlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), ToQColor(m_colours.body));
-    m_header.paint(painter, m_fonts.header);
+    m_dayView->paintHeader(painter, m_fonts.header);
 }
 
 void CVelquistDlg::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     m_layout.apply(this, event->size());
+}
+
+void CVelquistDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_startupChecks->windowShown();
+}
+
+// The window's keyboard rules apply before the focused control sees the key; the same filter
+// sees the window's first exposure, when its frame becomes known.
+bool CVelquistDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle() && !m_frameKnown &&
+        m_frameWaits == 0)
+        settleFrame();
+    if (event->type() == QEvent::MouseButtonPress)
+        m_dayPickedByKeys = false;
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || target->window() != this)
+        return false;
+    m_dayPickedByKeys = target == m_calendar || m_calendar->isAncestorOf(target);
+    return handleKey(target, *static_cast<QKeyEvent*>(event));
+}
+
+// True when the key is used up here.
+bool CVelquistDlg::handleKey(QWidget* target, const QKeyEvent& event)
+{
+    switch (m_dayView->handleKey(target, event, m_dayPickedByKeys)) {
+    case DayView::KeyUse::Used:
+        return true;
+    case DayView::KeyUse::FocusNext:
+        focusNextChild();
+        return true;
+    case DayView::KeyUse::NotMine:
+        break;
+    }
+    // A focused button is pressed; nowhere does Enter close the window unasked.
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    if (auto* button = qobject_cast<QPushButton*>(target); enter && button) {
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+    return false;
+}
+
+void CVelquistDlg::ShowDay(std::optional<QDate> date)
+{
+    QDate shown = m_calendar->selectedDate();
+    if (date) {
+        const QSignalBlocker blocker(m_calendar);
+        m_calendar->setSelectedDate(*date);
+        shown = *date;
+    }
+    m_dayView->open(shown);
+
+    // A day picked with the calendar's keys leaves the keyboard there, so the arrows go on
+    // moving the calendar; Enter then goes to the day's fields.
+    if (!m_dayPickedByKeys || !m_calendar->isAncestorOf(QApplication::focusWidget()))
+        m_dayView->focusFields();
+    RefreshAttachmentButton();
+}
+
+void CVelquistDlg::GoToDay(const QString& dateId)
+{
+    if (SplitAtSlash(dateId).size() != 3)
+        return; // a DateID has exactly three parts
+    const QDate date = ParseDateId(dateId);
+    if (!date.isValid() || !m_dayView->settleUnsavedChanges())
+        return;
+    ShowDay(date);
+}
+
+bool CVelquistDlg::HasUnsavedChanges() const
+{
+    return m_dayView->hasUnsavedChanges();
+}
+
+MessageAnswer CVelquistDlg::AskToSave()
+{
+    return m_dayView->askToSave();
+}
+
+QString CVelquistDlg::UnsavedChangesText() const
+{
+    return m_dayView->unsavedChangesText();
+}
+
+bool CVelquistDlg::SaveShownDay()
+{
+    return m_dayView->saveShownDay();
+}
+
+bool CVelquistDlg::SaveCommand()
+{
+    return m_dayView->saveCommand();
+}
+
+void CVelquistDlg::KeepUnsavedText()
+{
+    m_dayView->keepUnsavedText();
+}
+
+void CVelquistDlg::MarkFoundWords(const QStringList& words, const FieldChecks& searched)
+{
+    m_dayView->markFoundWords(words, searched);
+}
+
+DayKind CVelquistDlg::dayKind() const
+{
+    return m_dayView->header().kind();
+}
+
+const QString& CVelquistDlg::dayHeader() const
+{
+    return m_dayView->header().text();
+}
+
+EditMode CVelquistDlg::editMode() const
+{
+    return m_dayView->day().editMode();
+}
+
+const DaySession& CVelquistDlg::day() const
+{
+    return m_dayView->day();
+}
+
+bool CVelquistDlg::safetyCopyRunning() const
+{
+    return m_dayView->safetyCopyRunning();
+}
+
+QDate CVelquistDlg::selectedDate() const
+{
+    return m_calendar->selectedDate();
+}
+
+QString CVelquistDlg::GetDayFolderPath() const
+{
+    return m_attachments->folderPath();
+}
+
+int CVelquistDlg::RefreshAttachmentButton()
+{
+    return m_attachments->refresh();
+}
+
+void CVelquistDlg::OpenDayFolder()
+{
+    m_attachments->openDayFolder();
+}
+
+ResultListModel& CVelquistDlg::resultRows()
+{
+    return m_resultArea->rows();
+}
+
+void CVelquistDlg::ShowResultArea()
+{
+    m_resultArea->show();
+}
+
+bool CVelquistDlg::resultAreaShown() const
+{
+    return m_resultArea->shown();
+}
+
+void CVelquistDlg::OnScheduleList()
+{
+    m_listings->listComingDays();
+}
+
+void CVelquistDlg::OnBackUp()
+{
+    m_backup->run();
+}
+
+void CVelquistDlg::onCalendarChanged()
+{
+    if (m_dayView->settleUnsavedChanges()) {
+        ShowDay();
+        return;
+    }
+    // Cancelled: the calendar goes back to the day that is still shown.
+    const QDate shown = ParseDateId(day().dateId());
+    if (shown.isValid()) {
+        const QSignalBlocker blocker(m_calendar);
+        m_calendar->setSelectedDate(shown);
+    }
+}
+
+void CVelquistDlg::onClose()
+{
+    if (settleBeforeClosing())
+        accept();
+}
+
+void CVelquistDlg::reject()
+{
+    if (settleBeforeClosing())
+        QDialog::reject();
+}
+
+bool CVelquistDlg::settleBeforeClosing()
+{
+    if (!m_dayView->settleUnsavedChanges())
+        return false;
+    m_dayView->dropRecoveryCopy(); // whatever was unsaved is saved or let go by now
+    if (!Settings::setBodyWidth(m_profile, outerWidth())) {
+        ShowMessage(QStringLiteral("ウィンドウの幅を設定ファイルに保存できません。\n%1")
+                        .arg(m_profile.errorString()),
+                    ApplicationName(), MessageIcon::Exclamation);
+    }
+    return true;
+}
+
+void CVelquistDlg::onSettings()
+{
+    CDlgSetIni dialog(this);
+    const int result = dialog.exec();
+    m_calendar->diaryChanged(); // a restore from the dialog may have replaced the whole diary
+    if (result != QDialog::Accepted)
+        return;
+    m_launcher->refill();
+    // Fonts are made once when the window opens; a new face or size waits for the next start.
+    applyColours(ReadMainColours(m_profile));
+}
+
+// No help pages ship with the program: the button tells which version runs and where it keeps
+// the diary, which is what a user asking for help most often needs to know.
+void CVelquistDlg::onHelp()
+{
+    ShowMessage(QStringLiteral("Velquist v" VELQUIST_VERSION "\n\nデータフォルダ：\n") +
+                    m_dataFolder.path(),
+                ApplicationName(), MessageIcon::Information);
 }

@@ -1,6 +1,5 @@
 #include "ui/main/DiaryCalendar.h"
 
-#include "common/AppFiles.h"
 #include "common/Clock.h"
 #include "common/HolidayName.h"
 #include "files/DayAttachments.h"
@@ -27,7 +26,8 @@ QTextCharFormat colouredText(const QColor& colour)
 
 } // namespace
 
-DiaryCalendar::DiaryCalendar(QWidget* parent) : QCalendarWidget(parent)
+DiaryCalendar::DiaryCalendar(const DataFolder& dataFolder, QWidget* parent)
+    : QCalendarWidget(parent), m_dataFolder(dataFolder)
 {
     SetUpMonthCalendar(this);
     applyWeekdayColours();
@@ -119,13 +119,13 @@ void DiaryCalendar::readMarks()
 
     // A diary that cannot be read shows no marks; the day view reports what it cannot load.
     QList<DiaryDay> days;
-    ReadDiaryDays(AppDataFolder().databaseFile(), m_marksStart, last, days);
+    ReadDiaryDays(m_dataFolder.databaseFile(), m_marksStart, last, days);
     for (const DiaryDay& day : days) {
         Marks& marks = m_marks[day.date];
         marks.written = day.written;
         marks.scheduled = day.titled && day.date > m_today;
     }
-    const QSet<QDate> attached = ListAttachedDays(AppDataFolder().path(), m_marksStart, last);
+    const QSet<QDate> attached = ListAttachedDays(m_dataFolder.path(), m_marksStart, last);
     for (const QDate& day : attached)
         m_marks[day].attached = true;
     applyFormats();
@@ -176,7 +176,7 @@ QString DiaryCalendar::yearSummaryText()
     const int year = yearShown();
     if (!m_year || m_year->first != year) {
         DiaryYear summary;
-        if (!ReadDiaryYear(AppDataFolder().databaseFile(), year, summary).ok)
+        if (!ReadDiaryYear(m_dataFolder.databaseFile(), year, summary).ok)
             return QStringLiteral("%1年の日記：読み込めません").arg(year);
         m_year = std::pair{year, summary};
     }

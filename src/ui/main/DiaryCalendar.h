@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DataFolder.h"
 #include "store/DiaryDays.h"
 
 #include <QCalendarWidget>
@@ -20,7 +21,8 @@ class DiaryCalendar : public QCalendarWidget
 {
     Q_OBJECT
 public:
-    explicit DiaryCalendar(QWidget* parent = nullptr);
+    // Shows the marks of the diary in `dataFolder`.
+    explicit DiaryCalendar(const DataFolder& dataFolder, QWidget* parent = nullptr);
 
     // The diary changed (a save, a restore): the marks are read again, the year summary later.
     void diaryChanged();
@@ -74,6 +76,7 @@ private:
     void applyWeekdayColours();
     void applyFormats();
 
+    DataFolder m_dataFolder;
     QWidget* m_header = nullptr; // the month header: month, year and the arrows
     QHash<QDate, Marks> m_marks;
     QDate m_marksStart;

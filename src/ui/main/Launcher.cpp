@@ -1,34 +1,45 @@
 #include "ui/main/Launcher.h"
 
-#include "common/AppFiles.h"
 #include "common/Choosers.h"
 #include "common/Messages.h"
 #include "common/PathKind.h"
 #include "common/Settings.h"
 #include "files/Paths.h"
+#include "res/Template102.h"
+#include "ui/DialogBuilder.h"
+#include "ui/main/MainWindow.h"
 
 #include <QComboBox>
+#include <QPushButton>
 
 namespace {
 
 constexpr int EntryCount = 5;
 
-QString storedPath(int position)
-{
-    return Settings::launcher(AppProfile(), position);
-}
-
 } // namespace
 
-void FillLauncherList(QComboBox* list)
+Launcher::Launcher(MainWindow& window)
+    : m_window(window), m_list(FindControl<QComboBox>(window.widget(), MainId::Launcher))
 {
-    list->clear();
-    for (int position = 0; position < EntryCount; ++position)
-        list->insertItem(position, FileNameOf(storedPath(position)));
-    list->setCurrentIndex(0);
+    refill();
+    connect(FindControl<QPushButton>(window.widget(), MainId::Launch), &QPushButton::clicked, this,
+            [this] { launch(m_list->currentIndex()); });
 }
 
-void LaunchEntry(int position)
+QString Launcher::storedPath(int position) const
+{
+    return Settings::launcher(m_window.profile(), position);
+}
+
+void Launcher::refill()
+{
+    m_list->clear();
+    for (int position = 0; position < EntryCount; ++position)
+        m_list->insertItem(position, FileNameOf(storedPath(position)));
+    m_list->setCurrentIndex(0);
+}
+
+void Launcher::launch(int position)
 {
     if (position < 0 || position >= EntryCount)
         return;

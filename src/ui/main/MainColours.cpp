@@ -1,10 +1,9 @@
 #include "ui/main/MainColours.h"
 
-#include "common/AppFiles.h"
 #include "common/LookSettings.h"
 
-MainColours ReadMainColours()
+MainColours ReadMainColours(const ProfileFile& profile)
 {
-    const LookSettings look = ReadLookSettings(AppProfile());
+    const LookSettings look = ReadLookSettings(profile);
     return {look.fontColor, look.bodyColor};
 }

@@ -11,8 +11,10 @@ struct MainColours
     ColorRef body = DefaultBodyColor;
 };
 
+class ProfileFile;
+
 // Reads FONT fontcolor and FONT color from the settings file.
-MainColours ReadMainColours();
+MainColours ReadMainColours(const ProfileFile& profile);
 
 // Text of the labels without an id of their own: dark teal.
 constexpr ColorRef PlainLabelColour = MakeColorRef(0, 50, 50);

@@ -1,6 +1,5 @@
 #include "ui/main/MainFonts.h"
 
-#include "common/AppFiles.h"
 #include "common/LookSettings.h"
 #include "ui/JapaneseFonts.h"
 
@@ -20,9 +19,9 @@ QFont SizedFont(const QString& face, int points, QFont::Weight weight, const QWi
     return font;
 }
 
-MainFonts MakeMainFonts(const QWidget* window)
+MainFonts MakeMainFonts(const QWidget* window, const ProfileFile& profile)
 {
-    const LookSettings look = ReadLookSettings(AppProfile());
+    const LookSettings look = ReadLookSettings(profile);
     return {
         SizedFont(look.face, look.points, QFont::Normal, window),
         SizedFont(look.face, 10, QFont::Normal, window),

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 
+class ProfileFile;
 class QWidget;
 
 // A font of `face` at `points` on `window`'s screen: pixel height = points x vertical dots per
@@ -19,4 +20,4 @@ struct MainFonts
     QFont header; // the day header, 11 points semibold
 };
 
-MainFonts MakeMainFonts(const QWidget* window);
+MainFonts MakeMainFonts(const QWidget* window, const ProfileFile& profile);

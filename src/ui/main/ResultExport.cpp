@@ -1,33 +1,33 @@
 // Writing the days of the result list out of the program.
-#include "common/AppFiles.h"
+#include "ui/main/ResultExport.h"
+
 #include "common/Choosers.h"
+#include "common/DataFolder.h"
 #include "common/LookSettings.h"
 #include "common/Messages.h"
 #include "common/PathKind.h"
+#include "common/ProfileFile.h"
 #include "common/Settings.h"
 #include "export/DiaryExport.h"
 #include "export/ExportText.h"
 #include "store/DiaryRows.h"
 #include "ui/dialogs/CDlgExportProgress.h"
-#include "ui/main/CVelquistDlgEX.h"
-#include "ui/main/ResultListView.h"
 
 #include <QFileInfo>
 
 namespace {
 
 // The format last chosen, offered first next time; Markdown until one was.
-ExportFormat rememberedFormat()
+ExportFormat rememberedFormat(const ProfileFile& profile)
 {
-    return ExportFormatFromName(Settings::exportFormat(AppProfile()))
-        .value_or(ExportFormats().first());
+    return ExportFormatFromName(Settings::exportFormat(profile)).value_or(ExportFormats().first());
 }
 
-void rememberFormat(ExportFormat format)
+void rememberFormat(ProfileFile& profile, ExportFormat format)
 {
-    if (!Settings::setExportFormat(AppProfile(), ExportFormatName(format))) {
+    if (!Settings::setExportFormat(profile, ExportFormatName(format))) {
         ShowMessage(QStringLiteral("書き出し形式を設定ファイルに保存できません。\n%1")
-                        .arg(AppProfile().errorString()),
+                        .arg(profile.errorString()),
                     ApplicationName(), MessageIcon::Exclamation);
     }
 }
@@ -59,20 +59,15 @@ std::optional<QString> outputPath(const QString& chosen, ExportFormat format)
 
 } // namespace
 
-void CVelquistDlgEX::OnExportResults()
+void ExportListedDays(const QStringList& dateIds, const DataFolder& dataFolder,
+                      ProfileFile& profile, QWidget* parent)
 {
-    QStringList dateIds = m_results->selectedDays();
-    if (dateIds.size() < 2)
-        dateIds = m_results->listedDays();
-    if (dateIds.isEmpty())
-        return;
-
     QStringList filters;
     for (const ExportFormat format : ExportFormats())
         filters.append(ExportFormatFilter(format));
-    const ExportFormat offered = rememberedFormat();
-    const QString start = QFileInfo(AppDataFolder().path()).absolutePath() +
-                          QStringLiteral("/日記") + ExportFormatSuffix(offered);
+    const ExportFormat offered = rememberedFormat(profile);
+    const QString start = QFileInfo(dataFolder.path()).absolutePath() + QStringLiteral("/日記") +
+                          ExportFormatSuffix(offered);
     const std::optional<SaveChoice> choice =
         Choosers::current().chooseFileToSave(QStringLiteral("書き出し"), start, filters,
                                              static_cast<int>(ExportFormats().indexOf(offered)));
@@ -84,10 +79,10 @@ void CVelquistDlgEX::OnExportResults()
     const std::optional<QString> path = outputPath(choice->path, format);
     if (!path)
         return;
-    rememberFormat(format);
+    rememberFormat(profile, format);
 
     QList<DiaryEntry> days;
-    const DatabaseOutcome read = ReadDaysByDateId(AppDataFolder().databaseFile(), dateIds, days);
+    const DatabaseOutcome read = ReadDaysByDateId(dataFolder.databaseFile(), dateIds, days);
     if (!read.ok) {
         ShowMessage(QStringLiteral("日記を読めません。\nエラー番号： %1").arg(read.code),
                     ApplicationName(), MessageIcon::Exclamation);
@@ -96,9 +91,9 @@ void CVelquistDlgEX::OnExportResults()
 
     ExportOutcome outcome;
     {
-        CDlgExportProgress progress(*path, days.size(), this);
+        CDlgExportProgress progress(*path, days.size(), parent);
         progress.show();
-        const ExportTarget target{*path, AppDataFolder().path(), ReadLookSettings(AppProfile())};
+        const ExportTarget target{*path, dataFolder.path(), ReadLookSettings(profile)};
         outcome = ExportDiary(format, days, target,
                               [&progress](qsizetype written) { return progress.advance(written); });
     }

@@ -1,23 +1,24 @@
 // The day view of the main window: which day is shown, whether it may be edited, and the
-// guard that asks before unsaved changes are left behind. The day's state is its DaySession;
-// the widgets only show it and report the user's typing.
-#include "common/AppFiles.h"
+// guard that asks before unsaved changes are left behind.
+#include "ui/main/DayView.h"
+
 #include "common/Clock.h"
 #include "common/Dates.h"
 #include "common/Messages.h"
-#include "common/TextFields.h"
 #include "files/SafetyCopies.h"
+#include "res/Template102.h"
 #include "store/RecoveryCopy.h"
+#include "ui/DialogBuilder.h"
 #include "ui/dialogs/CMyEditDiary.h"
 #include "ui/dialogs/CMyEditDiaryBody.h"
-#include "ui/main/CVelquistDlg.h"
+#include "ui/main/BodyCharacterCount.h"
 #include "ui/main/DayFields.h"
-#include "ui/main/DiaryCalendar.h"
+#include "ui/main/MainWindow.h"
 
-#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -65,31 +66,78 @@ void tellSaveOutcome(const DaySave& outcome)
 
 } // namespace
 
-void CVelquistDlg::ShowDay(std::optional<QDate> date)
+DayView::DayView(MainWindow& window, const MainColours& colours)
+    : m_window(window), m_day(window.dataFolder().databaseFile())
 {
-    QDate shown = m_calendar->selectedDate();
-    if (date) {
-        const QSignalBlocker blocker(m_calendar);
-        m_calendar->setSelectedDate(*date);
-        shown = *date;
+    m_save = FindControl<QPushButton>(window.widget(), MainId::Save);
+    m_editRadio = FindControl<QRadioButton>(window.widget(), MainId::EditRadio);
+    m_readOnlyRadio = FindControl<QRadioButton>(window.widget(), MainId::ReadOnlyRadio);
+    m_fields = std::make_unique<DayFields>(window.widget(), colours);
+    // What the user types goes to the day's editing at once.
+    for (DayField field : AllDayFields) {
+        QWidget* widget = m_fields->widget(field);
+        const auto edited = [this, field] { fieldEdited(field); };
+        if (auto* line = qobject_cast<CMyEditDiary*>(widget))
+            connect(line, &CMyEditDiary::changedByUser, this, edited);
+        else
+            connect(qobject_cast<CMyEditDiaryBody*>(widget), &CMyEditDiaryBody::changedByUser, this,
+                    edited);
+    }
+    new BodyCharacterCount(m_fields->body(),
+                           FindControl<QLabel>(window.widget(), MainId::CharacterCount), this);
+
+    connect(m_editRadio, &QAbstractButton::pressed, this,
+            [this] { setEditMode(EditMode::Editable); });
+    // A day that could not be read is read again before it may be edited.
+    connect(m_editRadio, &QAbstractButton::clicked, this, [this] {
+        if (!m_day.wasRead())
+            retryReadingDay();
+    });
+    connect(m_readOnlyRadio, &QAbstractButton::pressed, this,
+            [this] { setEditMode(EditMode::ReadOnly); });
+    connect(m_save, &QPushButton::clicked, this, &DayView::saveCommand);
+
+    const QList<QLabel*> plainLabels =
+        window.widget()->findChildren<QLabel*>(ControlName(NoControlId));
+    for (QLabel* label : plainLabels) {
+        if (label->text() == QStringLiteral("天候"))
+            m_header.setRightLimit(label->x());
     }
 
-    const DayKind kind = ClassifyDay(shown, CurrentDate());
-    update(m_header.setDay(kind, DayHeaderText(kind, shown), fontMetrics()));
+    m_recoveryTimer.setSingleShot(true);
+    m_recoveryTimer.setInterval(MainWindow::RecoveryDelayMs);
+    connect(&m_recoveryTimer, &QTimer::timeout, this, &DayView::keepUnsavedText);
+    // Once the window runs, so that the question comes up over it.
+    QMetaObject::invokeMethod(this, &DayView::offerRecoveredDay, Qt::QueuedConnection);
+    if (!window.safetyRoot().isEmpty())
+        m_safetyCopies = std::make_unique<SafetyCopies>(window.dataFolder(), window.safetyRoot());
+}
+
+DayView::~DayView() = default;
+
+void DayView::open(QDate day)
+{
+    const DayKind kind = ClassifyDay(day, CurrentDate());
+    m_window.widget()->update(
+        m_header.setDay(kind, DayHeaderText(kind, day), m_window.widget()->fontMetrics()));
     // Past days always open read-only.
-    m_day.open(MakeDateId(shown), kind == DayKind::Past ? EditMode::ReadOnly : EditMode::Editable);
+    m_day.open(MakeDateId(day), kind == DayKind::Past ? EditMode::ReadOnly : EditMode::Editable);
     showDay();
     if (!m_day.wasRead())
         tellDayUnreadable();
-
-    // A day picked with the calendar's keys leaves the keyboard there, so the arrows go on
-    // moving the calendar; Enter then goes to the day's fields.
-    if (!m_dayPickedByKeys || !m_calendar->isAncestorOf(QApplication::focusWidget()))
-        focusDayFields();
-    RefreshAttachmentButton();
 }
 
-void CVelquistDlg::focusDayFields()
+void DayView::paintHeader(QPainter& painter, const QFont& headerFont) const
+{
+    m_header.paint(painter, headerFont);
+}
+
+void DayView::showColours()
+{
+    m_fields->showColours();
+}
+
+void DayView::focusFields()
 {
     if (m_day.editMode() == EditMode::Editable) {
         m_fields->weather()->end(false);
@@ -99,7 +147,7 @@ void CVelquistDlg::focusDayFields()
     }
 }
 
-void CVelquistDlg::showDay()
+void DayView::showDay()
 {
     m_fields->show(m_day);
     m_editRadio->setChecked(m_day.editMode() == EditMode::Editable);
@@ -107,12 +155,12 @@ void CVelquistDlg::showDay()
     m_save->setEnabled(m_day.hasUnsavedChanges());
 }
 
-void CVelquistDlg::MarkFoundWords(const QStringList& words, const FieldChecks& searched)
+void DayView::markFoundWords(const QStringList& words, const FieldChecks& searched)
 {
     m_fields->markFoundWords(words, searched);
 }
 
-void CVelquistDlg::fieldEdited(DayField field)
+void DayView::fieldEdited(DayField field)
 {
     // Once the text is the user's own, marks of what the search found no longer fit it.
     m_fields->clearMarks();
@@ -125,7 +173,7 @@ void CVelquistDlg::fieldEdited(DayField field)
         dropRecoveryCopy();
 }
 
-void CVelquistDlg::tellDayUnreadable()
+void DayView::tellDayUnreadable()
 {
     tell(withCode(QStringLiteral("%1 のデータを読み込めませんでした。\n"
                                  "上書きしないよう、この日は編集できないようにしています。\n"
@@ -134,7 +182,7 @@ void CVelquistDlg::tellDayUnreadable()
                   m_day.loadError()));
 }
 
-void CVelquistDlg::retryReadingDay()
+void DayView::retryReadingDay()
 {
     m_day.reread();
     showDay();
@@ -142,30 +190,20 @@ void CVelquistDlg::retryReadingDay()
         tellDayUnreadable();
 }
 
-void CVelquistDlg::GoToDay(const QString& dateId)
-{
-    if (SplitAtSlash(dateId).size() != 3)
-        return; // a DateID has exactly three parts
-    const QDate date = ParseDateId(dateId);
-    if (!date.isValid() || !SettleUnsavedChanges())
-        return;
-    ShowDay(date);
-}
-
-QString CVelquistDlg::UnsavedChangesText() const
+QString DayView::unsavedChangesText() const
 {
     const QDate shown = ParseDateId(m_day.dateId());
     return QStringLiteral("%1 のデータは変更されてます、\n保存しますか？")
         .arg(MessageDayText(shown));
 }
 
-MessageAnswer CVelquistDlg::AskToSave()
+MessageAnswer DayView::askToSave()
 {
-    return ShowMessage(UnsavedChangesText(), ApplicationName(), MessageIcon::Question,
+    return ShowMessage(unsavedChangesText(), ApplicationName(), MessageIcon::Question,
                        MessageButtons::YesNoCancel);
 }
 
-bool CVelquistDlg::SaveShownDay()
+bool DayView::saveShownDay()
 {
     const DaySave outcome = m_day.save();
     tellSaveOutcome(outcome);
@@ -175,26 +213,26 @@ bool CVelquistDlg::SaveShownDay()
         return false;
     if (outcome.kind == DaySave::NothingToSave)
         return true;
-    m_calendar->diaryChanged();
+    emit saved();
     dropRecoveryCopy();
     if (m_safetyCopies)
         m_safetyCopies->afterSave();
     return true;
 }
 
-bool CVelquistDlg::safetyCopyRunning() const
+bool DayView::safetyCopyRunning() const
 {
     return m_safetyCopies && m_safetyCopies->running();
 }
 
-void CVelquistDlg::KeepUnsavedText()
+void DayView::keepUnsavedText()
 {
     m_recoveryTimer.stop();
     // A copy is only ever kept of text that differs from the diary.
-    if (!HasUnsavedChanges())
+    if (!hasUnsavedChanges())
         return;
     QString error;
-    if (SaveRecoveryCopy(AppDataFolder().recoveryFile(), m_day.unsavedCopy(), &error)) {
+    if (SaveRecoveryCopy(m_window.dataFolder().recoveryFile(), m_day.unsavedCopy(), &error)) {
         m_recoveryFailureShown = false;
         return;
     }
@@ -203,23 +241,23 @@ void CVelquistDlg::KeepUnsavedText()
     m_recoveryFailureShown = true;
     ShowMessage(QStringLiteral("入力中の内容の控えを保存できません。\n%1\n%2\n"
                                "早めに「保存」して下さい。")
-                    .arg(AppDataFolder().recoveryFile(), error),
+                    .arg(m_window.dataFolder().recoveryFile(), error),
                 ApplicationName(), MessageIcon::Exclamation);
 }
 
-void CVelquistDlg::dropRecoveryCopy()
+void DayView::dropRecoveryCopy()
 {
     m_recoveryTimer.stop();
-    RemoveRecoveryCopy(AppDataFolder().recoveryFile());
+    RemoveRecoveryCopy(m_window.dataFolder().recoveryFile());
 }
 
-void CVelquistDlg::offerRecoveredDay()
+void DayView::offerRecoveredDay()
 {
-    const std::optional<DiaryEntry> kept = LoadRecoveryCopy(AppDataFolder().recoveryFile());
+    const std::optional<DiaryEntry> kept = LoadRecoveryCopy(m_window.dataFolder().recoveryFile());
     if (!kept)
         return;
     // A copy that holds nothing the diary does not is of no use to anyone.
-    DaySession stored(AppDataFolder().databaseFile());
+    DaySession stored(m_window.dataFolder().databaseFile());
     stored.open(kept->dateId, EditMode::Editable);
     if (stored.wasRead() && !stored.differsFrom(*kept)) {
         dropRecoveryCopy();
@@ -239,7 +277,7 @@ void CVelquistDlg::offerRecoveredDay()
     // Anything but a clear answer (the session ending meanwhile) keeps the copy for next time.
     if (answer != MessageAnswer::Yes)
         return;
-    GoToDay(kept->dateId);
+    m_window.GoToDay(kept->dateId);
     if (m_day.dateId() != kept->dateId || !m_day.wasRead())
         return; // the copy stays until the day can be shown and saved
     // Unsaved, as it was when the session ended: Save and every prompt offer it.
@@ -247,20 +285,19 @@ void CVelquistDlg::offerRecoveredDay()
     showDay();
 }
 
-void CVelquistDlg::SaveCommand()
+bool DayView::saveCommand()
 {
     m_save->setEnabled(false);
-    if (HasUnsavedChanges())
-        SaveShownDay();
+    return !hasUnsavedChanges() || saveShownDay();
 }
 
-bool CVelquistDlg::SettleUnsavedChanges()
+bool DayView::settleUnsavedChanges()
 {
-    if (!HasUnsavedChanges())
+    if (!hasUnsavedChanges())
         return true;
-    switch (AskToSave()) {
+    switch (askToSave()) {
     case MessageAnswer::Yes:
-        return SaveShownDay();
+        return saveShownDay();
     case MessageAnswer::No:
         m_day.discard();
         dropRecoveryCopy();
@@ -270,8 +307,45 @@ bool CVelquistDlg::SettleUnsavedChanges()
     }
 }
 
-void CVelquistDlg::setEditMode(EditMode mode)
+void DayView::setEditMode(EditMode mode)
 {
     m_day.setEditMode(mode);
     m_fields->setReadOnly(m_day.editMode() == EditMode::ReadOnly);
+}
+
+DayView::KeyUse DayView::handleKey(const QWidget* target, const QKeyEvent& event, bool onCalendar)
+{
+    const bool onRadio = target == m_editRadio || target == m_readOnlyRadio;
+    switch (event.key()) {
+    case Qt::Key_F12:
+        saveCommand();
+        return KeyUse::Used;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The one-line fields and "編集" pass on to the next control; "不可" stays put.
+        if (m_fields->isOneLineField(target) || target == m_editRadio)
+            return KeyUse::FocusNext;
+        if (target == m_readOnlyRadio)
+            return KeyUse::Used;
+        if (onCalendar) { // to the shown day's fields
+            focusFields();
+            return KeyUse::Used;
+        }
+        return KeyUse::NotMine;
+    case Qt::Key_Tab:
+        // Tab leaves the body like any field; Ctrl+Tab types the tab character instead.
+        if (target == m_fields->body() && event.modifiers() == Qt::ControlModifier) {
+            if (!m_fields->body()->isReadOnly())
+                m_fields->body()->insertPlainText(QStringLiteral("\t"));
+            return KeyUse::Used;
+        }
+        return KeyUse::NotMine;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return onRadio ? KeyUse::Used : KeyUse::NotMine; // only the mouse changes the edit mode
+    default:
+        return KeyUse::NotMine;
+    }
 }

@@ -1,11 +1,14 @@
-// The two attachment buttons: "ファイル保存" copies chosen files into the selected day's
-// folder, "ファイル表示" opens that folder in the file manager.
+#include "ui/main/AttachmentButtons.h"
+
 #include "common/Choosers.h"
 #include "common/Messages.h"
 #include "common/WindowsText.h"
 #include "files/Paths.h"
-#include "ui/main/CVelquistDlgE.h"
-#include "ui/main/DiaryCalendar.h"
+#include "res/Template102.h"
+#include "ui/DialogBuilder.h"
+#include "ui/main/MainWindow.h"
+
+#include <QPushButton>
 
 namespace {
 
@@ -16,9 +19,41 @@ void inform(const QString& text)
 
 } // namespace
 
-void CVelquistDlgE::SaveFilesToDay()
+AttachmentButtons::AttachmentButtons(MainWindow& window)
+    : m_window(window), m_openFiles(FindControl<QPushButton>(window.widget(), MainId::OpenFiles))
 {
-    if (editMode() == EditMode::ReadOnly) {
+    connect(FindControl<QPushButton>(window.widget(), MainId::SaveFiles), &QPushButton::clicked,
+            this, &AttachmentButtons::saveFilesToDay);
+    connect(m_openFiles, &QPushButton::clicked, this, &AttachmentButtons::openDayFolder);
+}
+
+DayAttachments AttachmentButtons::selectedDayAttachments() const
+{
+    return DayAttachments(m_window.dataFolder().path(), m_window.selectedDate());
+}
+
+QString AttachmentButtons::folderPath() const
+{
+    return selectedDayAttachments().folder();
+}
+
+int AttachmentButtons::refresh()
+{
+    const QString baseCaption = QStringLiteral("ファイル表示");
+    DayAttachments attachments = selectedDayAttachments();
+    const int count = attachments.count();
+    if (count == 0)
+        attachments.removeIfEmpty(); // a folder left empty is not kept
+    m_openFiles->setText(count == 0 ? baseCaption
+                                    : QStringLiteral("%1 (%2)").arg(baseCaption).arg(count));
+    m_openFiles->setEnabled(count > 0);
+    emit counted(m_window.selectedDate(), count > 0);
+    return count;
+}
+
+void AttachmentButtons::saveFilesToDay()
+{
+    if (m_window.editMode() == EditMode::ReadOnly) {
         inform(
             QStringLiteral("不可ラジオボタンが選択されてますので、\nファイルの保存は出来ません。"));
         return;
@@ -45,7 +80,7 @@ void CVelquistDlgE::SaveFilesToDay()
                     MessageIcon::Information, MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
 
-    const DayAttachments attachments = SelectedDayAttachments();
+    const DayAttachments attachments = selectedDayAttachments();
     if (!attachments.makeFolder()) {
         ShowMessage(QStringLiteral("フォルダ生成エラー\n保存に失敗しました。"),
                     QStringLiteral("Error"), MessageIcon::Warning);
@@ -54,20 +89,20 @@ void CVelquistDlgE::SaveFilesToDay()
     if (attachments.copyIn(paths) < paths.size()) {
         // What was copied before the failure stays, and the rest is not tried. The button keeps
         // its caption until the next refresh; the calendar shows at once what arrived.
-        m_calendar->setAttached(m_calendar->selectedDate(), attachments.count() > 0);
+        emit counted(m_window.selectedDate(), attachments.count() > 0);
         ShowMessage(QStringLiteral("コピーが失敗しました。"), QStringLiteral("Error"),
                     MessageIcon::Warning);
         return;
     }
-    RefreshAttachmentButton();
+    refresh();
     inform(QStringLiteral("選択ファイルを保存しました。"));
 }
 
-void CVelquistDlgE::OpenDayFolder()
+void AttachmentButtons::openDayFolder()
 {
-    if (RefreshAttachmentButton() == 0)
+    if (refresh() == 0)
         return;
-    const QString folder = GetDayFolderPath();
+    const QString folder = folderPath();
     if (!Choosers::current().openPath(folder)) {
         ShowMessage(QStringLiteral("オープン出来ませんでした。\n") + folder,
                     QStringLiteral("表示失敗"), MessageIcon::Warning);

@@ -1,6 +1,5 @@
-// "BackUp": the whole data folder to a folder the user chooses, as a new backup or as an update
-// of the one already there.
-#include "common/AppFiles.h"
+#include "ui/main/BackupCommand.h"
+
 #include "common/BackupLocation.h"
 #include "common/Choosers.h"
 #include "common/Clock.h"
@@ -9,9 +8,11 @@
 #include "files/BackupJob.h"
 #include "files/Paths.h"
 #include "files/UnfinishedJob.h"
+#include "res/Template102.h"
 #include "store/BackupReminder.h"
+#include "ui/DialogBuilder.h"
 #include "ui/dialogs/CDlgProgressBackUp.h"
-#include "ui/main/CVelquistDlgE.h"
+#include "ui/main/MainWindow.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -26,14 +27,19 @@ bool Confirmed(const QString& text, const QString& title)
 
 } // namespace
 
-void CVelquistDlgE::OnBackUp()
+BackupCommand::BackupCommand(MainWindow& window) : m_window(window)
 {
-    if (HasUnsavedChanges()) {
-        if (!Confirmed(UnsavedChangesText(), ApplicationName()))
+    connect(FindControl<QPushButton>(window.widget(), MainId::BackUp), &QPushButton::clicked, this,
+            &BackupCommand::run);
+}
+
+void BackupCommand::run()
+{
+    if (m_window.HasUnsavedChanges()) {
+        if (!Confirmed(m_window.UnsavedChangesText(), ApplicationName()))
             return;
-        m_save->setEnabled(false);
         // A backup without the day just typed would be taken for a complete one.
-        if (!SaveShownDay())
+        if (!m_window.SaveCommand())
             return;
     }
 
@@ -49,22 +55,22 @@ void CVelquistDlgE::OnBackUp()
                                ? chosen
                                : chosen + QLatin1Char('/') + BackupFolderName();
     const QString holder = ParentOf(target);
-    const QString dataFolder = AppDataFolder().path();
+    const QString dataFolder = m_window.dataFolder().path();
     // An update deletes what the data folder lacks: run on the data folder, on a folder inside
     // it or on one that holds it, it would delete the diary itself.
     if (FoldersOverlap(QFile::encodeName(target), QFile::encodeName(dataFolder))) {
-        ShowMessage(BackupJob::OverlapText(QLatin1Char('B'), target, dataFolder), ApplicationName(),
-                    MessageIcon::Error);
+        ShowMessage(BackupJob::OverlapText(JobKind::UpdateBackup, target, dataFolder),
+                    ApplicationName(), MessageIcon::Error);
         return;
     }
 
-    QChar job;
+    JobKind job;
     if (GetPathKind(target) != 0) {
         if (!Confirmed(
                 QStringLiteral("下記データに、上書き致します、よろしいですか？\n%1").arg(target),
                 QStringLiteral("上書き保存")))
             return;
-        job = QLatin1Char('B');
+        job = JobKind::UpdateBackup;
     } else {
         if (!Confirmed(
                 QStringLiteral("保存場所：\n%1\n上記場所にバックアップデータ [ %2 ] を新規保存"
@@ -72,15 +78,15 @@ void CVelquistDlgE::OnBackUp()
                     .arg(holder, BackupFolderName()),
                 QStringLiteral("新規保存")))
             return;
-        job = QLatin1Char('D');
+        job = JobKind::NewBackup;
     }
 
     // A backup cut short (a kill, the end of the session, a stop) is told at the next start.
     // Without the record the backup is still worth making; only that notice would be missing.
-    const QString record = UnfinishedJobFile(AppSafetyRoot());
+    const QString record = UnfinishedJobFile(m_window.safetyRoot());
     const bool recorded =
         !record.isEmpty() && RecordUnfinishedJob(record, {job, dataFolder, target, false}, nullptr);
-    CDlgProgressBackUp progress(this, dataFolder, target, job);
+    CDlgProgressBackUp progress(m_window.widget(), dataFolder, target, job);
     progress.exec();
     if (recorded && !progress.job().stopped())
         ClearUnfinishedJob(record);
@@ -89,9 +95,9 @@ void CVelquistDlgE::OnBackUp()
     // What the backup reminder goes by; only a backup that ran to its end with every file
     // copied counts.
     if (progress.completed() == 1 && progress.job().failures() == 0 &&
-        !RecordBackupTime(AppProfile(), CurrentDateTime())) {
+        !RecordBackupTime(m_window.profile(), CurrentDateTime())) {
         ShowMessage(QStringLiteral("設定ファイルに書き込めませんでした。\n%1\n%2")
-                        .arg(AppProfile().path(), AppProfile().errorString()),
+                        .arg(m_window.profile().path(), m_window.profile().errorString()),
                     QStringLiteral("ERROR"), MessageIcon::Error);
     }
     ShowJobOutcome(progress);

@@ -1,0 +1,72 @@
+#include "ui/main/DayListings.h"
+
+#include "common/Clock.h"
+#include "common/Messages.h"
+#include "common/Settings.h"
+#include "res/Bitmap2069.h"
+#include "res/Template102.h"
+#include "store/ScheduleQuery.h"
+#include "store/YearsPast.h"
+#include "ui/DialogBuilder.h"
+#include "ui/dialogs/CSXButton.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/ResultListModel.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+
+DayListings::DayListings(MainWindow& window)
+    : m_window(window), m_yearsBox(FindControl<QComboBox>(window.widget(), MainId::YearsPastBox))
+{
+    auto* yearsButton = FindControl<CSXButton>(window.widget(), MainId::YearsPastButton);
+    yearsButton->setPicture(Bitmap2069Image(), 11, 12);
+    fillYearsBox();
+    connect(yearsButton, &QPushButton::clicked, this, &DayListings::listYearsPast);
+    connect(FindControl<QPushButton>(window.widget(), MainId::ScheduleList), &QPushButton::clicked,
+            this, &DayListings::listComingDays);
+}
+
+void DayListings::fillYearsBox()
+{
+    for (const char16_t* item : {u"3", u"5", u"7", u"10", u"20", u"30", u"全"})
+        m_yearsBox->addItem(QString::fromUtf16(item));
+    const QString chosen = Settings::yearCount(m_window.profile());
+    m_yearsBox->setCurrentIndex(0);
+    for (int i = 0; i < m_yearsBox->count(); ++i) {
+        if (m_yearsBox->itemText(i).compare(chosen, Qt::CaseInsensitive) == 0) {
+            m_yearsBox->setCurrentIndex(i);
+            break;
+        }
+    }
+}
+
+void DayListings::listYearsPast()
+{
+    m_window.resultRows().clearRows();
+    const QString count = m_yearsBox->currentText();
+    ProfileFile& profile = m_window.profile();
+    if (!Settings::setYearCount(profile, count)) {
+        ShowMessage(QStringLiteral("年数の選択を設定ファイルに保存できません。\n%1")
+                        .arg(profile.errorString()),
+                    ApplicationName(), MessageIcon::Exclamation);
+    }
+    // A database that cannot be opened leaves the list empty and the area as it was.
+    if (ListYearsPast(m_window.dataFolder().databaseFile(), m_window.selectedDate(), count,
+                      m_window.resultRows()))
+        m_window.ShowResultArea();
+}
+
+void DayListings::listComingDays()
+{
+    // Every listing relies on the result list's seven columns.
+    if (FindControl<QAbstractItemView>(m_window.widget(), MainId::ResultList)
+            ->model()
+            ->columnCount() != 7) {
+        ShowMessage(QStringLiteral("エラー、カラム指定が違います。"), ApplicationName(),
+                    MessageIcon::Exclamation);
+        return;
+    }
+    FillResultListFromQuery(m_window.dataFolder().databaseFile(),
+                            ScheduleListStatement(CurrentDate()), m_window.resultRows());
+    m_window.ShowResultArea();
+}

@@ -1,0 +1,55 @@
+#include "ui/main/StartupChecks.h"
+
+#include "common/Clock.h"
+#include "common/Messages.h"
+#include "store/BackupReminder.h"
+#include "store/ScheduleCheck.h"
+#include "ui/dialogs/CDlgShowSchedule.h"
+#include "ui/main/MainWindow.h"
+
+StartupChecks::StartupChecks(MainWindow& window) : m_window(window) {}
+
+void StartupChecks::windowShown()
+{
+    if (m_posted)
+        return;
+    m_posted = true;
+    // One after the other: the reminder must not come up while the notice is still open.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            scheduleNotice();
+            backupReminder();
+        },
+        Qt::QueuedConnection);
+}
+
+void StartupChecks::scheduleNotice()
+{
+    const ScheduleNotice notice =
+        CheckSchedule(m_window.dataFolder().databaseFile(), m_window.profile(), CurrentDateTime());
+    if (!notice.open)
+        return;
+    CDlgShowSchedule dialog(notice.rows, m_window.widget());
+    dialog.exec();
+    if (!dialog.chosenDateId().isEmpty())
+        m_window.GoToDay(dialog.chosenDateId());
+}
+
+void StartupChecks::backupReminder()
+{
+    const QDate today = CurrentDate();
+    ProfileFile& profile = m_window.profile();
+    const BackupReminderFacts facts = ReadBackupReminderFacts(m_window.dataFolder(), profile);
+    if (!ShouldRemindOfBackup(facts, today))
+        return;
+    // Once a day: noted before asking, whatever the answer.
+    if (!RecordBackupReminder(profile, today)) {
+        ShowMessage(QStringLiteral("設定ファイルに書き込めませんでした。\n%1\n%2")
+                        .arg(profile.path(), profile.errorString()),
+                    ApplicationName(), MessageIcon::Exclamation);
+    }
+    if (ShowMessage(BackupReminderText(facts.lastBackup, today), ApplicationName(),
+                    MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes)
+        m_window.OnBackUp();
+}
