@@ -7,6 +7,7 @@
 #include "ui/JapaneseFonts.h"
 #include "ui/dialogs/CMyEditDiary.h"
 #include "ui/dialogs/CMyEditDiaryBody.h"
+#include "ui/main/DayView.h"
 #include "ui/main/HeaderBand.h"
 
 #include <QCalendarWidget>
@@ -600,7 +601,7 @@ private slots:
         QTest::keyClick(body, Qt::Key_Return);
         QTest::keyClicks(body, QStringLiteral("b"));
         QCOMPARE(GetPathKind(copy), 0); // not at every keystroke
-        QTRY_COMPARE_WITH_TIMEOUT(GetPathKind(copy), 1, CVelquistDlg::RecoveryDelayMs + 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(GetPathKind(copy), 1, DayView::RecoveryDelayMs + 2000);
         const std::optional<DiaryEntry> kept = LoadRecoveryCopy(copy);
         QVERIFY(kept);
         QCOMPARE(kept->dateId, QStringLiteral("2026/12/16"));

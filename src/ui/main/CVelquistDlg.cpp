@@ -328,19 +328,9 @@ bool CVelquistDlg::HasUnsavedChanges() const
     return m_dayView->hasUnsavedChanges();
 }
 
-MessageAnswer CVelquistDlg::AskToSave()
-{
-    return m_dayView->askToSave();
-}
-
 QString CVelquistDlg::UnsavedChangesText() const
 {
     return m_dayView->unsavedChangesText();
-}
-
-bool CVelquistDlg::SaveShownDay()
-{
-    return m_dayView->saveShownDay();
 }
 
 bool CVelquistDlg::SaveCommand()

@@ -49,12 +49,7 @@ public:
     void ShowDay(std::optional<QDate> date = std::nullopt);
     void GoToDay(const QString& dateId) override;
     bool HasUnsavedChanges() const override;
-    // "... のデータは変更されてます、保存しますか？" for the shown day: Yes, No or Cancel.
-    MessageAnswer AskToSave();
     QString UnsavedChangesText() const override;
-    // Writes what the user changed of the shown day and says what came of it; the changes stay
-    // unless they reached the disk, so a failed save is offered again.
-    bool SaveShownDay();
     bool SaveCommand() override;
     // Keeps the shown day's unsaved texts in the recovery copy at once. Runs a moment after the
     // last keystroke, and when the session ends.
@@ -90,8 +85,6 @@ public:
     void reject() override;
 
     int collapsedHeight() const override { return m_collapsedHeight; }
-    // The outer width, frame included, by the frame measured when the window was placed.
-    int outerWidth() const;
     void SetOuterGeometry(const QRect& outer) override;
     QRect OuterGeometry() const override;
 
@@ -114,6 +107,8 @@ private:
     void settleFrame();
     std::optional<QMargins> toldFrame() const;
     QSize frameSize() const;
+    // The outer width, frame included, by the frame measured when the window was placed.
+    int outerWidth() const;
     bool handleKey(QWidget* target, const QKeyEvent& key);
 
     void onCalendarChanged();

@@ -105,7 +105,7 @@ DayView::DayView(MainWindow& window, const MainColours& colours)
     }
 
     m_recoveryTimer.setSingleShot(true);
-    m_recoveryTimer.setInterval(MainWindow::RecoveryDelayMs);
+    m_recoveryTimer.setInterval(RecoveryDelayMs);
     connect(&m_recoveryTimer, &QTimer::timeout, this, &DayView::keepUnsavedText);
     // Once the window runs, so that the question comes up over it.
     QMetaObject::invokeMethod(this, &DayView::offerRecoveredDay, Qt::QueuedConnection);

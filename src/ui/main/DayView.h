@@ -39,11 +39,16 @@ public:
     // the save failed, so the day must stay.
     bool settleUnsavedChanges();
     bool hasUnsavedChanges() const { return m_day.hasUnsavedChanges(); }
-    MessageAnswer askToSave();
+    // "... のデータは変更されてます、保存しますか？" for the shown day.
     QString unsavedChangesText() const;
-    bool saveShownDay();
+    // The Save button and F12: the button goes grey and a changed day is written; false when
+    // that save failed.
     bool saveCommand();
+    // Keeps the shown day's unsaved texts in the recovery copy at once. Runs a moment after the
+    // last keystroke, and when the session ends.
     void keepUnsavedText();
+    // How long typing must pause before the recovery copy is written.
+    static constexpr int RecoveryDelayMs = 2000;
     // The day was saved or its changes discarded: the recovery copy is no longer wanted.
     void dropRecoveryCopy();
     void markFoundWords(const QStringList& words, const FieldChecks& searched);
@@ -72,6 +77,11 @@ signals:
     void saved();
 
 private:
+    // The question about the shown day's unsaved changes: Yes, No or Cancel.
+    MessageAnswer askToSave();
+    // Writes what the user changed and says what came of it; the changes stay unless they
+    // reached the disk, so a failed save is offered again.
+    bool saveShownDay();
     void setEditMode(EditMode mode);
     // Shows the day's texts, edit mode and Save button as the day's editing has them.
     void showDay();

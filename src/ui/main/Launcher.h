@@ -17,13 +17,13 @@ public:
     // Refills the list with exactly five items, the file names of the five stored paths in key
     // order (blank for an empty key), and selects the first.
     void refill();
+
+private:
     // Opens the path stored for list position `position` (0 is app1): a file with its
     // application, a folder in the file manager. The path is read from the settings file at
     // this moment, so a hand-edited file takes effect without a refill. An empty path, or a
     // position outside 0 to 4, does nothing.
     void launch(int position);
-
-private:
     QString storedPath(int position) const;
 
     MainWindow& m_window;

@@ -41,8 +41,6 @@ public:
     virtual EditMode editMode() const = 0;
     // The shown day's editing: what is stored, what the user changed.
     virtual const DaySession& day() const = 0;
-    // How long typing must pause before the recovery copy is written.
-    static constexpr int RecoveryDelayMs = 2000;
 
     // The day selected on the calendar.
     virtual QDate selectedDate() const = 0;
