@@ -11,3 +11,60 @@ check_linker_flag(CXX -fuse-ld=lld VELQUIST_HAS_LLD)
 if(VELQUIST_HAS_LLD)
     add_link_options(-fuse-ld=lld)
 endif()
+
+# Precompiled headers: Qt's and the standard library's headers are parsed once per floor
+# instead of once per source file (a test program's source compiles in less than half the
+# time). Only with g++: it falls back to the plain headers where a precompiled one does not fit,
+# while clang refuses such a file outright, and the clang build (the fuzzers) is small anyway.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(VELQUIST_PRECOMPILE ON)
+else()
+    set(VELQUIST_PRECOMPILE OFF)
+endif()
+set(VELQUIST_PCH_CORE
+    <algorithm> <functional> <memory> <optional> <string> <utility> <vector>
+    <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QObject>
+    <QString> <QStringList>)
+set(VELQUIST_PCH_GUI ${VELQUIST_PCH_CORE} <QColor> <QFont> <QPainter>)
+set(VELQUIST_PCH_WIDGETS ${VELQUIST_PCH_GUI}
+    <QApplication> <QCalendarWidget> <QCheckBox> <QComboBox> <QDialog> <QKeyEvent> <QLabel>
+    <QLineEdit> <QMessageBox> <QPlainTextEdit> <QPushButton> <QRadioButton> <QTreeWidget>
+    <QWidget>)
+set(VELQUIST_PCH_TEST <QSignalSpy> <QTemporaryDir> <QTest>)
+
+# velquist_precompile(<target> <CORE|GUI|WIDGETS> [TEST])
+# Gives the target the precompiled headers of its kind. They are made once per folder, by a
+# target of their own that has only the definitions Qt's libraries add (g++ refuses a
+# precompiled header made with a definition that the source file lacks), and Qt Test adds the
+# folder's own paths, so each folder of tests has its own.
+function(velquist_precompile target kind)
+    if(NOT VELQUIST_PRECOMPILE)
+        return()
+    endif()
+    set(key VELQUIST_PCH_OWNER_${kind}${ARGN})
+    get_directory_property(owner ${key})
+    if(NOT owner)
+        file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+        string(MAKE_C_IDENTIFIER "velquist_pch_${folder}_${kind}${ARGN}" owner)
+        string(TOLOWER ${owner} owner)
+        set(empty ${CMAKE_BINARY_DIR}/velquist_pch_empty.cpp)
+        file(CONFIGURE OUTPUT ${empty} CONTENT "// The precompiled headers' own translation unit.\n")
+        add_library(${owner} OBJECT ${empty})
+        set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
+        set(libraries Qt6::Core)
+        if(kind STREQUAL "GUI")
+            set(libraries Qt6::Gui)
+        elseif(kind STREQUAL "WIDGETS")
+            set(libraries Qt6::Widgets)
+        endif()
+        set(headers ${VELQUIST_PCH_${kind}})
+        if(ARGN STREQUAL "TEST")
+            list(APPEND libraries Qt6::Test)
+            list(APPEND headers ${VELQUIST_PCH_TEST})
+        endif()
+        target_link_libraries(${owner} PRIVATE ${libraries} velquist_settings)
+        target_precompile_headers(${owner} PRIVATE ${headers})
+        set_directory_properties(PROPERTIES ${key} ${owner})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+endfunction()

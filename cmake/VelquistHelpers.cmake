@@ -16,18 +16,28 @@ function(velquist_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE velquist_test_support Qt6::Test ${ARG_LIBS} velquist_settings)
+    set(kind CORE)
+    foreach(lib IN LISTS ARG_LIBS)
+        if(lib MATCHES "^velquist_(ui|app|ui_test_support)$")
+            set(kind WIDGETS)
+        elseif(lib MATCHES "^velquist_export" AND kind STREQUAL "CORE")
+            set(kind GUI)
+        endif()
+    endforeach()
+    velquist_precompile(${name} ${kind} TEST)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;ASAN_OPTIONS=detect_leaks=0"
         TIMEOUT 600)
 endfunction()
 
-# velquist_layer(<target> FOLDERS <folders of src...> [USES <lower layers...>] [PRIVATE <libs...>])
+# velquist_layer(<target> PCH <CORE|GUI|WIDGETS> FOLDERS <folders of src...> [USES <lower layers...>]
+#                [PRIVATE <libs...>])
 # One library per floor of the code. Its public include root holds links to its own folders
 # only, so "store/X.h" is found in a files source because velquist_files uses velquist_store,
 # and a header of a higher or sideways floor is not found at all.
 function(velquist_layer target)
-    cmake_parse_arguments(ARG "" "" "FOLDERS;USES;PRIVATE" ${ARGN})
+    cmake_parse_arguments(ARG "" "PCH" "FOLDERS;USES;PRIVATE" ${ARGN})
     add_library(${target} STATIC)
     set(root ${CMAKE_BINARY_DIR}/layers/${target})
     file(MAKE_DIRECTORY ${root})
@@ -36,4 +46,5 @@ function(velquist_layer target)
     endforeach()
     target_include_directories(${target} PUBLIC ${root})
     target_link_libraries(${target} PUBLIC ${ARG_USES} velquist_settings PRIVATE ${ARG_PRIVATE})
+    velquist_precompile(${target} ${ARG_PCH})
 endfunction()
