@@ -6,6 +6,22 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
+namespace {
+std::atomic<int> busyTimeout{SqliteConnection::DefaultBusyTimeoutMs};
+}
+
+int SqliteConnection::busyTimeoutMs()
+{
+    return busyTimeout.load(std::memory_order_relaxed);
+}
+
+void SqliteConnection::setBusyTimeoutMs(int ms)
+{
+    busyTimeout.store(ms, std::memory_order_relaxed);
+}
+
 SqliteConnection::SqliteConnection(const QString& path, Mode mode)
 {
     if (mode == Create) {
@@ -21,7 +37,7 @@ SqliteConnection::SqliteConnection(const QString& path, Mode mode)
                                    nullptr);
     }
     if (m_result == SQLITE_OK)
-        sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+        sqlite3_busy_timeout(m_db, busyTimeoutMs());
 }
 
 SqliteConnection::~SqliteConnection()

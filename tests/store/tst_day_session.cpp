@@ -1,10 +1,12 @@
 #include "store/DaySession.h"
 #include "store/DiaryDatabaseCheck.h"
 #include "store/DiaryTable.h"
+#include "store/SqliteHandles.h"
 #include "support/HeldDatabaseLock.h"
 #include "support/StoredColumns.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -126,6 +128,9 @@ private slots:
     {
         QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()).code, SQLITE_DONE);
         DaySession session(m_db);
+        SqliteConnection::setBusyTimeoutMs(200); // the lock outlasts any wait
+        const auto defaultWait = qScopeGuard(
+            [] { SqliteConnection::setBusyTimeoutMs(SqliteConnection::DefaultBusyTimeoutMs); });
         {
             const HeldDatabaseLock other(m_db, 60000);
             QVERIFY(other.held());

@@ -54,9 +54,15 @@ public:
     {
         window = std::make_unique<CVelquistDlg>(AppDataFolder(), AppSafetyRoot());
         window->show();
-        QApplication::setActiveWindow(window.get());
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qWarning("the main window did not become active");
+        // The checks after the first showing may put a modal dialog over the window (the test
+        // answers it); once it is gone the window gets the keyboard back, as a desktop gives it.
+        const bool active = QTest::qWaitFor([this] {
+            if (!window->isActiveWindow() && !QApplication::activeModalWidget())
+                window->activateWindow();
+            return window->isActiveWindow();
+        });
+        if (!active)
+            QTest::qFail("the main window did not become active", __FILE__, __LINE__);
         return *window;
     }
 
