@@ -87,13 +87,25 @@ bool PermissionsCopied(int out, mode_t mode)
            errno == EOPNOTSUPP;
 }
 
+// Removes a temporary name after a failure, keeping the failure's errno.
+void Discard(const QByteArray& temporary)
+{
+    const int error = errno;
+    unlink(temporary.constData());
+    errno = error;
+}
+
 bool CopyLink(const QByteArray& source, const struct stat& status, const QByteArray& target)
 {
     QByteArray destination(status.st_size > 0 ? status.st_size + 1 : 256, Qt::Uninitialized);
     const ssize_t length =
         readlink(source.constData(), destination.data(), static_cast<size_t>(destination.size()));
-    if (length < 0 || length >= destination.size())
-        return false; // unreadable, or changed since it was looked at
+    if (length < 0)
+        return false;
+    if (length >= destination.size()) {
+        errno = EAGAIN; // changed since it was looked at
+        return false;
+    }
     destination.truncate(length);
     const QByteArray temporary = CreateBeside(
         target, [&](const char* name) { return symlink(destination.constData(), name) == 0; });
@@ -104,7 +116,7 @@ bool CopyLink(const QByteArray& source, const struct stat& status, const QByteAr
     utimensat(AT_FDCWD, temporary.constData(), times, AT_SYMLINK_NOFOLLOW);
     if (rename(temporary.constData(), target.constData()) == 0)
         return true;
-    unlink(temporary.constData());
+    Discard(temporary);
     return false;
 }
 
@@ -115,8 +127,11 @@ bool CopyRegularFile(const QByteArray& source, const QByteArray& target,
     if (in < 0)
         return false;
     struct stat status;
-    if (fstat(in, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const bool statusRead = fstat(in, &status) == 0;
+    if (!statusRead || !S_ISREG(status.st_mode)) {
+        const int error = statusRead ? EINVAL : errno; // not a file now: replaced meanwhile
         close(in);
+        errno = error;
         return false;
     }
     int out = -1;
@@ -125,7 +140,9 @@ bool CopyRegularFile(const QByteArray& source, const QByteArray& target,
         return out >= 0;
     });
     if (temporary.isEmpty()) {
+        const int error = errno;
         close(in);
+        errno = error;
         return false;
     }
     const struct timespec times[2] = {status.st_atim, status.st_mtim};
@@ -134,12 +151,22 @@ bool CopyRegularFile(const QByteArray& source, const QByteArray& target,
         CopyBytes(in, out, status.st_size) &&
         (permissions == CopyPermissions::OwnerOnly || PermissionsCopied(out, status.st_mode)) &&
         futimens(out, times) == 0;
-    ok = close(out) == 0 && ok;
+    int error = ok ? 0 : errno;
+    // A disk that fills up as the cache is written out may say so only here.
+    if (close(out) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
     close(in);
-    ok = ok && rename(temporary.constData(), target.constData()) == 0;
-    if (!ok)
-        unlink(temporary.constData());
-    return ok;
+    if (ok && rename(temporary.constData(), target.constData()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (ok)
+        return true;
+    errno = error;
+    Discard(temporary);
+    return false;
 }
 
 } // namespace
@@ -154,7 +181,15 @@ bool CopyFileReplacing(const QByteArray& source, const QByteArray& target,
         return CopyLink(source, status, target);
     if (S_ISREG(status.st_mode))
         return CopyRegularFile(source, target, permissions);
+    errno = EINVAL;
     return false;
+}
+
+bool IsSpecialFile(const QByteArray& path)
+{
+    struct stat status;
+    return lstat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode) &&
+           !S_ISLNK(status.st_mode) && !S_ISDIR(status.st_mode);
 }
 
 bool IsUnfinishedCopyName(const QByteArray& name)

@@ -7,7 +7,7 @@
 // modification times, so the copy must keep them). The bytes go to a temporary file beside the
 // target that is renamed over it only when complete, so an interrupted copy never leaves a
 // half-written file under the real name. A symbolic link is copied as a link. Anything but a
-// regular file or a link is not copied.
+// regular file or a link is not copied. False when the copy failed, with errno saying why.
 // With OwnerOnly, a copied file is readable by its owner only instead (an attachment: the
 // diary's own copy of a file from elsewhere).
 enum class CopyPermissions
@@ -17,6 +17,10 @@ enum class CopyPermissions
 };
 bool CopyFileReplacing(const QByteArray& source, const QByteArray& target,
                        CopyPermissions permissions = CopyPermissions::Source);
+
+// True for what a listing shows that holds no data a copy could take: a FIFO, a socket or a
+// device node.
+bool IsSpecialFile(const QByteArray& path);
 
 // True for the name (without folder) of the temporary file a copy above writes before it is
 // renamed into place. Such a file found while no copy runs was left by a stopped process.

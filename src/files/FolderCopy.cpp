@@ -11,7 +11,18 @@
 
 namespace {
 
-bool CopyFolder(const QByteArray& source, const QByteArray& target)
+// Copies one entry that is not a folder; one that holds no data is noted as skipped, which is
+// no failure.
+bool CopyEntry(const QByteArray& source, const QByteArray& target, CopyNotes& notes)
+{
+    if (IsSpecialFile(source)) {
+        notes.skip(source);
+        return true;
+    }
+    return CopyFileReplacing(source, target);
+}
+
+bool CopyFolder(const QByteArray& source, const QByteArray& target, CopyNotes& notes)
 {
     const int kind = GetPathKindNoFollow(target);
     if (kind == 1)
@@ -24,20 +35,11 @@ bool CopyFolder(const QByteArray& source, const QByteArray& target)
     bool ok = true;
     while (listing.next()) {
         const QByteArray child = target + '/' + listing.name();
-        ok = (listing.isFolder() ? CopyFolder(listing.path(), child)
-                                 : CopyFileReplacing(listing.path(), child)) &&
+        ok = (listing.isFolder() ? CopyFolder(listing.path(), child, notes)
+                                 : CopyEntry(listing.path(), child, notes)) &&
              ok;
     }
     return ok;
-}
-
-// True for what a listing shows that holds no data a copy could take: a FIFO, a socket or a
-// device node.
-bool IsSpecialFile(const QByteArray& path)
-{
-    struct stat status;
-    return lstat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode) &&
-           !S_ISLNK(status.st_mode) && !S_ISDIR(status.st_mode);
 }
 
 void CopyFolderNoting(const QByteArray& source, const QByteArray& target, CopyNotes& notes)
@@ -56,11 +58,10 @@ void CopyFolderNoting(const QByteArray& source, const QByteArray& target, CopyNo
                 CopyFolderNoting(listing.path(), child, notes);
             else
                 notes.fail(listing.path());
+        } else if (IsSpecialFile(listing.path())) {
+            notes.skip(listing.path());
         } else if (!CopyFileReplacing(listing.path(), child)) {
-            if (IsSpecialFile(listing.path()))
-                notes.skip(listing.path());
-            else
-                notes.fail(listing.path());
+            notes.fail(listing.path(), errno);
         }
     }
 }
@@ -78,14 +79,15 @@ bool MakeFolderPath(const QByteArray& folder)
 
 } // namespace
 
-bool ShellCopyFolder(const QByteArray& source, const QByteArray& destinationFolder)
+bool ShellCopyFolder(const QByteArray& source, const QByteArray& destinationFolder,
+                     CopyNotes& notes)
 {
     const int kind = GetPathKind(source);
     if (kind == 0 || (kind == 2 && IsSameOrInside(destinationFolder, source)) ||
         !MakeFolderPath(destinationFolder))
         return false;
     const QByteArray target = destinationFolder + '/' + FileNameOf(source);
-    return kind == 2 ? CopyFolder(source, target) : CopyFileReplacing(source, target);
+    return kind == 2 ? CopyFolder(source, target, notes) : CopyEntry(source, target, notes);
 }
 
 bool CopyFolderInto(const QByteArray& source, const QByteArray& destinationFolder, CopyNotes& notes)

@@ -8,6 +8,8 @@
 #include "files/Paths.h"
 #include "files/TreeWalks.h"
 
+#include <cerrno>
+
 namespace {
 
 bool ModifiedLater(const QByteArray& source, const QByteArray& destination)
@@ -60,19 +62,21 @@ void MirrorCopyTree(JobKind kind, qsizetype rootLength, const QByteArray& source
         if (listing.isFolder()) {
             if (GetPathKindNoFollow(destination) == 2) {
                 MirrorCopyTree(kind, rootLength, source, destinationRoot, folders, files, walk);
-            } else if (ShellCopyFolder(source, ParentOf(destination))) {
+            } else if (ShellCopyFolder(source, ParentOf(destination), walk.notes())) {
                 if (kind == JobKind::Restore)
                     ClearArchiveAttributes(destination);
                 ++folders;
             } else {
                 walk.countFailure(destination);
             }
+        } else if (IsSpecialFile(source)) {
+            walk.countSkip(source);
         } else if (SelectedForCopy(kind, source, destination)) {
             if (CopyFileReplacing(source, destination)) {
                 ClearArchiveAttribute(kind == JobKind::UpdateBackup ? source : destination);
                 ++files;
             } else {
-                walk.countFailure(destination);
+                walk.countFailure(destination, errno);
             }
         }
         walk.report();

@@ -15,8 +15,10 @@
 //     when the source carries the changed-since-last-backup mark (which the copy then clears
 //     on the source), and by a restore when the source was modified strictly later than the
 //     destination (the copy then clears the mark on the destination).
+//   - FIFOs, sockets and devices hold no data to copy: they are skipped and noted as such.
 // Every entry is counted and reported after it (a folder after its content); the walk stops
-// before the next entry once an abort is requested. Copies that fail are counted as failures.
+// before the next entry once an abort is requested. Copies that fail are counted as failures,
+// with the reason for a single file.
 void MirrorCopyTree(JobKind kind, qsizetype rootLength, const QByteArray& sourceFolder,
                     const QByteArray& destinationRoot, int& folders, int& files,
                     WalkProgress& walk);

@@ -34,6 +34,13 @@ bool IsLink(const QString& path)
     return QFileInfo(path).isSymLink();
 }
 
+// `source` copied whole into the folder `into`.
+bool CopyWhole(const QString& source, const QString& into)
+{
+    CopyNotes notes;
+    return ShellCopyFolder(Native(source), Native(into), notes);
+}
+
 } // namespace
 
 class TreeWalksTest : public QObject
@@ -359,8 +366,7 @@ private slots:
         QCOMPARE(QFile::symLinkTarget(destination(QStringLiteral("a/out"))), outside);
         QCOMPARE(ContentSnapshot(m_destination), ContentSnapshot(m_source));
 
-        QVERIFY(
-            ShellCopyFolder(Native(m_source), Native(m_dir->filePath(QStringLiteral("whole")))));
+        QVERIFY(CopyWhole(m_source, m_dir->filePath(QStringLiteral("whole"))));
         QCOMPARE(ContentSnapshot(m_dir->filePath(QStringLiteral("whole/source"))),
                  ContentSnapshot(m_source));
 
@@ -417,16 +423,16 @@ private slots:
         const QString into = m_dir->filePath(QStringLiteral("made/on/the/way"));
         WriteFile(into + QStringLiteral("/source/f"), "old");
         WriteFile(into + QStringLiteral("/source/extra"), "e");
-        QVERIFY(ShellCopyFolder(Native(m_source), Native(into)));
+        QVERIFY(CopyWhole(m_source, into));
         QCOMPARE(ReadFile(into + QStringLiteral("/source/f")), QByteArray("new"));
         QCOMPARE(ReadFile(into + QStringLiteral("/source/sub/g")), QByteArray("g"));
         QCOMPARE(ReadFile(into + QStringLiteral("/source/extra")), QByteArray("e"));
 
         const auto before = Snapshot(m_source);
-        QVERIFY(!ShellCopyFolder(Native(m_source), Native(m_source)));
-        QVERIFY(!ShellCopyFolder(Native(m_source), Native(source(QStringLiteral("sub/not/yet")))));
+        QVERIFY(!CopyWhole(m_source, m_source));
+        QVERIFY(!CopyWhole(m_source, source(QStringLiteral("sub/not/yet"))));
         QCOMPARE(Snapshot(m_source), before);
-        QVERIFY(!ShellCopyFolder(Native(source(QStringLiteral("missing"))), Native(into)));
+        QVERIFY(!CopyWhole(source(QStringLiteral("missing")), into));
     }
 
     void failedCopiesAreCountedNotReportedAsDone()

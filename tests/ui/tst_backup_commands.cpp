@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "common/BackupLocation.h"
 #include "common/Dates.h"
+#include "common/SystemErrorText.h"
 #include "files/BackupJob.h"
 #include "files/SafetyCopy.h"
 #include "files/UnfinishedJob.h"
@@ -9,6 +10,7 @@
 #include "res/Template143.h"
 #include "store/SqliteHandles.h"
 #include "support/BackupResultTexts.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedChoosers.h"
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -350,6 +353,48 @@ private slots:
         QCOMPARE(ReadFile(chosen + QStringLiteral("/Velquist_BAK/2026_12_02/a.txt")), "a");
         // Not a whole backup for the reminder.
         QVERIFY(!ReadBackupReminderFacts(AppDataFolder(), AppProfile()).lastBackup.isValid());
+    }
+
+    // An update that could not copy the database is no backup: it is titled as stopped, names
+    // the database first with the reason, and the reminder keeps the last whole backup.
+    void updateWithoutTheDatabaseIsTitledStopped()
+    {
+        MainWindowFixture fixture(today);
+        ScriptedChoosers choosers;
+        fillDataFolder();
+        const QString chosen = fixture.home.documents() + QStringLiteral("/chosen");
+        QVERIFY(QDir().mkpath(chosen));
+        CVelquistDlg& window = fixture.open();
+        choosers.nextFolders = {chosen};
+        fixture.messages.answerNext(MessageAnswer::Ok);
+        pressBackUp(&window);
+        QCOMPARE(fixture.messages.shown().last().title, QStringLiteral("Velquist 完了"));
+        const QDateTime lastBackup =
+            ReadBackupReminderFacts(AppDataFolder(), AppProfile()).lastBackup;
+        QVERIFY(lastBackup.isValid());
+
+        // Days later, a long day more than the disk can take.
+        fixture.clock.advanceDays(3);
+        fixture.insert(QStringLiteral("2026/12/18"), QStringLiteral("長い日"),
+                       QString(100000, QLatin1Char('x')));
+        const QString backup = chosen + QStringLiteral("/Velquist_BAK");
+        const QByteArray backedUpDatabase = ReadFile(backup + QStringLiteral("/Velquist.db3"));
+        fixture.messages.clear();
+        choosers.nextFolders = {chosen};
+        fixture.messages.answerNext(MessageAnswer::Ok);
+        {
+            const FileSizeLimit full(64 * 1024);
+            pressBackUp(&window);
+        }
+        QCOMPARE(fixture.messages.shown().size(), 2);
+        const MessageRequest& outcome = fixture.messages.shown()[1];
+        QCOMPARE(outcome.title, QStringLiteral("Velquist 中断"));
+        QCOMPARE(outcome.icon, MessageIcon::Error);
+        QVERIFY2(outcome.text.endsWith(QStringLiteral("\n失敗： 1 件\n") + backup +
+                                       QStringLiteral("/Velquist.db3：") + SystemErrorText(EFBIG)),
+                 qPrintable(outcome.text));
+        QCOMPARE(ReadFile(backup + QStringLiteral("/Velquist.db3")), backedUpDatabase);
+        QCOMPARE(ReadBackupReminderFacts(AppDataFolder(), AppProfile()).lastBackup, lastBackup);
     }
 
     void updateStoppedDuringPruningShowsNoCopiesAndStops()
