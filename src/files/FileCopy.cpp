@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -87,6 +88,23 @@ bool PermissionsCopied(int out, mode_t mode)
            errno == EOPNOTSUPP;
 }
 
+// The target of the link at `path`, whose status says how long it is; nullopt, with errno
+// set, when it cannot be read or changed since it was looked at.
+std::optional<QByteArray> LinkTarget(const QByteArray& path, const struct stat& status)
+{
+    QByteArray target(status.st_size > 0 ? status.st_size + 1 : 256, Qt::Uninitialized);
+    const ssize_t length =
+        readlink(path.constData(), target.data(), static_cast<size_t>(target.size()));
+    if (length < 0)
+        return std::nullopt;
+    if (length >= target.size()) {
+        errno = EAGAIN;
+        return std::nullopt;
+    }
+    target.truncate(length);
+    return target;
+}
+
 // Removes a temporary name after a failure, keeping the failure's errno.
 void Discard(const QByteArray& temporary)
 {
@@ -97,18 +115,11 @@ void Discard(const QByteArray& temporary)
 
 bool CopyLink(const QByteArray& source, const struct stat& status, const QByteArray& target)
 {
-    QByteArray destination(status.st_size > 0 ? status.st_size + 1 : 256, Qt::Uninitialized);
-    const ssize_t length =
-        readlink(source.constData(), destination.data(), static_cast<size_t>(destination.size()));
-    if (length < 0)
+    const std::optional<QByteArray> destination = LinkTarget(source, status);
+    if (!destination)
         return false;
-    if (length >= destination.size()) {
-        errno = EAGAIN; // changed since it was looked at
-        return false;
-    }
-    destination.truncate(length);
     const QByteArray temporary = CreateBeside(
-        target, [&](const char* name) { return symlink(destination.constData(), name) == 0; });
+        target, [&](const char* name) { return symlink(destination->constData(), name) == 0; });
     if (temporary.isEmpty())
         return false;
     // A link's times are cosmetic: failing to set them does not fail the copy.
@@ -185,11 +196,31 @@ bool CopyFileReplacing(const QByteArray& source, const QByteArray& target,
     return false;
 }
 
+bool IsSymbolicLink(const QByteArray& path)
+{
+    struct stat status;
+    return lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 bool IsSpecialFile(const QByteArray& path)
 {
     struct stat status;
     return lstat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode) &&
            !S_ISLNK(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
+bool SameLink(const QByteArray& one, const QByteArray& other)
+{
+    struct stat first;
+    struct stat second;
+    if (lstat(one.constData(), &first) != 0 || lstat(other.constData(), &second) != 0 ||
+        !S_ISLNK(first.st_mode) || !S_ISLNK(second.st_mode) ||
+        first.st_mtim.tv_sec != second.st_mtim.tv_sec ||
+        first.st_mtim.tv_nsec != second.st_mtim.tv_nsec)
+        return false;
+    const std::optional<QByteArray> firstTarget = LinkTarget(one, first);
+    const std::optional<QByteArray> secondTarget = LinkTarget(other, second);
+    return firstTarget && secondTarget && *firstTarget == *secondTarget;
 }
 
 bool IsUnfinishedCopyName(const QByteArray& name)

@@ -18,9 +18,16 @@ enum class CopyPermissions
 bool CopyFileReplacing(const QByteArray& source, const QByteArray& target,
                        CopyPermissions permissions = CopyPermissions::Source);
 
+// True for a symbolic link, whatever it points to.
+bool IsSymbolicLink(const QByteArray& path);
+
 // True for what a listing shows that holds no data a copy could take: a FIFO, a socket or a
 // device node.
 bool IsSpecialFile(const QByteArray& path);
+
+// True when both are symbolic links to the same target with the same modification time, as a
+// link copied above and left unchanged since is to its copy.
+bool SameLink(const QByteArray& one, const QByteArray& other);
 
 // True for the name (without folder) of the temporary file a copy above writes before it is
 // renamed into place. Such a file found while no copy runs was left by a stopped process.

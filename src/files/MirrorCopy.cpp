@@ -25,8 +25,12 @@ bool SelectedForCopy(JobKind kind, const QByteArray& source, const QByteArray& d
 {
     if (GetPathKindNoFollow(destination) == 0)
         return true;
-    if (kind == JobKind::UpdateBackup)
+    if (kind == JobKind::UpdateBackup) {
+        // A link can carry no mark; its backup copy tells whether it changed.
+        if (IsSymbolicLink(source))
+            return !SameLink(source, destination);
         return HasArchiveAttribute(source);
+    }
     if (kind == JobKind::Restore)
         return ModifiedLater(source, destination);
     return false;

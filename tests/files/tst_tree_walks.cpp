@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -378,6 +379,43 @@ private slots:
         QVERIFY(DeleteTree(Native(m_source)));
         QVERIFY(!QFileInfo::exists(m_source));
         QCOMPARE(ReadFile(outside + QStringLiteral("/precious")), QByteArray("p"));
+    }
+
+    // A link can carry no changed-since-last-backup mark: an update compares it with its copy
+    // in the backup instead, and copies it again only when it changed.
+    void linksAreBackedUpAgainOnlyWhenChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("copied");
+        QTest::newRow("unchanged") << QString() << 0;
+        QTest::newRow("other target") << QStringLiteral("target") << 1;
+        QTest::newRow("other time") << QStringLiteral("time") << 1;
+        QTest::newRow("a file in the backup") << QStringLiteral("file") << 1;
+    }
+    void linksAreBackedUpAgainOnlyWhenChanged()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, copied);
+        const QByteArray link = Native(source(QStringLiteral("link")));
+        QCOMPARE(symlink("elsewhere/target.txt", link.constData()), 0);
+        SetModified(link, kSomeTime);
+        QCOMPARE(mirror(JobKind::UpdateBackup), 0);
+        QCOMPARE(m_files, 1);
+        if (change == QStringLiteral("target")) {
+            QCOMPARE(unlink(link.constData()), 0);
+            QCOMPARE(symlink("other.txt", link.constData()), 0);
+            SetModified(link, kSomeTime);
+        } else if (change == QStringLiteral("time")) {
+            SetModified(link, kSomeTime + 1);
+        } else if (change == QStringLiteral("file")) {
+            QVERIFY(QFile::remove(destination(QStringLiteral("link"))));
+            WriteFile(destination(QStringLiteral("link")), "a file");
+        }
+
+        m_files = 0;
+        QCOMPARE(mirror(JobKind::UpdateBackup), 0);
+        QCOMPARE(m_files, copied);
+        QCOMPARE(Snapshot(m_destination), Snapshot(m_source));
     }
 
     // Names unpacked from Windows archives are CP932 bytes; none may be lost or miscounted.
