@@ -80,12 +80,31 @@ bool CopyBytes(int in, int out, off_t size)
     }
 }
 
-// A FAT or NTFS disk brought from Windows keeps no Unix permissions and refuses them; the
-// copy is whole all the same.
-bool PermissionsCopied(int out, mode_t mode)
+// The mode the copy of a file with `status` onto `target` gets.
+mode_t CopyMode(CopyPermissions permissions, const struct stat& status, const QByteArray& target)
 {
-    return fchmod(out, mode & 07777) == 0 || errno == EPERM || errno == ENOSYS ||
-           errno == EOPNOTSUPP;
+    constexpr mode_t ownerOnly = 0600;
+    switch (permissions) {
+    case CopyPermissions::Source:
+        break;
+    case CopyPermissions::OwnerOnly:
+        return ownerOnly;
+    case CopyPermissions::Target: {
+        struct stat replaced;
+        if (lstat(target.constData(), &replaced) == 0 && S_ISREG(replaced.st_mode))
+            return replaced.st_mode & 07777;
+        return ownerOnly;
+    }
+    }
+    return status.st_mode & 07777;
+}
+
+// A FAT or NTFS disk brought from Windows keeps no Unix permissions and refuses them; the
+// copy is whole all the same. Set even for an owner-only copy: the umask may have taken the
+// owner's own bits from the temporary file.
+bool PermissionsSet(int out, mode_t mode)
+{
+    return fchmod(out, mode) == 0 || errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP;
 }
 
 // The target of the link at `path`, whose status says how long it is; nullopt, with errno
@@ -157,11 +176,9 @@ bool CopyRegularFile(const QByteArray& source, const QByteArray& target,
         return false;
     }
     const struct timespec times[2] = {status.st_atim, status.st_mtim};
-    // The temporary file is made for its owner only, which OwnerOnly keeps.
-    bool ok =
-        CopyBytes(in, out, status.st_size) &&
-        (permissions == CopyPermissions::OwnerOnly || PermissionsCopied(out, status.st_mode)) &&
-        futimens(out, times) == 0;
+    bool ok = CopyBytes(in, out, status.st_size) &&
+              PermissionsSet(out, CopyMode(permissions, status, target)) &&
+              futimens(out, times) == 0;
     int error = ok ? 0 : errno;
     // A disk that fills up as the cache is written out may say so only here.
     if (close(out) != 0 && ok) {

@@ -1,11 +1,9 @@
 #include "files/FolderCopy.h"
 
 #include "common/PathKind.h"
-#include "files/FileCopy.h"
 #include "files/Paths.h"
+#include "files/Subfolders.h"
 #include "files/TreeWalks.h"
-
-#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -13,21 +11,23 @@ namespace {
 
 // Copies one entry that is not a folder; one that holds no data is noted as skipped, which is
 // no failure.
-bool CopyEntry(const QByteArray& source, const QByteArray& target, CopyNotes& notes)
+bool CopyEntry(const QByteArray& source, const QByteArray& target, CopyPermissions permissions,
+               CopyNotes& notes)
 {
     if (IsSpecialFile(source)) {
         notes.skip(source);
         return true;
     }
-    return CopyFileReplacing(source, target);
+    return CopyFileReplacing(source, target, permissions);
 }
 
-bool CopyFolder(const QByteArray& source, const QByteArray& target, CopyNotes& notes)
+bool CopyFolder(const QByteArray& source, const QByteArray& target, CopyPermissions permissions,
+                CopyNotes& notes)
 {
     const int kind = GetPathKindNoFollow(target);
     if (kind == 1)
         return false; // a file or link is in the way; writing through a link would leave the tree
-    if (kind == 0 && mkdir(target.constData(), 0777) != 0)
+    if (kind == 0 && MakeNewFolder(target) != 0)
         return false;
     FolderListing listing(source);
     if (!listing.isOpen())
@@ -35,8 +35,8 @@ bool CopyFolder(const QByteArray& source, const QByteArray& target, CopyNotes& n
     bool ok = true;
     while (listing.next()) {
         const QByteArray child = target + '/' + listing.name();
-        ok = (listing.isFolder() ? CopyFolder(listing.path(), child, notes)
-                                 : CopyEntry(listing.path(), child, notes)) &&
+        ok = (listing.isFolder() ? CopyFolder(listing.path(), child, permissions, notes)
+                                 : CopyEntry(listing.path(), child, permissions, notes)) &&
              ok;
     }
     return ok;
@@ -53,7 +53,7 @@ void CopyFolderNoting(const QByteArray& source, const QByteArray& target, CopyNo
         const QByteArray child = target + '/' + listing.name();
         if (listing.isFolder()) {
             if (GetPathKindNoFollow(child) == 0)
-                mkdir(child.constData(), 0777);
+                MakeNewFolder(child);
             if (GetPathKindNoFollow(child) == 2)
                 CopyFolderNoting(listing.path(), child, notes);
             else
@@ -74,20 +74,22 @@ bool MakeFolderPath(const QByteArray& folder)
     const QByteArray parent = ParentOf(folder);
     if (!parent.isEmpty() && !MakeFolderPath(parent))
         return false;
-    return (mkdir(folder.constData(), 0777) == 0 || errno == EEXIST) && GetPathKind(folder) == 2;
+    const int made = MakeNewFolder(folder);
+    return (made == 0 || made == EEXIST) && GetPathKind(folder) == 2;
 }
 
 } // namespace
 
 bool ShellCopyFolder(const QByteArray& source, const QByteArray& destinationFolder,
-                     CopyNotes& notes)
+                     CopyPermissions permissions, CopyNotes& notes)
 {
     const int kind = GetPathKind(source);
     if (kind == 0 || (kind == 2 && IsSameOrInside(destinationFolder, source)) ||
         !MakeFolderPath(destinationFolder))
         return false;
     const QByteArray target = destinationFolder + '/' + FileNameOf(source);
-    return kind == 2 ? CopyFolder(source, target, notes) : CopyEntry(source, target, notes);
+    return kind == 2 ? CopyFolder(source, target, permissions, notes)
+                     : CopyEntry(source, target, permissions, notes);
 }
 
 bool CopyFolderInto(const QByteArray& source, const QByteArray& destinationFolder, CopyNotes& notes)
@@ -96,7 +98,7 @@ bool CopyFolderInto(const QByteArray& source, const QByteArray& destinationFolde
         !MakeFolderPath(destinationFolder))
         return false;
     const QByteArray target = destinationFolder + '/' + FileNameOf(source);
-    if (GetPathKindNoFollow(target) != 0 || mkdir(target.constData(), 0777) != 0)
+    if (GetPathKindNoFollow(target) != 0 || MakeNewFolder(target) != 0)
         return false;
     CopyFolderNoting(source, target, notes);
     return true;

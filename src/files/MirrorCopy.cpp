@@ -59,6 +59,10 @@ void MirrorCopyTree(JobKind kind, qsizetype rootLength, const QByteArray& source
         walk.countFailure(sourceFolder); // its content cannot be copied
         return;
     }
+    // A backup mirrors the data folder's modes; what a restore brings into the data folder is
+    // made as the program makes its files there.
+    const CopyPermissions permissions =
+        kind == JobKind::Restore ? CopyPermissions::Target : CopyPermissions::Source;
     while (!walk.abortRequested() && listing.next()) {
         const QByteArray& source = listing.path();
         const QByteArray destination = destinationRoot + '/' + source.mid(rootLength + 1);
@@ -66,7 +70,7 @@ void MirrorCopyTree(JobKind kind, qsizetype rootLength, const QByteArray& source
         if (listing.isFolder()) {
             if (GetPathKindNoFollow(destination) == 2) {
                 MirrorCopyTree(kind, rootLength, source, destinationRoot, folders, files, walk);
-            } else if (ShellCopyFolder(source, ParentOf(destination), walk.notes())) {
+            } else if (ShellCopyFolder(source, ParentOf(destination), permissions, walk.notes())) {
                 if (kind == JobKind::Restore)
                     ClearArchiveAttributes(destination);
                 ++folders;
@@ -76,7 +80,7 @@ void MirrorCopyTree(JobKind kind, qsizetype rootLength, const QByteArray& source
         } else if (IsSpecialFile(source)) {
             walk.countSkip(source);
         } else if (SelectedForCopy(kind, source, destination)) {
-            if (CopyFileReplacing(source, destination)) {
+            if (CopyFileReplacing(source, destination, permissions)) {
                 ClearArchiveAttribute(kind == JobKind::UpdateBackup ? source : destination);
                 ++files;
             } else {

@@ -18,6 +18,8 @@
 //     can carry no mark, is copied by an update unless the destination is the same link with
 //     the same time.
 //   - FIFOs, sockets and devices hold no data to copy: they are skipped and noted as such.
+// A backup keeps the source's permissions; a restore gives a new file and folder to their owner
+// alone and a replaced file the mode of the one it replaces (CopyPermissions::Target).
 // Every entry is counted and reported after it (a folder after its content); the walk stops
 // before the next entry once an abort is requested. Copies that fail are counted as failures,
 // with the reason for a single file.

@@ -9,6 +9,7 @@
 #include "support/BackupResultTexts.h"
 #include "support/FileSizeLimit.h"
 #include "support/FixedClock.h"
+#include "support/ShareableUmask.h"
 #include "support/Unprivileged.h"
 
 #include <QDir>
@@ -91,7 +92,7 @@ private:
     {
         const QString backup = scratch(QStringLiteral("Velquist"));
         CopyNotes notes;
-        if (!ShellCopyFolder(Native(m_data), Native(m_dir->path()), notes))
+        if (!ShellCopyFolder(Native(m_data), Native(m_dir->path()), CopyPermissions::Source, notes))
             qFatal("cannot copy the fixture");
         QDirIterator it(m_data, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext())
@@ -253,6 +254,21 @@ private slots:
         QVERIFY(QFile::remove(locked));
         QCOMPARE(ContentSnapshot(backup), ContentSnapshot(m_data));
         QCOMPARE(Names(chosen), QStringList{QStringLiteral("Velquist_BAK")});
+    }
+
+    // Whatever the umask, the backup's folders are its owner's alone; its files keep the data
+    // folder's modes.
+    void newBackupFoldersAreTheOwnersAlone()
+    {
+        const ShareableUmask umask;
+        const QString backup = scratch(QStringLiteral("chosen/Velquist_BAK"));
+        QCOMPARE(run(backup, JobKind::NewBackup)->completed(), 1);
+        QCOMPARE(ContentSnapshot(backup), ContentSnapshot(m_data));
+        for (const QString& folder :
+             {QString(), QStringLiteral("/2024_05_07"), QStringLiteral("/2024_05_08")})
+            QCOMPARE(QFileInfo(backup + folder).permissions(),
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                         QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     }
 
     // Without its database a backup is none, whatever else it holds: the job has failed, and
@@ -440,7 +456,7 @@ private slots:
         const auto restored = run(backup, JobKind::Restore);
         QCOMPARE(restored->result(), BackupRestoreText(1, 2));
         QCOMPARE(restored->completed(), 1);
-        QCOMPARE(ContentSnapshot(m_data), ContentSnapshot(backup));
+        QCOMPARE(RestoredSnapshot(m_data), RestoredSnapshot(backup));
 
         // Backing the restored folder up onto the same backup changes nothing in it.
         const auto before = Snapshot(backup);
@@ -456,7 +472,7 @@ private slots:
         const auto changed = run(backup, JobKind::UpdateBackup);
         QCOMPARE(changed->result(), BackupUpdateText(0, 1, 1, 0));
         QCOMPARE(changed->failures(), 0);
-        QCOMPARE(ContentSnapshot(backup), ContentSnapshot(m_data));
+        QCOMPARE(RestoredSnapshot(backup), RestoredSnapshot(m_data));
         const QString copy = scratch(QStringLiteral("chosen/Velquist_BAK"));
         QCOMPARE(run(copy, JobKind::NewBackup)->result(), QStringLiteral("新規生成いたしました。"));
         QCOMPARE(ContentSnapshot(copy), ContentSnapshot(m_data));

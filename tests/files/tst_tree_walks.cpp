@@ -6,6 +6,7 @@
 #include "files/Paths.h"
 #include "files/TreeWalks.h"
 #include "files/WalkProgress.h"
+#include "support/ShareableUmask.h"
 #include "support/Unprivileged.h"
 
 #include <QDir>
@@ -35,11 +36,11 @@ bool IsLink(const QString& path)
     return QFileInfo(path).isSymLink();
 }
 
-// `source` copied whole into the folder `into`.
+// `source` copied whole into the folder `into`, files with their own modes.
 bool CopyWhole(const QString& source, const QString& into)
 {
     CopyNotes notes;
-    return ShellCopyFolder(Native(source), Native(into), notes);
+    return ShellCopyFolder(Native(source), Native(into), CopyPermissions::Source, notes);
 }
 
 } // namespace
@@ -240,8 +241,23 @@ private slots:
         }
     }
 
-    void copiesKeepTimesAndPermissionsAndReplaceReadOnlyTargets()
+    // A backup mirrors the data folder's modes. What a restore brings into the data folder is
+    // its owner's alone, as everything the program makes there, and a file it replaces keeps
+    // the mode its owner gave it. Folders either makes are their owner's alone.
+    void copiesKeepTimesSetModesAndReplaceReadOnlyTargets_data()
     {
+        QTest::addColumn<JobKind>("kind");
+        QTest::addColumn<int>("replacedMode");
+        QTest::addColumn<int>("newMode");
+        QTest::newRow("backup") << JobKind::UpdateBackup << 0440 << 0644;
+        QTest::newRow("restore") << JobKind::Restore << 0400 << 0600;
+    }
+    void copiesKeepTimesSetModesAndReplaceReadOnlyTargets()
+    {
+        QFETCH(JobKind, kind);
+        QFETCH(int, replacedMode);
+        QFETCH(int, newMode);
+        const ShareableUmask umask;
         WriteFile(source(QStringLiteral("kept")), "content");
         QVERIFY(QFile::setPermissions(source(QStringLiteral("kept")),
                                       QFile::ReadOwner | QFile::ReadGroup));
@@ -249,13 +265,22 @@ private slots:
         WriteFile(destination(QStringLiteral("kept")), "stale");
         QVERIFY(QFile::setPermissions(destination(QStringLiteral("kept")), QFile::ReadOwner));
         SetModified(destination(QStringLiteral("kept")), kSomeTime);
-        WriteFile(source(QStringLiteral("fresh")), "fresh");
-        SetModified(source(QStringLiteral("fresh")), kSomeTime);
+        for (const QString& name : {QStringLiteral("fresh"), QStringLiteral("day/inner/photo")}) {
+            WriteFile(source(name), "fresh");
+            QCOMPARE(Mode(source(name)), 0644);
+            SetModified(source(name), kSomeTime);
+        }
+        QCOMPARE(Mode(source(QStringLiteral("day/inner"))), 0755);
 
-        QCOMPARE(mirror(JobKind::Restore), 0);
+        QCOMPARE(mirror(kind), 0);
         QCOMPARE(m_files, 2);
-        QCOMPARE(Snapshot(m_destination), Snapshot(m_source));
-        QCOMPARE(Mode(destination(QStringLiteral("kept"))), 0440);
+        QCOMPARE(m_folders, 1);
+        QCOMPARE(RestoredSnapshot(m_destination), RestoredSnapshot(m_source));
+        QCOMPARE(Mode(destination(QStringLiteral("kept"))), replacedMode);
+        QCOMPARE(Mode(destination(QStringLiteral("fresh"))), newMode);
+        QCOMPARE(Mode(destination(QStringLiteral("day/inner/photo"))), newMode);
+        QCOMPARE(Mode(destination(QStringLiteral("day"))), 0700);
+        QCOMPARE(Mode(destination(QStringLiteral("day/inner"))), 0700);
     }
 
     void missingSubFolderIsCopiedWholeAndCountedOnce()
@@ -438,8 +463,9 @@ private slots:
         QCOMPARE(mirror(JobKind::Restore), 0);
         QCOMPARE(m_files, 2); // the top file, and x inside the folder that was there
         QCOMPARE(m_folders, 1);
-        QCOMPARE(ContentSnapshot(m_destination), ContentSnapshot(m_source));
-        QVERIFY(ContentSnapshot(m_destination).contains(QStringLiteral("ソフト/表計算シート.txt")));
+        QCOMPARE(RestoredSnapshot(m_destination), RestoredSnapshot(m_source));
+        QVERIFY(
+            RestoredSnapshot(m_destination).contains(QStringLiteral("ソフト/表計算シート.txt")));
 
         m_folders = m_files = 0;
         QCOMPARE(mirror(JobKind::Restore), 0); // nothing newer: nothing copied
@@ -451,7 +477,7 @@ private slots:
         QCOMPARE(prune(), 0);
         QCOMPARE(m_files, 1);
         QCOMPARE(m_folders, 1);
-        QCOMPARE(ContentSnapshot(m_destination), ContentSnapshot(m_source));
+        QCOMPARE(RestoredSnapshot(m_destination), RestoredSnapshot(m_source));
     }
 
     void shellCopyFolderMergesAndRefusesItsOwnInside()
