@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/PathKind.h"
+#include "common/SystemErrorText.h"
 #include "common/WindowsText.h"
 #include "files/FolderCopy.h"
 #include "files/JobLeftovers.h"
@@ -22,6 +23,44 @@
 namespace {
 
 const QString kRuleLine(38, QLatin1Char('-'));
+const QByteArray kDatabaseName = "/Velquist.db3";
+
+// `paths` one to a line, and how many of `count` they leave out.
+QString PathLines(const QList<QByteArray>& paths, int count)
+{
+    QString lines;
+    for (const QByteArray& path : paths)
+        lines += QLatin1Char('\n') + ReadablePath(path);
+    if (count > paths.size())
+        lines += QStringLiteral("\n…ほか %1 件").arg(count - paths.size());
+    return lines;
+}
+
+// What the job skipped and what it could not do, below its result: the database first, with
+// the reason, since without it the backup is none.
+QString NotesText(const CopyNotes& notes)
+{
+    QString text;
+    if (notes.skipped() > 0) {
+        text += QStringLiteral("FIFO・ソケット・デバイスはコピーしませんでした： %1 件")
+                    .arg(notes.skipped()) +
+                PathLines(notes.skippedPaths(), notes.skipped());
+    }
+    if (notes.failed() > 0) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += QStringLiteral("失敗： %1 件").arg(notes.failed());
+        int others = notes.failed();
+        if (const std::optional<int>& error = notes.vitalError()) {
+            text += QLatin1Char('\n') + ReadablePath(notes.vitalPath());
+            if (*error != 0)
+                text += QStringLiteral("：") + SystemErrorText(*error);
+            --others;
+        }
+        text += PathLines(notes.failedPaths(), others);
+    }
+    return text;
+}
 
 // Renames a folder, never replacing anything already at `to`.
 bool RenameWithoutReplacing(const QString& from, const QString& to)
@@ -83,17 +122,15 @@ int BackupJob::RunJob(JobProgress& progress)
         restore(progress);
         break;
     }
-    // A job that ran to its end with failures is complete all the same; the failures follow
+    // Without its database a backup is none, however much else it holds. A job that ran to its
+    // end with other failures is complete all the same; what it skipped and what failed follow
     // its result.
-    if (m_nFailures > 0) {
-        if (!m_strResult.endsWith(QLatin1Char('\n')))
-            m_strResult += QLatin1Char('\n');
-        m_strResult += QStringLiteral("失敗： %1 件").arg(m_nFailures);
-        for (const QByteArray& path : m_failedPaths)
-            m_strResult += QLatin1Char('\n') + ReadablePath(path);
-        if (m_nFailures > m_failedPaths.size())
-            m_strResult += QStringLiteral("\n…ほか %1 件").arg(m_nFailures - m_failedPaths.size());
-    }
+    if (m_notes.vitalError())
+        m_bCompleted = 0;
+    const QString notes = NotesText(m_notes);
+    if (!notes.isEmpty() && !m_strResult.isEmpty() && !m_strResult.endsWith(QLatin1Char('\n')))
+        m_strResult += QLatin1Char('\n');
+    m_strResult += notes;
     return m_bCompleted;
 }
 
@@ -108,15 +145,6 @@ void BackupJob::removeLeftovers()
         RemoveStagingLeftovers(m_strBackupFolder);
 }
 
-void BackupJob::takeFailures(const WalkProgress& walk)
-{
-    m_nFailures += walk.failures();
-    for (const QByteArray& path : walk.failedPaths()) {
-        if (m_failedPaths.size() < WalkProgress::ShownFailures)
-            m_failedPaths.append(path);
-    }
-}
-
 void BackupJob::createBackup(JobProgress& progress)
 {
     progress.setStatusText(QStringLiteral("処理中です、 お待ちください"));
@@ -129,13 +157,11 @@ void BackupJob::createBackup(JobProgress& progress)
     const QByteArray data = QFile::encodeName(m_strDataFolder);
     const QString staging = MakeStagingFolder(m_strBackupFolder);
     const QString copy = staging + QLatin1Char('/') + FileNameOf(m_strDataFolder);
-    CopyNotes notes;
+    CopyNotes notes(data + kDatabaseName);
     const bool made = !staging.isEmpty() && CopyFolderInto(data, QFile::encodeName(staging), notes);
-    m_nFailures += notes.failed();
-    m_failedPaths += notes.failedPaths();
-    const QByteArray database = "/Velquist.db3";
-    const bool databaseLost = GetPathKindNoFollow(data + database) != 0 &&
-                              GetPathKindNoFollow(QFile::encodeName(copy) + database) == 0;
+    m_notes.append(notes);
+    const bool databaseLost = GetPathKindNoFollow(data + kDatabaseName) != 0 &&
+                              GetPathKindNoFollow(QFile::encodeName(copy) + kDatabaseName) == 0;
     if (!made || databaseLost) {
         if (!staging.isEmpty())
             DeleteTree(QFile::encodeName(staging));
@@ -151,16 +177,6 @@ void BackupJob::createBackup(JobProgress& progress)
         DeleteTree(QFile::encodeName(staging));
         m_strResult = QStringLiteral("リネーム失敗\nデータ保存に失敗しました！　　");
         m_bCompleted = 0;
-        return;
-    }
-    if (notes.skipped() > 0) {
-        m_strResult += QStringLiteral("\nFIFO・ソケット・デバイスはコピーしませんでした： %1 件")
-                           .arg(notes.skipped());
-        for (const QByteArray& path : notes.skippedPaths())
-            m_strResult += QLatin1Char('\n') + ReadablePath(path);
-        if (notes.skipped() > notes.skippedPaths().size())
-            m_strResult +=
-                QStringLiteral("\n…ほか %1 件").arg(notes.skipped() - notes.skippedPaths().size());
     }
 }
 
@@ -188,15 +204,15 @@ void BackupJob::updateBackup(JobProgress& progress)
     const int dataTotal = dataFolders + dataFiles;
     progress.setRange(dataTotal);
     progress.setStatusText(QString());
-    WalkProgress copying(progress, m_bAbort, dataTotal);
+    WalkProgress copying(progress, m_bAbort, dataTotal, backup + kDatabaseName);
     MirrorCopyTree(JobKind::UpdateBackup, data.size(), data, backup, m_nCopiedFolders,
                    m_nCopiedFiles, copying);
     m_bCompleted = doneUnlessStopped();
     m_bStopped = m_bCompleted == 0;
     Clock::current().pause(1000);
 
-    takeFailures(pruning);
-    takeFailures(copying);
+    m_notes.append(pruning.notes());
+    m_notes.append(copying.notes());
     m_strResult = QStringLiteral(" コピー: フォルダ %1  　ファイル %2\n%3\n 削除:  フォルダ %4     "
                                  "ファイル %5")
                       .arg(m_nCopiedFolders)
@@ -223,7 +239,7 @@ void BackupJob::restore(JobProgress& progress)
     m_bStopped = m_bCompleted == 0;
     Clock::current().pause(1000);
 
-    takeFailures(copying);
+    m_notes.append(copying.notes());
     // A stopped restore must not read as a finished one.
     const QString head =
         m_bStopped ? QStringLiteral("復元を中止しました、最後まで復元されていません。\n")

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "files/CopyNotes.h"
 #include "files/JobKind.h"
 #include "files/JobProgress.h"
-#include "files/WalkProgress.h"
 
-#include <QList>
 #include <QString>
 
 #include <atomic>
@@ -15,8 +14,10 @@
 //       has, then copies what is new or changed since the last backup);
 //   a restore copies into the data folder from a backup what is missing or newer there.
 // A job between folders that lie one inside the other is refused before anything is touched.
-// An update deletes nothing unless every folder of the data folder could be read. What a
-// killed job left under temporary names is removed first.
+// An update deletes nothing unless every folder of the data folder could be read. FIFOs,
+// sockets and devices are skipped and named. A backup whose database could not be copied has
+// failed, whatever else it copied. What a killed job left under temporary names is removed
+// first.
 // RunJob runs on a worker thread and talks to the progress dialog only through JobProgress;
 // the dialog's thread may call abort() meanwhile. Counts and result are read after RunJob.
 class BackupJob
@@ -33,7 +34,7 @@ public:
     JobKind kind() const { return m_kind; }
     const QString& result() const { return m_strResult; }
     // 1 when the job ran to its end (files it could not copy or delete are named in the
-    // result), 0 when it was stopped or failed.
+    // result), 0 when it was stopped or failed (a backup without its database).
     int completed() const { return m_bCompleted; }
     // True when a stop request cut an update or a restore short.
     bool stopped() const { return m_bStopped; }
@@ -41,7 +42,7 @@ public:
     int copiedFiles() const { return m_nCopiedFiles; }
     int deletedFolders() const { return m_nDeletedFolders; }
     int deletedFiles() const { return m_nDeletedFiles; }
-    int failures() const { return m_nFailures; }
+    int failures() const { return m_notes.failed(); }
 
     // Why a job between `folder` (the backup, or for a restore its source) and the
     // data folder is refused when either lies inside the other.
@@ -52,7 +53,6 @@ private:
     void updateBackup(JobProgress& progress);
     void restore(JobProgress& progress);
     void removeLeftovers();
-    void takeFailures(const WalkProgress& walk);
     // Bar range for the tree at `folder`: its folders and files together, leaving out (and
     // removing) what an unfinished copy left.
     static int CountEntries(const QByteArray& folder);
@@ -66,8 +66,7 @@ private:
     int m_nCopiedFiles = 0;
     int m_nDeletedFolders = 0;
     int m_nDeletedFiles = 0;
-    int m_nFailures = 0;
-    QList<QByteArray> m_failedPaths;
+    CopyNotes m_notes;
     QString m_strResult;
     int m_bCompleted = 1;
     bool m_bStopped = false;

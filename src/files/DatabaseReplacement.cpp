@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/PathKind.h"
+#include "common/PrivateFiles.h"
 #include "files/FileCopy.h"
 #include "files/Paths.h"
 #include "files/SafetyCopyFolders.h"
@@ -9,7 +10,6 @@
 #include "store/DatabaseCheck.h"
 #include "store/DatabaseSettle.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -47,12 +47,19 @@ DatabaseReplacement::~DatabaseReplacement()
 
 bool DatabaseReplacement::stage()
 {
-    if (!CopyFileReplacing(QFile::encodeName(m_backupDatabase), QFile::encodeName(m_staged))) {
+    const QByteArray staged = QFile::encodeName(m_staged);
+    if (!CopyFileReplacing(QFile::encodeName(m_backupDatabase), staged,
+                           CopyPermissions::OwnerOnly)) {
         m_failure = QStringLiteral("バックアップのデータベースをコピー出来ませんでした、\n"
                                    "復元処理を中止します！\n%1")
                         .arg(m_backupDatabase);
         return false;
     }
+    // The restored database keeps the mode of the one it replaces, as every restored file does
+    // (a disk from Windows refuses modes, which fails nothing).
+    struct stat live;
+    if (lstat(QFile::encodeName(m_liveDatabase).constData(), &live) == 0 && S_ISREG(live.st_mode))
+        chmod(staged.constData(), live.st_mode & 07777);
     if (!IsSoundDiaryDatabase(m_staged)) {
         m_failure =
             QStringLiteral("バックアップのデータベースが壊れているか、日記のデータベースでは"
@@ -87,7 +94,7 @@ bool DatabaseReplacement::keepLiveDatabase()
     SettleDatabase(m_liveDatabase);
     const QDateTime now = CurrentDateTime();
     QString folder;
-    if (QDir().mkpath(m_keepRoot)) {
+    if (MakePrivateFolderPath(m_keepRoot)) {
         for (int attempt = 1; attempt < 100 && folder.isEmpty(); ++attempt) {
             const QString name =
                 m_keepRoot + QLatin1Char('/') + KeptDatabaseFolderName(now, attempt);

@@ -4,8 +4,9 @@
 
 // Puts a backup's database in place of the live one for a restore, so that no failure and no
 // kill can leave the data folder without a whole database:
-//   stage()      copies the backup's database to a temporary name in the data folder and
-//                checks that the copy is a readable diary;
+//   stage()      copies the backup's database to a temporary name in the data folder, with
+//                the live one's mode (its owner's alone when there is none), and checks that
+//                the copy is a readable diary;
 //   putInPlace() keeps the live database (with any journal beside it, so that journal can never
 //                be rolled onto the restored file) in a folder of its own under the safety
 //                copies' root, outside the data folder, then renames the staged copy over the

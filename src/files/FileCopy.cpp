@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -79,24 +80,65 @@ bool CopyBytes(int in, int out, off_t size)
     }
 }
 
-// A FAT or NTFS disk brought from Windows keeps no Unix permissions and refuses them; the
-// copy is whole all the same.
-bool PermissionsCopied(int out, mode_t mode)
+// The mode the copy of a file with `status` onto `target` gets.
+mode_t CopyMode(CopyPermissions permissions, const struct stat& status, const QByteArray& target)
 {
-    return fchmod(out, mode & 07777) == 0 || errno == EPERM || errno == ENOSYS ||
-           errno == EOPNOTSUPP;
+    constexpr mode_t ownerOnly = 0600;
+    switch (permissions) {
+    case CopyPermissions::Source:
+        break;
+    case CopyPermissions::OwnerOnly:
+        return ownerOnly;
+    case CopyPermissions::Target: {
+        struct stat replaced;
+        if (lstat(target.constData(), &replaced) == 0 && S_ISREG(replaced.st_mode))
+            return replaced.st_mode & 07777;
+        return ownerOnly;
+    }
+    }
+    return status.st_mode & 07777;
+}
+
+// A FAT or NTFS disk brought from Windows keeps no Unix permissions and refuses them; the
+// copy is whole all the same. Set even for an owner-only copy: the umask may have taken the
+// owner's own bits from the temporary file.
+bool PermissionsSet(int out, mode_t mode)
+{
+    return fchmod(out, mode) == 0 || errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP;
+}
+
+// The target of the link at `path`, whose status says how long it is; nullopt, with errno
+// set, when it cannot be read or changed since it was looked at.
+std::optional<QByteArray> LinkTarget(const QByteArray& path, const struct stat& status)
+{
+    QByteArray target(status.st_size > 0 ? status.st_size + 1 : 256, Qt::Uninitialized);
+    const ssize_t length =
+        readlink(path.constData(), target.data(), static_cast<size_t>(target.size()));
+    if (length < 0)
+        return std::nullopt;
+    if (length >= target.size()) {
+        errno = EAGAIN;
+        return std::nullopt;
+    }
+    target.truncate(length);
+    return target;
+}
+
+// Removes a temporary name after a failure, keeping the failure's errno.
+void Discard(const QByteArray& temporary)
+{
+    const int error = errno;
+    unlink(temporary.constData());
+    errno = error;
 }
 
 bool CopyLink(const QByteArray& source, const struct stat& status, const QByteArray& target)
 {
-    QByteArray destination(status.st_size > 0 ? status.st_size + 1 : 256, Qt::Uninitialized);
-    const ssize_t length =
-        readlink(source.constData(), destination.data(), static_cast<size_t>(destination.size()));
-    if (length < 0 || length >= destination.size())
-        return false; // unreadable, or changed since it was looked at
-    destination.truncate(length);
+    const std::optional<QByteArray> destination = LinkTarget(source, status);
+    if (!destination)
+        return false;
     const QByteArray temporary = CreateBeside(
-        target, [&](const char* name) { return symlink(destination.constData(), name) == 0; });
+        target, [&](const char* name) { return symlink(destination->constData(), name) == 0; });
     if (temporary.isEmpty())
         return false;
     // A link's times are cosmetic: failing to set them does not fail the copy.
@@ -104,7 +146,7 @@ bool CopyLink(const QByteArray& source, const struct stat& status, const QByteAr
     utimensat(AT_FDCWD, temporary.constData(), times, AT_SYMLINK_NOFOLLOW);
     if (rename(temporary.constData(), target.constData()) == 0)
         return true;
-    unlink(temporary.constData());
+    Discard(temporary);
     return false;
 }
 
@@ -115,8 +157,11 @@ bool CopyRegularFile(const QByteArray& source, const QByteArray& target,
     if (in < 0)
         return false;
     struct stat status;
-    if (fstat(in, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const bool statusRead = fstat(in, &status) == 0;
+    if (!statusRead || !S_ISREG(status.st_mode)) {
+        const int error = statusRead ? EINVAL : errno; // not a file now: replaced meanwhile
         close(in);
+        errno = error;
         return false;
     }
     int out = -1;
@@ -125,21 +170,31 @@ bool CopyRegularFile(const QByteArray& source, const QByteArray& target,
         return out >= 0;
     });
     if (temporary.isEmpty()) {
+        const int error = errno;
         close(in);
+        errno = error;
         return false;
     }
     const struct timespec times[2] = {status.st_atim, status.st_mtim};
-    // The temporary file is made for its owner only, which OwnerOnly keeps.
-    bool ok =
-        CopyBytes(in, out, status.st_size) &&
-        (permissions == CopyPermissions::OwnerOnly || PermissionsCopied(out, status.st_mode)) &&
-        futimens(out, times) == 0;
-    ok = close(out) == 0 && ok;
+    bool ok = CopyBytes(in, out, status.st_size) &&
+              PermissionsSet(out, CopyMode(permissions, status, target)) &&
+              futimens(out, times) == 0;
+    int error = ok ? 0 : errno;
+    // A disk that fills up as the cache is written out may say so only here.
+    if (close(out) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
     close(in);
-    ok = ok && rename(temporary.constData(), target.constData()) == 0;
-    if (!ok)
-        unlink(temporary.constData());
-    return ok;
+    if (ok && rename(temporary.constData(), target.constData()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (ok)
+        return true;
+    errno = error;
+    Discard(temporary);
+    return false;
 }
 
 } // namespace
@@ -154,7 +209,35 @@ bool CopyFileReplacing(const QByteArray& source, const QByteArray& target,
         return CopyLink(source, status, target);
     if (S_ISREG(status.st_mode))
         return CopyRegularFile(source, target, permissions);
+    errno = EINVAL;
     return false;
+}
+
+bool IsSymbolicLink(const QByteArray& path)
+{
+    struct stat status;
+    return lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+bool IsSpecialFile(const QByteArray& path)
+{
+    struct stat status;
+    return lstat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode) &&
+           !S_ISLNK(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
+bool SameLink(const QByteArray& one, const QByteArray& other)
+{
+    struct stat first;
+    struct stat second;
+    if (lstat(one.constData(), &first) != 0 || lstat(other.constData(), &second) != 0 ||
+        !S_ISLNK(first.st_mode) || !S_ISLNK(second.st_mode) ||
+        first.st_mtim.tv_sec != second.st_mtim.tv_sec ||
+        first.st_mtim.tv_nsec != second.st_mtim.tv_nsec)
+        return false;
+    const std::optional<QByteArray> firstTarget = LinkTarget(one, first);
+    const std::optional<QByteArray> secondTarget = LinkTarget(other, second);
+    return firstTarget && secondTarget && *firstTarget == *secondTarget;
 }
 
 bool IsUnfinishedCopyName(const QByteArray& name)

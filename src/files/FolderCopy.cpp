@@ -1,22 +1,33 @@
 #include "files/FolderCopy.h"
 
 #include "common/PathKind.h"
-#include "files/FileCopy.h"
 #include "files/Paths.h"
+#include "files/Subfolders.h"
 #include "files/TreeWalks.h"
-
-#include <sys/stat.h>
 
 #include <cerrno>
 
 namespace {
 
-bool CopyFolder(const QByteArray& source, const QByteArray& target)
+// Copies one entry that is not a folder; one that holds no data is noted as skipped, which is
+// no failure.
+bool CopyEntry(const QByteArray& source, const QByteArray& target, CopyPermissions permissions,
+               CopyNotes& notes)
+{
+    if (IsSpecialFile(source)) {
+        notes.skip(source);
+        return true;
+    }
+    return CopyFileReplacing(source, target, permissions);
+}
+
+bool CopyFolder(const QByteArray& source, const QByteArray& target, CopyPermissions permissions,
+                CopyNotes& notes)
 {
     const int kind = GetPathKindNoFollow(target);
     if (kind == 1)
         return false; // a file or link is in the way; writing through a link would leave the tree
-    if (kind == 0 && mkdir(target.constData(), 0777) != 0)
+    if (kind == 0 && MakeNewFolder(target) != 0)
         return false;
     FolderListing listing(source);
     if (!listing.isOpen())
@@ -24,20 +35,11 @@ bool CopyFolder(const QByteArray& source, const QByteArray& target)
     bool ok = true;
     while (listing.next()) {
         const QByteArray child = target + '/' + listing.name();
-        ok = (listing.isFolder() ? CopyFolder(listing.path(), child)
-                                 : CopyFileReplacing(listing.path(), child)) &&
+        ok = (listing.isFolder() ? CopyFolder(listing.path(), child, permissions, notes)
+                                 : CopyEntry(listing.path(), child, permissions, notes)) &&
              ok;
     }
     return ok;
-}
-
-// True for what a listing shows that holds no data a copy could take: a FIFO, a socket or a
-// device node.
-bool IsSpecialFile(const QByteArray& path)
-{
-    struct stat status;
-    return lstat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode) &&
-           !S_ISLNK(status.st_mode) && !S_ISDIR(status.st_mode);
 }
 
 void CopyFolderNoting(const QByteArray& source, const QByteArray& target, CopyNotes& notes)
@@ -51,16 +53,15 @@ void CopyFolderNoting(const QByteArray& source, const QByteArray& target, CopyNo
         const QByteArray child = target + '/' + listing.name();
         if (listing.isFolder()) {
             if (GetPathKindNoFollow(child) == 0)
-                mkdir(child.constData(), 0777);
+                MakeNewFolder(child);
             if (GetPathKindNoFollow(child) == 2)
                 CopyFolderNoting(listing.path(), child, notes);
             else
                 notes.fail(listing.path());
+        } else if (IsSpecialFile(listing.path())) {
+            notes.skip(listing.path());
         } else if (!CopyFileReplacing(listing.path(), child)) {
-            if (IsSpecialFile(listing.path()))
-                notes.skip(listing.path());
-            else
-                notes.fail(listing.path());
+            notes.fail(listing.path(), errno);
         }
     }
 }
@@ -73,19 +74,22 @@ bool MakeFolderPath(const QByteArray& folder)
     const QByteArray parent = ParentOf(folder);
     if (!parent.isEmpty() && !MakeFolderPath(parent))
         return false;
-    return (mkdir(folder.constData(), 0777) == 0 || errno == EEXIST) && GetPathKind(folder) == 2;
+    const int made = MakeNewFolder(folder);
+    return (made == 0 || made == EEXIST) && GetPathKind(folder) == 2;
 }
 
 } // namespace
 
-bool ShellCopyFolder(const QByteArray& source, const QByteArray& destinationFolder)
+bool ShellCopyFolder(const QByteArray& source, const QByteArray& destinationFolder,
+                     CopyPermissions permissions, CopyNotes& notes)
 {
     const int kind = GetPathKind(source);
     if (kind == 0 || (kind == 2 && IsSameOrInside(destinationFolder, source)) ||
         !MakeFolderPath(destinationFolder))
         return false;
     const QByteArray target = destinationFolder + '/' + FileNameOf(source);
-    return kind == 2 ? CopyFolder(source, target) : CopyFileReplacing(source, target);
+    return kind == 2 ? CopyFolder(source, target, permissions, notes)
+                     : CopyEntry(source, target, permissions, notes);
 }
 
 bool CopyFolderInto(const QByteArray& source, const QByteArray& destinationFolder, CopyNotes& notes)
@@ -94,7 +98,7 @@ bool CopyFolderInto(const QByteArray& source, const QByteArray& destinationFolde
         !MakeFolderPath(destinationFolder))
         return false;
     const QByteArray target = destinationFolder + '/' + FileNameOf(source);
-    if (GetPathKindNoFollow(target) != 0 || mkdir(target.constData(), 0777) != 0)
+    if (GetPathKindNoFollow(target) != 0 || MakeNewFolder(target) != 0)
         return false;
     CopyFolderNoting(source, target, notes);
     return true;

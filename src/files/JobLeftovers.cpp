@@ -1,10 +1,10 @@
 #include "files/JobLeftovers.h"
 
+#include "common/PrivateFiles.h"
 #include "files/FileCopy.h"
 #include "files/Paths.h"
 #include "files/TreeWalks.h"
 
-#include <QDir>
 #include <QFile>
 #include <QList>
 
@@ -36,7 +36,7 @@ bool IsStagingName(const QByteArray& name, const QByteArray& prefix)
 QString MakeStagingFolder(const QString& target)
 {
     const QString parent = ParentOf(target);
-    if (!QDir().mkpath(parent))
+    if (!MakePrivateFolderPath(parent))
         return {};
     QByteArray pattern =
         QFile::encodeName(parent) + '/' + StagingPrefix(target) + QByteArray(kRandomLength, 'X');

@@ -8,6 +8,8 @@
 #include "files/Paths.h"
 #include "files/TreeWalks.h"
 
+#include <cerrno>
+
 namespace {
 
 bool ModifiedLater(const QByteArray& source, const QByteArray& destination)
@@ -23,8 +25,12 @@ bool SelectedForCopy(JobKind kind, const QByteArray& source, const QByteArray& d
 {
     if (GetPathKindNoFollow(destination) == 0)
         return true;
-    if (kind == JobKind::UpdateBackup)
+    if (kind == JobKind::UpdateBackup) {
+        // A link can carry no mark; its backup copy tells whether it changed.
+        if (IsSymbolicLink(source))
+            return !SameLink(source, destination);
         return HasArchiveAttribute(source);
+    }
     if (kind == JobKind::Restore)
         return ModifiedLater(source, destination);
     return false;
@@ -53,6 +59,10 @@ void MirrorCopyTree(JobKind kind, qsizetype rootLength, const QByteArray& source
         walk.countFailure(sourceFolder); // its content cannot be copied
         return;
     }
+    // A backup mirrors the data folder's modes; what a restore brings into the data folder is
+    // made as the program makes its files there.
+    const CopyPermissions permissions =
+        kind == JobKind::Restore ? CopyPermissions::Target : CopyPermissions::Source;
     while (!walk.abortRequested() && listing.next()) {
         const QByteArray& source = listing.path();
         const QByteArray destination = destinationRoot + '/' + source.mid(rootLength + 1);
@@ -60,19 +70,21 @@ void MirrorCopyTree(JobKind kind, qsizetype rootLength, const QByteArray& source
         if (listing.isFolder()) {
             if (GetPathKindNoFollow(destination) == 2) {
                 MirrorCopyTree(kind, rootLength, source, destinationRoot, folders, files, walk);
-            } else if (ShellCopyFolder(source, ParentOf(destination))) {
+            } else if (ShellCopyFolder(source, ParentOf(destination), permissions, walk.notes())) {
                 if (kind == JobKind::Restore)
                     ClearArchiveAttributes(destination);
                 ++folders;
             } else {
                 walk.countFailure(destination);
             }
+        } else if (IsSpecialFile(source)) {
+            walk.countSkip(source);
         } else if (SelectedForCopy(kind, source, destination)) {
-            if (CopyFileReplacing(source, destination)) {
+            if (CopyFileReplacing(source, destination, permissions)) {
                 ClearArchiveAttribute(kind == JobKind::UpdateBackup ? source : destination);
                 ++files;
             } else {
-                walk.countFailure(destination);
+                walk.countFailure(destination, errno);
             }
         }
         walk.report();

@@ -1,9 +1,9 @@
 #include "files/UnfinishedJob.h"
 
+#include "common/PrivateFiles.h"
 #include "common/WholeFile.h"
 #include "files/Paths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QList>
 
@@ -64,7 +64,7 @@ QString UnfinishedJobFile(const QString& safetyRoot)
 
 bool RecordUnfinishedJob(const QString& file, const UnfinishedJob& job, QString* error)
 {
-    if (!QDir().mkpath(ParentOf(file))) {
+    if (!MakePrivateFolderPath(ParentOf(file))) {
         if (error)
             *error = QStringLiteral("フォルダを作れません：%1").arg(ParentOf(file));
         return false;

@@ -2,13 +2,6 @@
 
 #include <algorithm>
 
-void WalkProgress::countFailure(const QByteArray& path)
-{
-    ++m_failures;
-    if (m_failedPaths.size() < ShownFailures)
-        m_failedPaths.append(path);
-}
-
 void WalkProgress::report()
 {
     m_sink.setPosition(m_items);

@@ -1,20 +1,23 @@
 #pragma once
 
+#include "files/CopyNotes.h"
 #include "files/JobProgress.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
 #include <atomic>
 
 // What every level of one copy or prune walk shares: where its progress goes, the caller's
-// stop request, the total counted beforehand, and the running item and failure counts.
+// stop request, the total counted beforehand, the running item count and what the walk could
+// not copy or delete (see CopyNotes).
 class WalkProgress
 {
 public:
-    WalkProgress(JobProgress& sink, const std::atomic<int>& abort, int total)
-        : m_sink(sink), m_abort(abort), m_total(total)
+    // A failure at `vitalPath` is kept apart with its reason (CopyNotes).
+    WalkProgress(JobProgress& sink, const std::atomic<int>& abort, int total,
+                 QByteArray vitalPath = {})
+        : m_sink(sink), m_abort(abort), m_total(total), m_notes(std::move(vitalPath))
     {
     }
 
@@ -22,18 +25,18 @@ public:
     bool abortRequested() const { return m_abort.load() != 0; }
     // One more entry visited; counted before its subtree is walked.
     void countEntry() { ++m_items; }
-    // An entry that should have been copied, deleted or listed and was not; the first few
-    // paths are kept so the user can be told where to look.
-    void countFailure(const QByteArray& path);
+    // An entry that should have been copied, deleted or listed and was not; `error` is the
+    // system's error number that says why, 0 when none does.
+    void countFailure(const QByteArray& path, int error = 0) { m_notes.fail(path, error); }
+    // An entry that holds no data to copy (a FIFO, a socket, a device), left out.
+    void countSkip(const QByteArray& path) { m_notes.skip(path); }
     // Bar position and percentage text for the entries visited so far.
     void report();
 
     int items() const { return m_items; }
-    int failures() const { return m_failures; }
-    // The paths of the first failures, at most ShownFailures of them, in the order they failed.
-    const QList<QByteArray>& failedPaths() const { return m_failedPaths; }
-
-    static constexpr int ShownFailures = 5;
+    int failures() const { return m_notes.failed(); }
+    CopyNotes& notes() { return m_notes; }
+    const CopyNotes& notes() const { return m_notes; }
 
     // "進捗： n%", the share truncated toward zero.
     static QString PercentText(int items, int total);
@@ -43,6 +46,5 @@ private:
     const std::atomic<int>& m_abort;
     int m_total;
     int m_items = 0;
-    int m_failures = 0;
-    QList<QByteArray> m_failedPaths;
+    CopyNotes m_notes;
 };

@@ -101,8 +101,16 @@ QByteArray ReadBytes(const QByteArray& path)
     return content;
 }
 
+// What a description leaves out.
+enum class Detail
+{
+    All,
+    NoFolderStatus,
+    NoFolderStatusNorFileModes,
+};
+
 // Walks by the file system's bytes, so names that are not UTF-8 are described like any other.
-void Describe(const QByteArray& root, const QByteArray& folder, bool withFolderStatus,
+void Describe(const QByteArray& root, const QByteArray& folder, Detail detail,
               QMap<QString, QByteArray>& entries)
 {
     DIR* dir = opendir(folder.constData());
@@ -123,12 +131,15 @@ void Describe(const QByteArray& root, const QByteArray& folder, bool withFolderS
             description = "link " + QByteArray(target, length < 0 ? 0 : length);
         } else if (S_ISDIR(status.st_mode)) {
             description = "folder";
-            if (withFolderStatus)
+            if (detail == Detail::All)
                 description += ' ' + QByteArray::number(status.st_mode, 8) + ' ' + time;
-            Describe(root, path, withFolderStatus, entries);
+            Describe(root, path, detail, entries);
         } else {
-            description =
-                "file " + QByteArray::number(status.st_mode, 8) + ' ' + time + ' ' +
+            description = "file ";
+            if (detail != Detail::NoFolderStatusNorFileModes)
+                description += QByteArray::number(status.st_mode, 8) + ' ';
+            description +=
+                time + ' ' +
                 QCryptographicHash::hash(ReadBytes(path), QCryptographicHash::Sha1).toHex();
         }
         entries.insert(ReadableFileName(path.mid(root.size() + 1)), description);
@@ -136,10 +147,10 @@ void Describe(const QByteArray& root, const QByteArray& folder, bool withFolderS
     closedir(dir);
 }
 
-QMap<QString, QByteArray> Describe(const QString& root, bool withFolderStatus)
+QMap<QString, QByteArray> Describe(const QString& root, Detail detail)
 {
     QMap<QString, QByteArray> entries;
-    Describe(Native(root), Native(root), withFolderStatus, entries);
+    Describe(Native(root), Native(root), detail, entries);
     return entries;
 }
 
@@ -147,12 +158,17 @@ QMap<QString, QByteArray> Describe(const QString& root, bool withFolderStatus)
 
 QMap<QString, QByteArray> Snapshot(const QString& root)
 {
-    return Describe(root, true);
+    return Describe(root, Detail::All);
 }
 
 QMap<QString, QByteArray> ContentSnapshot(const QString& root)
 {
-    return Describe(root, false);
+    return Describe(root, Detail::NoFolderStatus);
+}
+
+QMap<QString, QByteArray> RestoredSnapshot(const QString& root)
+{
+    return Describe(root, Detail::NoFolderStatusNorFileModes);
 }
 
 bool KeepsExtendedAttributes(const QString& folder)

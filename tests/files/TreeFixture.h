@@ -65,6 +65,8 @@ qint64 ModifiedNanoseconds(const QString& path);
 QMap<QString, QByteArray> Snapshot(const QString& root);
 // The same, leaving out modification times and permissions of folders, which copies do not keep.
 QMap<QString, QByteArray> ContentSnapshot(const QString& root);
+// The same, leaving out the files' permissions too, which a restore makes its own.
+QMap<QString, QByteArray> RestoredSnapshot(const QString& root);
 
 // True when files in `folder` can carry user extended attributes.
 bool KeepsExtendedAttributes(const QString& folder);

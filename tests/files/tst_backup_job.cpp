@@ -1,11 +1,15 @@
 #include "TreeFixture.h"
+#include "common/PathKind.h"
+#include "common/SystemErrorText.h"
 #include "files/ArchiveMark.h"
 #include "files/BackupJob.h"
 #include "files/FolderCopy.h"
 #include "files/TreeWalks.h"
 #include "store/DiaryTable.h"
 #include "support/BackupResultTexts.h"
+#include "support/FileSizeLimit.h"
 #include "support/FixedClock.h"
+#include "support/ShareableUmask.h"
 #include "support/Unprivileged.h"
 
 #include <QDir>
@@ -23,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -86,7 +91,8 @@ private:
     QString backedUp()
     {
         const QString backup = scratch(QStringLiteral("Velquist"));
-        if (!ShellCopyFolder(Native(m_data), Native(m_dir->path())))
+        CopyNotes notes;
+        if (!ShellCopyFolder(Native(m_data), Native(m_dir->path()), CopyPermissions::Source, notes))
             qFatal("cannot copy the fixture");
         QDirIterator it(m_data, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext())
@@ -228,10 +234,12 @@ private slots:
             QVERIFY(
                 QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
             QCOMPARE(outcome.completed, 0);
-            QVERIFY2(outcome.result.startsWith(QStringLiteral(
-                         "コピー失敗\nデータ保存に失敗しました！\u3000\u3000\n失敗： 2 件\n")),
-                     qPrintable(outcome.result));
-            QVERIFY(outcome.result.contains(QLatin1Char('\n') + database));
+            // The database first, with the reason.
+            QCOMPARE(outcome.result,
+                     QStringLiteral("コピー失敗\nデータ保存に失敗しました！\u3000\u3000\n"
+                                    "FIFO・ソケット・デバイスはコピーしませんでした： 1 件\n%1\n"
+                                    "失敗： 2 件\n%2：許可がありません\n%3")
+                         .arg(fifo, database, locked));
             QVERIFY(Names(chosen).isEmpty());
             return;
         }
@@ -246,6 +254,116 @@ private slots:
         QVERIFY(QFile::remove(locked));
         QCOMPARE(ContentSnapshot(backup), ContentSnapshot(m_data));
         QCOMPARE(Names(chosen), QStringList{QStringLiteral("Velquist_BAK")});
+    }
+
+    // Whatever the umask, the backup's folders are its owner's alone; its files keep the data
+    // folder's modes.
+    void newBackupFoldersAreTheOwnersAlone()
+    {
+        const ShareableUmask umask;
+        const QString backup = scratch(QStringLiteral("chosen/Velquist_BAK"));
+        QCOMPARE(run(backup, JobKind::NewBackup)->completed(), 1);
+        QCOMPARE(ContentSnapshot(backup), ContentSnapshot(m_data));
+        for (const QString& folder :
+             {QString(), QStringLiteral("/2024_05_07"), QStringLiteral("/2024_05_08")})
+            QCOMPARE(QFileInfo(backup + folder).permissions(),
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                         QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    }
+
+    // Without its database a backup is none, whatever else it holds: the job has failed, and
+    // the database is named first among the failures, with the reason.
+    void backupWithoutItsDatabaseHasFailed_data()
+    {
+        QTest::addColumn<JobKind>("job");
+        QTest::newRow("new backup") << JobKind::NewBackup;
+        QTest::newRow("update") << JobKind::UpdateBackup;
+    }
+    void backupWithoutItsDatabaseHasFailed()
+    {
+        QFETCH(JobKind, job);
+        if (job == JobKind::UpdateBackup && !KeepsExtendedAttributes(m_dir->path()))
+            QSKIP("the scratch file system refuses user extended attributes");
+        const QString chosen = scratch(QStringLiteral("chosen"));
+        QVERIFY(QDir().mkpath(chosen));
+        const QString backup =
+            job == JobKind::UpdateBackup ? backedUp() : chosen + QStringLiteral("/Velquist_BAK");
+        const QByteArray backedUpDatabase = ReadFile(backup + QStringLiteral("/Velquist.db3"));
+        // A long day since, and some large attachments: more than the disk can take.
+        DiaryEntry day;
+        day.dateId = QStringLiteral("2024/05/09");
+        day.diary = QString(100000, QLatin1Char('x'));
+        QVERIFY(InsertEntry(data(QStringLiteral("Velquist.db3")), day).ok);
+        for (int i = 0; i < 7; ++i)
+            WriteFile(data(QStringLiteral("2024_05_08/large%1.bin").arg(i)),
+                      QByteArray(80000, 'l'));
+
+        std::unique_ptr<BackupJob> result;
+        {
+            const FileSizeLimit full(64 * 1024);
+            result = run(backup, job);
+        }
+        QCOMPARE(result->completed(), 0);
+        QCOMPARE(result->failures(), 8);
+        // A new backup names what it could not take from the data folder, an update what it
+        // could not write into the backup.
+        const QString database =
+            (job == JobKind::NewBackup ? m_data : backup) + QStringLiteral("/Velquist.db3");
+        const QString head =
+            job == JobKind::NewBackup
+                ? QStringLiteral("コピー失敗\nデータ保存に失敗しました！\u3000\u3000")
+                : BackupUpdateText(0, 0, 0, 0);
+        const QString& text = result->result();
+        QVERIFY2(text.startsWith(head + QStringLiteral("\n失敗： 8 件\n") + database +
+                                 QStringLiteral("：") + SystemErrorText(EFBIG) + QLatin1Char('\n')),
+                 qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("\n…ほか 2 件")), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("Velquist.db3")), 1);
+        // The backup still holds the diary as it was; a new one was not made.
+        QCOMPARE(ReadFile(backup + QStringLiteral("/Velquist.db3")), backedUpDatabase);
+        if (job == JobKind::NewBackup)
+            QVERIFY(Names(chosen).isEmpty());
+    }
+
+    // FIFOs, sockets and devices hold nothing to copy: every job skips and names them, and none
+    // counts as a failure.
+    void specialFilesAreSkippedAndNamed_data()
+    {
+        QTest::addColumn<JobKind>("job");
+        QTest::newRow("update") << JobKind::UpdateBackup;
+        QTest::newRow("restore") << JobKind::Restore;
+    }
+    void specialFilesAreSkippedAndNamed()
+    {
+        QFETCH(JobKind, job);
+        if (job == JobKind::UpdateBackup && !KeepsExtendedAttributes(m_dir->path()))
+            QSKIP("the scratch file system refuses user extended attributes");
+        const QString backup = backedUp();
+        const QString from = job == JobKind::UpdateBackup ? m_data : backup;
+        const QString to = job == JobKind::UpdateBackup ? backup : m_data;
+        // One beside files the other side has, one in a day it lacks, which is copied whole.
+        WriteFile(from + QStringLiteral("/2024_06_01/note.txt"), "n");
+        const QStringList fifos{from + QStringLiteral("/2024_05_08/pipe"),
+                                from + QStringLiteral("/2024_06_01/pipe")};
+        for (const QString& fifo : fifos)
+            QCOMPARE(mkfifo(Native(fifo).constData(), 0600), 0);
+
+        const auto result = run(backup, job);
+        QCOMPARE(result->completed(), 1);
+        QCOMPARE(result->failures(), 0);
+        const QString counts = job == JobKind::UpdateBackup
+                                   ? BackupUpdateText(1, 0, 0, 0) + QLatin1Char('\n')
+                                   : BackupRestoreText(1, 0);
+        const QString& text = result->result();
+        QVERIFY2(
+            text.startsWith(
+                counts + QStringLiteral("FIFO・ソケット・デバイスはコピーしませんでした： 2 件")),
+            qPrintable(text));
+        for (const QString& fifo : fifos) {
+            QVERIFY2(text.contains(QLatin1Char('\n') + fifo), qPrintable(fifo));
+            QCOMPARE(GetPathKindNoFollow(Native(to + fifo.mid(from.size()))), 0);
+        }
+        QCOMPARE(ReadFile(to + QStringLiteral("/2024_06_01/note.txt")), QByteArray("n"));
     }
 
     void updateDeletesWhatIsGoneThenCopiesWhatChanged()
@@ -338,7 +456,7 @@ private slots:
         const auto restored = run(backup, JobKind::Restore);
         QCOMPARE(restored->result(), BackupRestoreText(1, 2));
         QCOMPARE(restored->completed(), 1);
-        QCOMPARE(ContentSnapshot(m_data), ContentSnapshot(backup));
+        QCOMPARE(RestoredSnapshot(m_data), RestoredSnapshot(backup));
 
         // Backing the restored folder up onto the same backup changes nothing in it.
         const auto before = Snapshot(backup);
@@ -354,7 +472,7 @@ private slots:
         const auto changed = run(backup, JobKind::UpdateBackup);
         QCOMPARE(changed->result(), BackupUpdateText(0, 1, 1, 0));
         QCOMPARE(changed->failures(), 0);
-        QCOMPARE(ContentSnapshot(backup), ContentSnapshot(m_data));
+        QCOMPARE(RestoredSnapshot(backup), RestoredSnapshot(m_data));
         const QString copy = scratch(QStringLiteral("chosen/Velquist_BAK"));
         QCOMPARE(run(copy, JobKind::NewBackup)->result(), QStringLiteral("新規生成いたしました。"));
         QCOMPARE(ContentSnapshot(copy), ContentSnapshot(m_data));

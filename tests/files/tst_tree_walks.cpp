@@ -6,6 +6,7 @@
 #include "files/Paths.h"
 #include "files/TreeWalks.h"
 #include "files/WalkProgress.h"
+#include "support/ShareableUmask.h"
 #include "support/Unprivileged.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -32,6 +34,13 @@ int Mode(const QString& path)
 bool IsLink(const QString& path)
 {
     return QFileInfo(path).isSymLink();
+}
+
+// `source` copied whole into the folder `into`, files with their own modes.
+bool CopyWhole(const QString& source, const QString& into)
+{
+    CopyNotes notes;
+    return ShellCopyFolder(Native(source), Native(into), CopyPermissions::Source, notes);
 }
 
 } // namespace
@@ -232,8 +241,23 @@ private slots:
         }
     }
 
-    void copiesKeepTimesAndPermissionsAndReplaceReadOnlyTargets()
+    // A backup mirrors the data folder's modes. What a restore brings into the data folder is
+    // its owner's alone, as everything the program makes there, and a file it replaces keeps
+    // the mode its owner gave it. Folders either makes are their owner's alone.
+    void copiesKeepTimesSetModesAndReplaceReadOnlyTargets_data()
     {
+        QTest::addColumn<JobKind>("kind");
+        QTest::addColumn<int>("replacedMode");
+        QTest::addColumn<int>("newMode");
+        QTest::newRow("backup") << JobKind::UpdateBackup << 0440 << 0644;
+        QTest::newRow("restore") << JobKind::Restore << 0400 << 0600;
+    }
+    void copiesKeepTimesSetModesAndReplaceReadOnlyTargets()
+    {
+        QFETCH(JobKind, kind);
+        QFETCH(int, replacedMode);
+        QFETCH(int, newMode);
+        const ShareableUmask umask;
         WriteFile(source(QStringLiteral("kept")), "content");
         QVERIFY(QFile::setPermissions(source(QStringLiteral("kept")),
                                       QFile::ReadOwner | QFile::ReadGroup));
@@ -241,13 +265,22 @@ private slots:
         WriteFile(destination(QStringLiteral("kept")), "stale");
         QVERIFY(QFile::setPermissions(destination(QStringLiteral("kept")), QFile::ReadOwner));
         SetModified(destination(QStringLiteral("kept")), kSomeTime);
-        WriteFile(source(QStringLiteral("fresh")), "fresh");
-        SetModified(source(QStringLiteral("fresh")), kSomeTime);
+        for (const QString& name : {QStringLiteral("fresh"), QStringLiteral("day/inner/photo")}) {
+            WriteFile(source(name), "fresh");
+            QCOMPARE(Mode(source(name)), 0644);
+            SetModified(source(name), kSomeTime);
+        }
+        QCOMPARE(Mode(source(QStringLiteral("day/inner"))), 0755);
 
-        QCOMPARE(mirror(JobKind::Restore), 0);
+        QCOMPARE(mirror(kind), 0);
         QCOMPARE(m_files, 2);
-        QCOMPARE(Snapshot(m_destination), Snapshot(m_source));
-        QCOMPARE(Mode(destination(QStringLiteral("kept"))), 0440);
+        QCOMPARE(m_folders, 1);
+        QCOMPARE(RestoredSnapshot(m_destination), RestoredSnapshot(m_source));
+        QCOMPARE(Mode(destination(QStringLiteral("kept"))), replacedMode);
+        QCOMPARE(Mode(destination(QStringLiteral("fresh"))), newMode);
+        QCOMPARE(Mode(destination(QStringLiteral("day/inner/photo"))), newMode);
+        QCOMPARE(Mode(destination(QStringLiteral("day"))), 0700);
+        QCOMPARE(Mode(destination(QStringLiteral("day/inner"))), 0700);
     }
 
     void missingSubFolderIsCopiedWholeAndCountedOnce()
@@ -359,8 +392,7 @@ private slots:
         QCOMPARE(QFile::symLinkTarget(destination(QStringLiteral("a/out"))), outside);
         QCOMPARE(ContentSnapshot(m_destination), ContentSnapshot(m_source));
 
-        QVERIFY(
-            ShellCopyFolder(Native(m_source), Native(m_dir->filePath(QStringLiteral("whole")))));
+        QVERIFY(CopyWhole(m_source, m_dir->filePath(QStringLiteral("whole"))));
         QCOMPARE(ContentSnapshot(m_dir->filePath(QStringLiteral("whole/source"))),
                  ContentSnapshot(m_source));
 
@@ -372,6 +404,43 @@ private slots:
         QVERIFY(DeleteTree(Native(m_source)));
         QVERIFY(!QFileInfo::exists(m_source));
         QCOMPARE(ReadFile(outside + QStringLiteral("/precious")), QByteArray("p"));
+    }
+
+    // A link can carry no changed-since-last-backup mark: an update compares it with its copy
+    // in the backup instead, and copies it again only when it changed.
+    void linksAreBackedUpAgainOnlyWhenChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("copied");
+        QTest::newRow("unchanged") << QString() << 0;
+        QTest::newRow("other target") << QStringLiteral("target") << 1;
+        QTest::newRow("other time") << QStringLiteral("time") << 1;
+        QTest::newRow("a file in the backup") << QStringLiteral("file") << 1;
+    }
+    void linksAreBackedUpAgainOnlyWhenChanged()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, copied);
+        const QByteArray link = Native(source(QStringLiteral("link")));
+        QCOMPARE(symlink("elsewhere/target.txt", link.constData()), 0);
+        SetModified(link, kSomeTime);
+        QCOMPARE(mirror(JobKind::UpdateBackup), 0);
+        QCOMPARE(m_files, 1);
+        if (change == QStringLiteral("target")) {
+            QCOMPARE(unlink(link.constData()), 0);
+            QCOMPARE(symlink("other.txt", link.constData()), 0);
+            SetModified(link, kSomeTime);
+        } else if (change == QStringLiteral("time")) {
+            SetModified(link, kSomeTime + 1);
+        } else if (change == QStringLiteral("file")) {
+            QVERIFY(QFile::remove(destination(QStringLiteral("link"))));
+            WriteFile(destination(QStringLiteral("link")), "a file");
+        }
+
+        m_files = 0;
+        QCOMPARE(mirror(JobKind::UpdateBackup), 0);
+        QCOMPARE(m_files, copied);
+        QCOMPARE(Snapshot(m_destination), Snapshot(m_source));
     }
 
     // Names unpacked from Windows archives are CP932 bytes; none may be lost or miscounted.
@@ -394,8 +463,9 @@ private slots:
         QCOMPARE(mirror(JobKind::Restore), 0);
         QCOMPARE(m_files, 2); // the top file, and x inside the folder that was there
         QCOMPARE(m_folders, 1);
-        QCOMPARE(ContentSnapshot(m_destination), ContentSnapshot(m_source));
-        QVERIFY(ContentSnapshot(m_destination).contains(QStringLiteral("ソフト/表計算シート.txt")));
+        QCOMPARE(RestoredSnapshot(m_destination), RestoredSnapshot(m_source));
+        QVERIFY(
+            RestoredSnapshot(m_destination).contains(QStringLiteral("ソフト/表計算シート.txt")));
 
         m_folders = m_files = 0;
         QCOMPARE(mirror(JobKind::Restore), 0); // nothing newer: nothing copied
@@ -407,7 +477,7 @@ private slots:
         QCOMPARE(prune(), 0);
         QCOMPARE(m_files, 1);
         QCOMPARE(m_folders, 1);
-        QCOMPARE(ContentSnapshot(m_destination), ContentSnapshot(m_source));
+        QCOMPARE(RestoredSnapshot(m_destination), RestoredSnapshot(m_source));
     }
 
     void shellCopyFolderMergesAndRefusesItsOwnInside()
@@ -417,16 +487,16 @@ private slots:
         const QString into = m_dir->filePath(QStringLiteral("made/on/the/way"));
         WriteFile(into + QStringLiteral("/source/f"), "old");
         WriteFile(into + QStringLiteral("/source/extra"), "e");
-        QVERIFY(ShellCopyFolder(Native(m_source), Native(into)));
+        QVERIFY(CopyWhole(m_source, into));
         QCOMPARE(ReadFile(into + QStringLiteral("/source/f")), QByteArray("new"));
         QCOMPARE(ReadFile(into + QStringLiteral("/source/sub/g")), QByteArray("g"));
         QCOMPARE(ReadFile(into + QStringLiteral("/source/extra")), QByteArray("e"));
 
         const auto before = Snapshot(m_source);
-        QVERIFY(!ShellCopyFolder(Native(m_source), Native(m_source)));
-        QVERIFY(!ShellCopyFolder(Native(m_source), Native(source(QStringLiteral("sub/not/yet")))));
+        QVERIFY(!CopyWhole(m_source, m_source));
+        QVERIFY(!CopyWhole(m_source, source(QStringLiteral("sub/not/yet"))));
         QCOMPARE(Snapshot(m_source), before);
-        QVERIFY(!ShellCopyFolder(Native(source(QStringLiteral("missing"))), Native(into)));
+        QVERIFY(!CopyWhole(source(QStringLiteral("missing")), into));
     }
 
     void failedCopiesAreCountedNotReportedAsDone()

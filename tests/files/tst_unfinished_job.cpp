@@ -1,8 +1,21 @@
 #include "files/UnfinishedJob.h"
+#include "support/ShareableUmask.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+int ModeOf(const QString& path)
+{
+    struct stat status;
+    return stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : -1;
+}
+
+} // namespace
 
 // The record keeps the kind of job as one letter; other programs' and damaged records are
 // not taken for a job.
@@ -51,6 +64,18 @@ private slots:
         record.write(line + "data=%2Fd\nbackup=%2Fb\nsettings=0\n");
         record.close();
         QVERIFY(!ReadUnfinishedJob(file).has_value());
+    }
+
+    // The first backup of a fresh account makes the folder the record lives in.
+    void recordAndItsFolderAreTheOwnersAlone()
+    {
+        const ShareableUmask umask;
+        const QString folder = m_dir.filePath(QStringLiteral("share/Velquist"));
+        const QString file = folder + QStringLiteral("/unfinished-job");
+        QVERIFY(RecordUnfinishedJob(
+            file, {JobKind::NewBackup, QStringLiteral("/d"), QStringLiteral("/b")}, nullptr));
+        QCOMPARE(ModeOf(folder), 0700);
+        QCOMPARE(ModeOf(file), 0600);
     }
 
 private:

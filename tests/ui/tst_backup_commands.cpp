@@ -1,7 +1,9 @@
 #include "MainWindowFixture.h"
 #include "common/BackupLocation.h"
 #include "common/Dates.h"
+#include "common/SystemErrorText.h"
 #include "files/BackupJob.h"
+#include "files/Paths.h"
 #include "files/SafetyCopy.h"
 #include "files/UnfinishedJob.h"
 #include "res/Template102.h"
@@ -9,7 +11,9 @@
 #include "res/Template143.h"
 #include "store/SqliteHandles.h"
 #include "support/BackupResultTexts.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedChoosers.h"
+#include "support/ShareableUmask.h"
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
 #include "ui/dialogs/CDlgSetIni.h"
@@ -23,6 +27,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -71,6 +78,12 @@ void CompareMessage(const MessageRequest& shown, const QString& text, const QStr
     QCOMPARE(shown.title, title);
     QCOMPARE(shown.icon, icon);
     QCOMPARE(shown.buttons, buttons);
+}
+
+int ModeOf(const QString& path)
+{
+    struct stat status;
+    return stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : -1;
 }
 
 QString NewBackupQuestion(const QString& holder)
@@ -352,6 +365,48 @@ private slots:
         QVERIFY(!ReadBackupReminderFacts(AppDataFolder(), AppProfile()).lastBackup.isValid());
     }
 
+    // An update that could not copy the database is no backup: it is titled as stopped, names
+    // the database first with the reason, and the reminder keeps the last whole backup.
+    void updateWithoutTheDatabaseIsTitledStopped()
+    {
+        MainWindowFixture fixture(today);
+        ScriptedChoosers choosers;
+        fillDataFolder();
+        const QString chosen = fixture.home.documents() + QStringLiteral("/chosen");
+        QVERIFY(QDir().mkpath(chosen));
+        CVelquistDlg& window = fixture.open();
+        choosers.nextFolders = {chosen};
+        fixture.messages.answerNext(MessageAnswer::Ok);
+        pressBackUp(&window);
+        QCOMPARE(fixture.messages.shown().last().title, QStringLiteral("Velquist 完了"));
+        const QDateTime lastBackup =
+            ReadBackupReminderFacts(AppDataFolder(), AppProfile()).lastBackup;
+        QVERIFY(lastBackup.isValid());
+
+        // Days later, a long day more than the disk can take.
+        fixture.clock.advanceDays(3);
+        fixture.insert(QStringLiteral("2026/12/18"), QStringLiteral("長い日"),
+                       QString(100000, QLatin1Char('x')));
+        const QString backup = chosen + QStringLiteral("/Velquist_BAK");
+        const QByteArray backedUpDatabase = ReadFile(backup + QStringLiteral("/Velquist.db3"));
+        fixture.messages.clear();
+        choosers.nextFolders = {chosen};
+        fixture.messages.answerNext(MessageAnswer::Ok);
+        {
+            const FileSizeLimit full(64 * 1024);
+            pressBackUp(&window);
+        }
+        QCOMPARE(fixture.messages.shown().size(), 2);
+        const MessageRequest& outcome = fixture.messages.shown()[1];
+        QCOMPARE(outcome.title, QStringLiteral("Velquist 中断"));
+        QCOMPARE(outcome.icon, MessageIcon::Error);
+        QVERIFY2(outcome.text.endsWith(QStringLiteral("\n失敗： 1 件\n") + backup +
+                                       QStringLiteral("/Velquist.db3：") + SystemErrorText(EFBIG)),
+                 qPrintable(outcome.text));
+        QCOMPARE(ReadFile(backup + QStringLiteral("/Velquist.db3")), backedUpDatabase);
+        QCOMPARE(ReadBackupReminderFacts(AppDataFolder(), AppProfile()).lastBackup, lastBackup);
+    }
+
     void updateStoppedDuringPruningShowsNoCopiesAndStops()
     {
         MainWindowFixture fixture(today);
@@ -462,6 +517,40 @@ private slots:
             // The backup folder itself is remembered.
             QCOMPARE(RememberedBackupLocation(), scene.backup);
         }
+    }
+
+    // Whatever the umask and the backup's modes, what a restore makes is its owner's alone (the
+    // day folders and files it brings, the folders it keeps the old database in); what was in
+    // the data folder keeps its mode.
+    void restoreMakesWhatIsItsOwnersAlone()
+    {
+        const ShareableUmask umask;
+        MainWindowFixture fixture(today);
+        ScriptedChoosers choosers;
+        const RestoreScene scene = makeRestoreScene(fixture);
+        QCOMPARE(ModeOf(scene.backup + QStringLiteral("/2026_12_03")), 0755);
+        QCOMPARE(ModeOf(scene.backup + QStringLiteral("/2026_12_03/photo.jpg")), 0644);
+        const QString database = MainWindowFixture::databasePath();
+        for (const QString& kept : {database, data(QStringLiteral("Velquist.ini"))})
+            QVERIFY(QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ReadGroup));
+        CDlgSetIni settings;
+
+        choosers.nextFolders = {scene.backup};
+        fixture.messages.answerNext(MessageAnswer::Ok);
+        pressRestore(settings, true);
+        QCOMPARE(fixture.messages.shown().size(), 2);
+        QCOMPARE(fixture.messages.shown()[1].title, QStringLiteral("Velquist 完了"));
+        QCOMPARE(MainWindowFixture::stored(QStringLiteral("2026/12/03")).title,
+                 QStringLiteral("三日目"));
+        QCOMPARE(ModeOf(database), 0640);
+        QCOMPARE(ModeOf(data(QStringLiteral("Velquist.ini"))), 0640);
+        QCOMPARE(ModeOf(data(QStringLiteral("searchCheck.sr"))), 0600);
+        QCOMPARE(ModeOf(data(QStringLiteral("2026_12_03"))), 0700);
+        QCOMPARE(ModeOf(data(QStringLiteral("2026_12_03/photo.jpg"))), 0600);
+        // The safety copies' folder, and the one above it, which holds the job's record.
+        QCOMPARE(ModeOf(safetyRoot(fixture)), 0700);
+        QCOMPARE(ModeOf(ParentOf(safetyRoot(fixture))), 0700);
     }
 
     void restoreFromADailySafetyCopy()

@@ -28,7 +28,8 @@ bool RestoreSettingsFiles(const DataFolder& backup, const DataFolder& data)
         const QString source = backup.item(name);
         if (GetPathKind(source) == 0)
             continue;
-        if (!CopyFileReplacing(QFile::encodeName(source), QFile::encodeName(data.item(name)))) {
+        if (!CopyFileReplacing(QFile::encodeName(source), QFile::encodeName(data.item(name)),
+                               CopyPermissions::Target)) {
             ShowStop(
                 QStringLiteral("設定データを復元出来ませんでした、\n復元処理を中止します！\n%1")
                     .arg(data.item(name)));
