@@ -1,0 +1,59 @@
+// Ten thousand generated days of every shape a Windows-era diary may hold are opened, saved
+// unchanged and saved again after a change of the title: every column the user did not touch
+// must come back byte for byte. The window's share of the same trip (the fields' own handling
+// of the texts) is tried on a few hundred days in tst_day_view_round_trip.
+#include "store/DaySession.h"
+#include "store/DiaryTable.h"
+#include "support/RoundTripEntries.h"
+
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+class DaySessionRoundTripTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void untouchedColumnsKeepTheirBytes()
+    {
+        const RoundTripEntries entries(10000);
+        auto tellSeed = qScopeGuard([&] {
+            qWarning("entries generated from VELQUIST_ROUND_TRIP_SEED=%u", entries.seed);
+        });
+        const int count = int(entries.rows.size());
+        QTemporaryDir folder(MemoryTempDirTemplate());
+        QVERIFY(folder.isValid());
+        const QString database = folder.filePath(QStringLiteral("Velquist.db3"));
+        QCOMPARE(CreateDiaryDatabase(database), 0);
+        QVERIFY(InsertRoundTripRows(database, entries.firstDay, entries.rows));
+        const QList<StoredRow> before = StoredRows(database);
+        QCOMPARE(before.size(), count);
+
+        DaySession session(database);
+        for (int i = 0; i < count; ++i) {
+            const QString dateId = entries.dateId(i);
+            QCOMPARE(session.open(dateId, EditMode::Editable), DayLoad::RowFound);
+            // As the day view hands the title back: unchanged, nothing to write.
+            session.edit(DayField::Title, session.shownText(DayField::Title));
+            QCOMPARE(session.save().kind, DaySave::NothingToSave);
+            session.edit(DayField::Title, session.shownText(DayField::Title) + QStringLiteral("x"));
+            QVERIFY2(session.save().kind == DaySave::Updated, qPrintable(dateId));
+        }
+
+        const QList<StoredRow> after = StoredRows(database);
+        QCOMPARE(after.size(), count);
+        for (int i = 0; i < count; ++i) {
+            const QString dateId = entries.dateId(i);
+            for (int c = 1; c < 5; ++c) {
+                QVERIFY2(after[i][c] == before[i][c],
+                         qPrintable(dateId + u' ' + RoundTripEntries::columnName(c)));
+            }
+            const QString typedTitle = entries.rows[i][0].value_or(QString()) + u'x';
+            QVERIFY2(after[i][0] == Utf16Bytes(typedTitle), qPrintable(dateId));
+        }
+        tellSeed.dismiss();
+    }
+};
+
+QTEST_GUILESS_MAIN(DaySessionRoundTripTest)
+#include "tst_day_session_round_trip.moc"
