@@ -6,6 +6,7 @@
 #include "files/SafetyCopyFolders.h"
 #include "files/UnfinishedJob.h"
 #include "store/DiaryTable.h"
+#include "support/RoundTripEntries.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -165,15 +166,15 @@ private slots:
         QVERIFY(QFile::copy(m_data.databaseFile(), m_backup + QStringLiteral("/Velquist.db3")));
         const QDate first(2023, 1, 1);
         const QByteArray picture(32 * 1024, 'p');
+        QList<RoundTripRow> days;
         for (int i = 0; i < kDays; ++i) {
             const QDate day = first.addDays(i);
-            DiaryEntry entry;
-            entry.dateId = day.toString(QStringLiteral("yyyy/MM/dd"));
-            entry.title = QStringLiteral("バックアップの日 %1").arg(i);
-            QVERIFY(InsertEntry(m_backup + QStringLiteral("/Velquist.db3"), entry).ok);
+            days.append({QStringLiteral("バックアップの日 %1").arg(i), QString(), QString(),
+                         QString(), QString()});
             WriteFile(m_backup + day.toString(QStringLiteral("/yyyy_MM_dd/photo.jpg")),
                       picture + QByteArray::number(i));
         }
+        QVERIFY(InsertConsecutiveDays(m_backup + QStringLiteral("/Velquist.db3"), first, days));
         WriteFile(m_backup + QStringLiteral("/2024_05_07/photo.jpg"), "new photo");
         WriteFile(m_backup + QStringLiteral("/Velquist.ini"), "[SETUP]\nyear=2019\n");
         // The backup's photo of a day both hold is the newer one, so the restore takes it.

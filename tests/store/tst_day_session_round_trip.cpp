@@ -25,7 +25,7 @@ private slots:
         QVERIFY(folder.isValid());
         const QString database = folder.filePath(QStringLiteral("Velquist.db3"));
         QCOMPARE(CreateDiaryDatabase(database), 0);
-        QVERIFY(InsertRoundTripRows(database, entries.firstDay, entries.rows));
+        QVERIFY(InsertConsecutiveDays(database, entries.firstDay, entries.rows));
         const QList<StoredRow> before = StoredRows(database);
         QCOMPARE(before.size(), count);
 

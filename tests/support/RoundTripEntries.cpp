@@ -99,7 +99,7 @@ QString RoundTripEntries::dateId(int row) const
     return MakeDateId(firstDay.addDays(row));
 }
 
-bool InsertRoundTripRows(const QString& databasePath, QDate first, const QList<RoundTripRow>& rows)
+bool InsertConsecutiveDays(const QString& databasePath, QDate first, const QList<RoundTripRow>& rows)
 {
     sqlite3* db = nullptr;
     if (sqlite3_open16(databasePath.utf16(), &db) != SQLITE_OK) {

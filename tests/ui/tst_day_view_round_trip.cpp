@@ -34,7 +34,7 @@ private slots:
         QVERIFY(longBodies >= qMin(3, count));
 
         MainWindowFixture fixture(today);
-        QVERIFY(InsertRoundTripRows(fixture.databasePath(), entries.firstDay, rows));
+        QVERIFY(InsertConsecutiveDays(fixture.databasePath(), entries.firstDay, rows));
         const auto before = StoredRows(fixture.databasePath());
         QCOMPARE(before.size(), count);
         CVelquistDlg& window = fixture.open();
