@@ -242,6 +242,11 @@ private slots:
                 {QStringLiteral("--export"), QStringLiteral("csv"), QStringLiteral("--output"),
                  QStringLiteral("a"), QStringLiteral("--to"), QStringLiteral("2023/02/29")},
                 s(u"日付は 年/月/日（例 2024/05/07）で指定してください：2023/02/29"));
+        // "$" alone would let a final line break through, and the range would lose its day.
+        invalid("day with a final line break",
+                {QStringLiteral("--export"), QStringLiteral("csv"), QStringLiteral("--output"),
+                 QStringLiteral("a"), QStringLiteral("--from"), QStringLiteral("2015/01/01\n")},
+                s(u"日付は 年/月/日（例 2024/05/07）で指定してください：2015/01/01\n"));
         invalid("from after to",
                 {QStringLiteral("--export"), QStringLiteral("csv"), QStringLiteral("--output"),
                  QStringLiteral("a"), QStringLiteral("--from"), QStringLiteral("2024/05/02"),
