@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -39,6 +40,22 @@ QString outputName(const ExportRequest& request)
     return toStandardOutput(request) ? QStringLiteral("標準出力") : request.output;
 }
 
+enum class DatabaseKind
+{
+    Missing, // a folder of that name counts as no database, as it always has
+    File,
+    NotAFile, // a named pipe, socket or device: SQLite would wait on a pipe for a writer
+};
+
+DatabaseKind databaseKind(const DataFolder& folder)
+{
+    struct stat status;
+    if (stat(QFile::encodeName(folder.databaseFile()).constData(), &status) != 0 ||
+        S_ISDIR(status.st_mode))
+        return DatabaseKind::Missing;
+    return S_ISREG(status.st_mode) ? DatabaseKind::File : DatabaseKind::NotAFile;
+}
+
 } // namespace
 
 int RunExportCommand(const ExportRequest& request, const QString& documents, PasswordPrompt& prompt,
@@ -56,9 +73,16 @@ int RunExportCommand(const ExportRequest& request, const QString& documents, Pas
         err << QStringLiteral("データフォルダがありません：") << folder.path() << '\n';
         return ExitDataUnusable;
     }
-    if (GetPathKind(folder.databaseFile()) != 1) {
+    switch (databaseKind(folder)) {
+    case DatabaseKind::Missing:
         err << QStringLiteral("データベースがありません：") << folder.databaseFile() << '\n';
         return ExitDataUnusable;
+    case DatabaseKind::NotAFile:
+        err << QStringLiteral("データベースが通常のファイルではありません：")
+            << folder.databaseFile() << '\n';
+        return ExitDataUnusable;
+    case DatabaseKind::File:
+        break;
     }
     if (isInsideDataFolder(request, folder)) {
         err << QStringLiteral("データフォルダの中には書き出せません：") << request.output << '\n';
@@ -89,10 +113,16 @@ int RunExportCommand(const ExportRequest& request, const QString& documents, Pas
     }
 
     const ExportTarget target{request.output, folder.path(), ReadLookSettings(settings)};
+    const auto waitingForReader = [&err, &request] {
+        err << QStringLiteral("名前付きパイプ %1 を読むプログラムを待っています…（やめるには "
+                              "Ctrl+C）\n")
+                   .arg(request.output);
+        err.flush();
+    };
     const ExportOutcome outcome =
         toStandardOutput(request)
             ? ExportDiaryToDescriptor(request.format, days, target, STDOUT_FILENO)
-            : ExportDiary(request.format, days, target);
+            : ExportDiary(request.format, days, target, {}, waitingForReader);
     if (outcome.end != ExportEnd::Done) {
         err << QStringLiteral("%1 に書き出せませんでした：%2\n")
                    .arg(outputName(request), outcome.error);

@@ -11,6 +11,7 @@
 #include "export/ExportFixture.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -21,9 +22,11 @@
 #include <QTextStream>
 
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sched.h>
 #include <vector>
 
 namespace {
@@ -146,9 +149,8 @@ private:
     }
 
     // The real program, as a user runs it from a shell without a display.
-    int runProgram(const QStringList& arguments, const QByteArray& input = QByteArray())
+    void prepareProgram(QProcess& program) const
     {
-        QProcess program;
         program.setWorkingDirectory(m_home.path());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const QString& name :
@@ -159,7 +161,10 @@ private:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
         env.insert(QStringLiteral("TMPDIR"), m_home.path());
         program.setProcessEnvironment(env);
-        program.start(QStringLiteral(VELQUIST_BINARY), arguments);
+    }
+
+    int finishProgram(QProcess& program, const QByteArray& input)
+    {
         program.write(input);
         program.closeWriteChannel();
         if (!program.waitForFinished(120000)) {
@@ -171,6 +176,14 @@ private:
         m_out = QString::fromUtf8(m_stdout);
         m_err = QString::fromUtf8(program.readAllStandardError());
         return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    }
+
+    int runProgram(const QStringList& arguments, const QByteArray& input = QByteArray())
+    {
+        QProcess program;
+        prepareProgram(program);
+        program.start(QStringLiteral(VELQUIST_BINARY), arguments);
+        return finishProgram(program, input);
     }
 
 private slots:
@@ -373,6 +386,18 @@ private slots:
         QCOMPARE(run(request, prompt), int(ExitDataUnusable));
         QCOMPARE(m_err, s(u"データベースを読めません。エラー番号： 1\n"));
         QVERIFY(!QFile::exists(request.output));
+
+        // Opening a named pipe to read it waits for a writer that never comes.
+        const QString piped = m_home.filePath(QStringLiteral("piped"));
+        QVERIFY(QDir().mkpath(piped));
+        const QString pipe = piped + QStringLiteral("/Velquist.db3");
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QCOMPARE(runProgram({QStringLiteral("--export"), QStringLiteral("md"),
+                             QStringLiteral("--output"), QStringLiteral("piped.md"),
+                             QStringLiteral("--data"), piped}),
+                 int(ExitDataUnusable));
+        QCOMPARE(m_err, s(u"データベースが通常のファイルではありません：") + pipe + u'\n');
+        QVERIFY(!QFile::exists(m_home.filePath(QStringLiteral("piped.md"))));
     }
 
     void passwordIsAskedAndChecked()
@@ -503,6 +528,69 @@ private slots:
                  0);
         QCOMPARE(m_out, summary + QStringLiteral("x\n"));
         QCOMPARE(fileBytes(m_home.filePath(QStringLiteral("x"))), markdown);
+    }
+
+    // The data folder seen through a bind mount has another path but is the same folder.
+    // Mounting needs root (in a mount namespace of the program's own, so nothing outlives it).
+    void dataFolderReachedThroughABindMountIsRefused()
+    {
+        const QString mountPoint = m_home.filePath(QStringLiteral("mounted"));
+        QVERIFY(QDir().mkpath(mountPoint));
+        const QByteArray data = QFile::encodeName(m_folder.path());
+        const QByteArray point = QFile::encodeName(mountPoint);
+        constexpr int CannotMount = 77;
+        QProcess program;
+        prepareProgram(program);
+        program.setChildProcessModifier([data, point] {
+            if (unshare(CLONE_NEWNS) != 0 ||
+                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount(data.constData(), point.constData(), nullptr, MS_BIND, nullptr) != 0)
+                _exit(CannotMount);
+        });
+        const QStringList before = listing(m_folder.path());
+        program.start(QStringLiteral(VELQUIST_BINARY),
+                      {QStringLiteral("--export"), QStringLiteral("md"), QStringLiteral("--output"),
+                       QStringLiteral("mounted/x.md")});
+        const int code = finishProgram(program, QByteArray());
+        if (code == CannotMount)
+            QSKIP("no bind mount allowed here (it needs root)");
+        QCOMPARE(code, int(ExitBadArguments));
+        QCOMPARE(m_err, s(u"データフォルダの中には書き出せません：mounted/x.md\n"));
+        QCOMPARE(listing(m_folder.path()), before);
+    }
+
+    // A named pipe that nothing reads yet: the program waits for a reader, and says so, or a
+    // user at a terminal would not know why nothing happens.
+    void pipeWithoutAReaderIsWaitedForAloud()
+    {
+        ScriptedPrompt prompt;
+        ExportRequest request = csvTo(QStringLiteral("pipe-expected.md"));
+        request.format = ExportFormat::Markdown;
+        QCOMPARE(run(request, prompt), int(ExitDone));
+        const QString pipe = m_home.filePath(QStringLiteral("pipe.md"));
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString waiting = s(u"名前付きパイプ %1 を読むプログラムを待っています…").arg(pipe);
+
+        QProcess program;
+        prepareProgram(program);
+        program.setReadChannel(QProcess::StandardError);
+        program.start(
+            QStringLiteral(VELQUIST_BINARY),
+            {QStringLiteral("--export"), QStringLiteral("md"), QStringLiteral("--output"), pipe});
+        QVERIFY(program.waitForStarted());
+        QString said;
+        QDeadlineTimer deadline(60000);
+        while (!said.contains(waiting) && program.state() == QProcess::Running &&
+               program.waitForReadyRead(int(deadline.remainingTime())))
+            said += QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(said.contains(waiting), qPrintable(said));
+
+        QFile reader(pipe);
+        QVERIFY(reader.open(QIODevice::ReadOnly));
+        const QByteArray received = reader.readAll();
+        QCOMPARE(finishProgram(program, QByteArray()), int(ExitDone));
+        QCOMPARE(received, fileBytes(request.output));
+        QCOMPARE(m_out, s(u"4日分を書き出しました（文字数 100079）：") + pipe + u'\n');
     }
 
     void passwordLineIsReadAtMostToItsLimit()
