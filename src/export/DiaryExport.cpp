@@ -1,5 +1,6 @@
 #include "export/DiaryExport.h"
 
+#include "common/PathBytes.h"
 #include "common/ResolvedPath.h"
 #include "common/SystemErrorText.h"
 #include "export/CsvExport.h"
@@ -9,7 +10,6 @@
 #include "export/PdfExport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -178,7 +178,7 @@ ExportOutcome ExportDiary(ExportFormat format, const QList<DiaryEntry>& days,
                           const ExportTarget& target, const ExportProgress& progress,
                           const ReaderWait& waitingForReader)
 {
-    const QByteArray path = QFile::encodeName(target.outputPath);
+    const QByteArray path = PathBytesOfText(target.outputPath);
     if (path.isEmpty())
         return failed(ENOENT);
     struct stat status;

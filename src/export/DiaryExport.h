@@ -10,7 +10,8 @@
 
 #include <functional>
 
-// Where an export goes and what it needs to know besides the days.
+// Where an export goes and what it needs to know besides the days. The paths may carry bytes
+// that are not UTF-8 (PathBytes), as a command line gives them.
 struct ExportTarget
 {
     QString outputPath;

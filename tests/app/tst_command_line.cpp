@@ -26,6 +26,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
 #include <sched.h>
 #include <vector>
 
@@ -91,6 +92,28 @@ QStringList listing(const QString& folder)
     }
     entries.sort();
     return entries;
+}
+
+// Removes `path` and all it holds by the bytes of the names, which Qt would lose (QTemporaryDir
+// cannot remove a name that is not UTF-8).
+void removeTree(const QByteArray& path)
+{
+    struct stat status;
+    if (lstat(path.constData(), &status) != 0)
+        return;
+    if (S_ISDIR(status.st_mode)) {
+        if (DIR* folder = opendir(path.constData())) {
+            while (const dirent* entry = readdir(folder)) {
+                const QByteArray name(entry->d_name);
+                if (name != "." && name != "..")
+                    removeTree(path + '/' + name);
+            }
+            closedir(folder);
+        }
+        rmdir(path.constData());
+    } else {
+        unlink(path.constData());
+    }
 }
 
 // The arguments as main() has them, run through the window options filter.
@@ -186,6 +209,25 @@ private:
         return finishProgram(program, input);
     }
 
+    // The same with arguments as bytes that need not be UTF-8, as a shell passes them (QProcess
+    // would pass them as UTF-8): a shell prints each one from its octal escapes.
+    int runProgramWithBytes(const QList<QByteArray>& arguments,
+                            const QByteArray& input = QByteArray())
+    {
+        QString script = QStringLiteral("exec \"$0\"");
+        for (const QByteArray& argument : arguments) {
+            QString escaped;
+            for (const char byte : argument)
+                escaped += QStringLiteral("\\%1").arg(uint(uchar(byte)), 3, 8, QLatin1Char('0'));
+            script += QStringLiteral(" \"$(printf '%1')\"").arg(escaped);
+        }
+        QProcess program;
+        prepareProgram(program);
+        program.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"), script, QStringLiteral(VELQUIST_BINARY)});
+        return finishProgram(program, input);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -196,6 +238,8 @@ private slots:
     }
 
     void init() { setPassword(QString()); }
+
+    void cleanupTestCase() { removeTree(QFile::encodeName(m_home.path())); }
 
     void arguments_data()
     {
@@ -528,6 +572,68 @@ private slots:
                  0);
         QCOMPARE(m_out, summary + QStringLiteral("x\n"));
         QCOMPARE(fileBytes(m_home.filePath(QStringLiteral("x"))), markdown);
+    }
+
+    // Names that are not UTF-8 (a Windows archive's Shift-JIS, a stray byte) are the bytes the
+    // shell gave, and never a neighbour that Qt would show the same way.
+    void pathsAreTakenAsTheirBytes_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("arguments"); // after "--export md"
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("said");       // standard error
+        QTest::addColumn<QByteArray>("made");    // relative to the home folder, empty for none
+        QTest::addColumn<QByteArray>("notMade"); // the same
+
+        const QByteArray replaced = "\xef\xbf\xbd"; // U+FFFD, as Qt decodes each stray byte
+        QTest::newRow("output not UTF-8")
+            << QList<QByteArray>{"--output", "\xff\xfe.md"} << int(ExitDone) << QString()
+            << QByteArray("\xff\xfe.md") << replaced + replaced + ".md";
+        QTest::newRow("through a link not UTF-8 into the data folder")
+            << QList<QByteArray>{"--output", "\xfe/x.md"} << int(ExitBadArguments)
+            << s(u"データフォルダの中には書き出せません：\uFFFD/x.md\n") << QByteArray()
+            << replaced + "/x.md";
+        QTest::newRow("data folder in Shift-JIS")
+            << QList<QByteArray>{"--output", "sjis.md", "--data", "\x93\xfa\x8b\x4c"}
+            << int(ExitDone) << s(u"パスワード：") << QByteArray("sjis.md") << QByteArray();
+    }
+    void pathsAreTakenAsTheirBytes()
+    {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(int, code);
+        QFETCH(QString, said);
+        QFETCH(QByteArray, made);
+        QFETCH(QByteArray, notMade);
+        const QByteArray home = QFile::encodeName(m_home.path()) + '/';
+        // A link "\xfe" into the data folder, and beside it the folder Qt takes it for.
+        if (!QFileInfo::exists(m_home.filePath(QString(QChar(0xFFFD))))) {
+            QVERIFY(QDir().mkpath(m_home.filePath(QString(QChar(0xFFFD)))));
+            QCOMPARE(symlink(QFile::encodeName(m_folder.path()).constData(),
+                             (home + "\xfe").constData()),
+                     0);
+        }
+        // "日記" in Shift-JIS: a data folder with its own password.
+        const QByteArray sjis = home + "\x93\xfa\x8b\x4c";
+        if (access(sjis.constData(), F_OK) != 0) {
+            const QString staging = m_home.filePath(QStringLiteral("sjis-staging"));
+            const DataFolder staged = DataFolder::at(staging);
+            QVERIFY(QDir().mkpath(staging));
+            QVERIFY(ExportFixture::WriteDatabase(staged.databaseFile()));
+            ProfileFile settings(staged.settingsFile());
+            QVERIFY(settings.writeString(QStringLiteral("SETUP"), QStringLiteral("word"),
+                                         *MakePasswordVerifier(password)));
+            QCOMPARE(rename(QFile::encodeName(staging).constData(), sjis.constData()), 0);
+        }
+        const QStringList before = listing(m_folder.path());
+
+        QCOMPARE(runProgramWithBytes(QList<QByteArray>{"--export", "md"} + arguments,
+                                     (password + u'\n').toUtf8()),
+                 code);
+        QCOMPARE(m_err, said);
+        if (!made.isEmpty())
+            QVERIFY2(access((home + made).constData(), F_OK) == 0, made.constData());
+        if (!notMade.isEmpty())
+            QVERIFY2(access((home + notMade).constData(), F_OK) != 0, notMade.constData());
+        QCOMPARE(listing(m_folder.path()), before);
     }
 
     // The data folder seen through a bind mount has another path but is the same folder.
