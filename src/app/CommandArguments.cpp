@@ -10,7 +10,9 @@ namespace {
 // "YYYY/MM/DD" naming a real day; anything else is refused rather than guessed at.
 bool isDayText(const QString& text)
 {
-    static const QRegularExpression shape(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
+    // Anchored at both ends: "$" alone would let a final line break through.
+    static const QRegularExpression shape(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\d{4}/\\d{2}/\\d{2}")));
     return shape.match(text).hasMatch() && ParseDateId(text).isValid();
 }
 

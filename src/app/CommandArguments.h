@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-// What the command line asks for, read from the program's arguments.
+// What the command line asks for, read from the program's arguments. The paths are the bytes
+// given, in text that keeps every one of them (PathBytes).
 struct ExportRequest
 {
     ExportFormat format = ExportFormat::Markdown;
@@ -29,7 +30,8 @@ struct CommandArguments
     QString error;         // for Invalid, in Japanese
 };
 
-// `arguments` as QCoreApplication::arguments() gives them, the program's name first.
+// `arguments` the program's name first, each decoded by PathTextOfBytes (QCoreApplication
+// would lose the bytes of a name that is not UTF-8).
 CommandArguments ParseCommandArguments(const QStringList& arguments);
 
 // The usage text --help prints, for the program started as `program` (its file name: the build

@@ -6,6 +6,7 @@
 #include "app/PasswordPrompt.h"
 #include "app/WindowOptions.h"
 #include "common/Messages.h"
+#include "common/PathBytes.h"
 #include "ui/JapaneseFonts.h"
 
 #include <QFileInfo>
@@ -50,8 +51,13 @@ int RunCommandLine(int argc, char* argv[])
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const CommandArguments arguments = ParseCommandArguments(QGuiApplication::arguments());
-    const QString program = QFileInfo(QGuiApplication::arguments().constFirst()).fileName();
+    // Taken as the bytes given: Qt's arguments() would turn a name that is not UTF-8 into
+    // another name. Qt has taken its own options out of argv by now.
+    QStringList given;
+    for (int i = 0; i < argc; ++i)
+        given.append(PathTextOfBytes(QByteArray(argv[i])));
+    const CommandArguments arguments = ParseCommandArguments(given);
+    const QString program = ShownText(QFileInfo(given.constFirst()).fileName());
     switch (arguments.kind) {
     case CommandArguments::Kind::Help:
         out << CommandUsage(program);
@@ -60,7 +66,7 @@ int RunCommandLine(int argc, char* argv[])
         out << ApplicationName() << ' ' << QGuiApplication::applicationVersion() << '\n';
         return ExitDone;
     case CommandArguments::Kind::Invalid:
-        err << arguments.error << '\n' << MoreHelpText(program) << '\n';
+        err << ShownText(arguments.error) << '\n' << MoreHelpText(program) << '\n';
         return ExitBadArguments;
     case CommandArguments::Kind::Export:
         break;

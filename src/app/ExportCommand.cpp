@@ -5,6 +5,7 @@
 #include "common/DataFolder.h"
 #include "common/LookSettings.h"
 #include "common/PasswordVerifier.h"
+#include "common/PathBytes.h"
 #include "common/PathKind.h"
 #include "common/ProfileFile.h"
 #include "common/ResolvedPath.h"
@@ -14,9 +15,9 @@
 #include "store/DiaryRows.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTextStream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,12 +32,28 @@ bool toStandardOutput(const ExportRequest& request)
 bool isInsideDataFolder(const ExportRequest& request, const DataFolder& folder)
 {
     return !toStandardOutput(request) &&
-           IsSameOrBelow(QFile::encodeName(request.output), QFile::encodeName(folder.path()));
+           IsSameOrBelow(PathBytesOfText(request.output), PathBytesOfText(folder.path()));
 }
 
 QString outputName(const ExportRequest& request)
 {
-    return toStandardOutput(request) ? QStringLiteral("標準出力") : request.output;
+    return toStandardOutput(request) ? QStringLiteral("標準出力") : ShownText(request.output);
+}
+
+enum class DatabaseKind
+{
+    Missing, // a folder of that name counts as no database, as it always has
+    File,
+    NotAFile, // a named pipe, socket or device: SQLite would wait on a pipe for a writer
+};
+
+DatabaseKind databaseKind(const DataFolder& folder)
+{
+    struct stat status;
+    if (stat(PathBytesOfText(folder.databaseFile()).constData(), &status) != 0 ||
+        S_ISDIR(status.st_mode))
+        return DatabaseKind::Missing;
+    return S_ISREG(status.st_mode) ? DatabaseKind::File : DatabaseKind::NotAFile;
 }
 
 } // namespace
@@ -52,23 +69,32 @@ int RunExportCommand(const ExportRequest& request, const QString& documents, Pas
     const DataFolder folder = request.dataFolder.isEmpty()
                                   ? DataFolder(documents)
                                   : DataFolder::at(QDir::cleanPath(request.dataFolder));
-    if (GetPathKind(folder.path()) != 2) {
-        err << QStringLiteral("データフォルダがありません：") << folder.path() << '\n';
+    if (GetPathKind(PathBytesOfText(folder.path())) != 2) {
+        err << QStringLiteral("データフォルダがありません：") << ShownText(folder.path()) << '\n';
         return ExitDataUnusable;
     }
-    if (GetPathKind(folder.databaseFile()) != 1) {
-        err << QStringLiteral("データベースがありません：") << folder.databaseFile() << '\n';
+    switch (databaseKind(folder)) {
+    case DatabaseKind::Missing:
+        err << QStringLiteral("データベースがありません：") << ShownText(folder.databaseFile())
+            << '\n';
         return ExitDataUnusable;
+    case DatabaseKind::NotAFile:
+        err << QStringLiteral("データベースが通常のファイルではありません：")
+            << ShownText(folder.databaseFile()) << '\n';
+        return ExitDataUnusable;
+    case DatabaseKind::File:
+        break;
     }
     if (isInsideDataFolder(request, folder)) {
-        err << QStringLiteral("データフォルダの中には書き出せません：") << request.output << '\n';
+        err << QStringLiteral("データフォルダの中には書き出せません：") << ShownText(request.output)
+            << '\n';
         return ExitBadArguments;
     }
 
     const ProfileFile settings(folder.settingsFile());
     const QString verifier = Settings::word(settings);
     if (!verifier.isEmpty() && !IsPasswordVerifier(verifier)) {
-        err << OldFormPasswordText(folder.settingsFile()) << '\n';
+        err << OldFormPasswordText(ShownText(folder.settingsFile())) << '\n';
         return ExitWrongPassword;
     }
     if (!verifier.isEmpty()) {
@@ -89,10 +115,16 @@ int RunExportCommand(const ExportRequest& request, const QString& documents, Pas
     }
 
     const ExportTarget target{request.output, folder.path(), ReadLookSettings(settings)};
+    const auto waitingForReader = [&err, &request] {
+        err << QStringLiteral("名前付きパイプ %1 を読むプログラムを待っています…（やめるには "
+                              "Ctrl+C）\n")
+                   .arg(ShownText(request.output));
+        err.flush();
+    };
     const ExportOutcome outcome =
         toStandardOutput(request)
             ? ExportDiaryToDescriptor(request.format, days, target, STDOUT_FILENO)
-            : ExportDiary(request.format, days, target);
+            : ExportDiary(request.format, days, target, {}, waitingForReader);
     if (outcome.end != ExportEnd::Done) {
         err << QStringLiteral("%1 に書き出せませんでした：%2\n")
                    .arg(outputName(request), outcome.error);

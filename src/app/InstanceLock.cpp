@@ -1,5 +1,7 @@
 #include "app/InstanceLock.h"
 
+#include "app/InstanceFolder.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -16,13 +18,13 @@ bool IsOwnFile(const struct stat& status)
     return S_ISREG(status.st_mode) && status.st_uid == geteuid();
 }
 
-// Removes what is at `path` when it is not a file of the user's own (left there by root, say).
-// Only the user and root can write in the lock's folder, so nothing else can put it back.
-bool RemoveForeignEntry(const QByteArray& path)
+// Moves what is at `path` out of the way when it is not a file of the user's own (a folder,
+// a socket, a link, a file of root's). Only the user and root can write in the lock's folder,
+// so nothing else can put it back.
+bool ClearForeignEntry(const QByteArray& path)
 {
     struct stat status;
-    return lstat(path.constData(), &status) == 0 && !IsOwnFile(status) &&
-           unlink(path.constData()) == 0;
+    return lstat(path.constData(), &status) == 0 && !IsOwnFile(status) && ClearEntry(path);
 }
 
 bool SameFile(const struct stat& a, const struct stat& b)
@@ -52,7 +54,7 @@ InstanceLock::Result InstanceLock::take()
             open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         if (file < 0) {
             const int error = errno;
-            if ((error == EACCES || error == ELOOP) && RemoveForeignEntry(path))
+            if (ClearForeignEntry(path))
                 continue;
             m_error = qt_error_string(error);
             return Result::Failed;
@@ -60,7 +62,7 @@ InstanceLock::Result InstanceLock::take()
         struct stat opened;
         if (fstat(file, &opened) != 0 || !IsOwnFile(opened)) {
             close(file);
-            if (RemoveForeignEntry(path))
+            if (ClearForeignEntry(path))
                 continue;
             m_error = QStringLiteral("ロックファイルではないものがあります。");
             return Result::Failed;

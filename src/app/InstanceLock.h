@@ -5,8 +5,8 @@
 
 // The lock that says a copy of the program runs: a file locked with flock, so the kernel frees
 // it when its holder ends, however it ends. The file lives in a folder of the user's own
-// (InstanceFolder); an entry there that is not the user's own file is not a lock and is
-// replaced.
+// (InstanceFolder); an entry there that is not the user's own file is not a lock and is moved
+// out of the way.
 class InstanceLock
 {
 public:

@@ -67,7 +67,9 @@ void SingleInstance::listen()
     sockaddr_un address;
     if (!socketAddress(m_socketPath, &address))
         return;
-    ::unlink(address.sun_path); // left behind by a copy that crashed; the lock is ours now
+    // Left behind by a copy that crashed, or anything else in the way (a folder is moved aside
+    // with what it holds): the lock is ours now.
+    ClearEntry(QByteArray(address.sun_path));
     m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_listener < 0)
         return;

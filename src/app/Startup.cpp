@@ -55,6 +55,9 @@ QString databaseProblemText(const DiaryDatabaseState& state)
     switch (state.problem) {
     case DiaryDatabaseProblem::FolderInTheWay:
         return QStringLiteral("同じ名前のフォルダがあります。");
+    case DiaryDatabaseProblem::NotAFile:
+        return QStringLiteral("通常のファイルではありません（名前付きパイプ、ソケット、デバイスな"
+                              "ど）。");
     case DiaryDatabaseProblem::CannotCreate:
         return QStringLiteral("作成できませんでした。ディスクの空きと書き込みの権限を確かめて"
                               "下さい。");

@@ -1,10 +1,15 @@
 #include "common/ProfileFile.h"
 
+#include "common/PathBytes.h"
 #include "common/ProfileLines.h"
 #include "common/TextFields.h"
 #include "common/WholeFile.h"
 
 #include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 
@@ -57,9 +62,18 @@ QString unquotedValue(const QString& line)
 
 bool readLines(const QString& path, ProfileLines& profile)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened by the bytes the path stands for: a data folder named on the command line need
+    // not have a UTF-8 name.
+    const int descriptor = open(PathBytesOfText(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
         return false;
+    struct stat status;
+    QFile file;
+    if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode) ||
+        !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        close(descriptor);
+        return false;
+    }
     profile = DecodeProfileLines(file.readAll());
     return true;
 }

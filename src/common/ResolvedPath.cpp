@@ -86,13 +86,21 @@ QByteArray ResolvedPath(const QByteArray& path)
 
 bool IsSameOrBelow(const QByteArray& path, const QByteArray& folder)
 {
-    const QByteArray resolved = ResolvedPath(path);
-    QByteArray root = ResolvedPath(folder);
-    if (resolved.isEmpty() || root.isEmpty())
+    // Compared by identity, not by name: a bind mount shows the same folder under another
+    // path that no link resolves to.
+    struct stat root;
+    if (stat(folder.constData(), &root) != 0)
         return false;
-    if (resolved == root)
-        return true;
-    if (!root.endsWith('/'))
-        root += '/';
-    return resolved.startsWith(root);
+    QByteArray step = ResolvedPath(path);
+    if (step.isEmpty())
+        return false;
+    for (;;) {
+        struct stat status;
+        if (stat(step.constData(), &status) == 0 && status.st_dev == root.st_dev &&
+            status.st_ino == root.st_ino)
+            return true;
+        if (step == "/")
+            return false;
+        step.truncate(qMax(qsizetype(1), step.lastIndexOf('/')));
+    }
 }

@@ -8,5 +8,7 @@
 // Empty when links loop or a link cannot be read.
 QByteArray ResolvedPath(const QByteArray& path);
 
-// True when `path` resolves to `folder` or to anything below it.
+// True when `path` resolves to `folder` or to anything below it: the existing folder `folder`
+// names is the path itself or one of the folders on its way, by device and inode, so that
+// every other path to it counts too (a link, a bind mount).
 bool IsSameOrBelow(const QByteArray& path, const QByteArray& folder);

@@ -1,5 +1,6 @@
 #include "export/DiaryExport.h"
 
+#include "common/PathBytes.h"
 #include "common/ResolvedPath.h"
 #include "common/SystemErrorText.h"
 #include "export/CsvExport.h"
@@ -9,7 +10,6 @@
 #include "export/PdfExport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -126,12 +126,36 @@ ExportOutcome replaceWhenComplete(const QByteArray& path, const struct stat* exi
     return outcome;
 }
 
-// A device or a pipe is opened as it is: no new file, nothing cut.
-ExportOutcome writeIntoStream(const QByteArray& path, ExportFormat format,
-                              const QList<DiaryEntry>& days, const ExportTarget& target,
-                              const ExportProgress& progress)
+// Opens a named pipe for writing. Without a reader open() waits until one comes: whoever
+// waits is told first, since nothing else would show why nothing happens.
+int openPipe(const QByteArray& path, const ReaderWait& waitingForReader)
 {
-    const int descriptor = open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    constexpr int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+    const int descriptor = open(path.constData(), flags | O_NONBLOCK);
+    if (descriptor >= 0) {
+        // The writes wait for the reader as they do on any pipe.
+        const int status = fcntl(descriptor, F_GETFL);
+        if (status != -1 && fcntl(descriptor, F_SETFL, status & ~O_NONBLOCK) != -1)
+            return descriptor;
+        const int error = errno;
+        close(descriptor);
+        errno = error;
+        return -1;
+    }
+    if (errno != ENXIO) // ENXIO: no reader yet
+        return -1;
+    if (waitingForReader)
+        waitingForReader();
+    return open(path.constData(), flags);
+}
+
+// A device or a pipe is opened as it is: no new file, nothing cut.
+ExportOutcome writeIntoStream(const QByteArray& path, bool pipe, ExportFormat format,
+                              const QList<DiaryEntry>& days, const ExportTarget& target,
+                              const ExportProgress& progress, const ReaderWait& waitingForReader)
+{
+    const int descriptor = pipe ? openPipe(path, waitingForReader)
+                                : open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return failed(errno);
     struct stat status;
@@ -151,9 +175,10 @@ ExportOutcome writeIntoStream(const QByteArray& path, ExportFormat format,
 } // namespace
 
 ExportOutcome ExportDiary(ExportFormat format, const QList<DiaryEntry>& days,
-                          const ExportTarget& target, const ExportProgress& progress)
+                          const ExportTarget& target, const ExportProgress& progress,
+                          const ReaderWait& waitingForReader)
 {
-    const QByteArray path = QFile::encodeName(target.outputPath);
+    const QByteArray path = PathBytesOfText(target.outputPath);
     if (path.isEmpty())
         return failed(ENOENT);
     struct stat status;
@@ -165,7 +190,8 @@ ExportOutcome ExportDiary(ExportFormat format, const QList<DiaryEntry>& days,
     if (S_ISREG(status.st_mode))
         return replaceWhenComplete(path, &status, format, days, target, progress);
     if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode))
-        return writeIntoStream(path, format, days, target, progress);
+        return writeIntoStream(path, S_ISFIFO(status.st_mode), format, days, target, progress,
+                               waitingForReader);
     if (S_ISDIR(status.st_mode))
         return failed(EISDIR);
     return {ExportEnd::Failed, QStringLiteral("ファイルでもパイプでもありません")};

@@ -8,7 +8,10 @@
 #include <QList>
 #include <QString>
 
-// Where an export goes and what it needs to know besides the days.
+#include <functional>
+
+// Where an export goes and what it needs to know besides the days. The paths may carry bytes
+// that are not UTF-8 (PathBytes), as a command line gives them.
 struct ExportTarget
 {
     QString outputPath;
@@ -29,13 +32,18 @@ struct ExportOutcome
     QString error; // why it failed, in Japanese (the system's reason where it gave one)
 };
 
+// Called before the export waits for a program to open the named pipe it writes to.
+using ReaderWait = std::function<void()>;
+
 // Writes `days` in `format` to the target's path. A new file or an existing regular one (also
 // through a link) is replaced only once the new one is complete: a failed or cancelled export
 // leaves whatever was there before. A character device or a named pipe is written into as a
-// stream and stays what it is; a folder, socket or block device is refused. NUL characters
-// are left out. PDF needs a QGuiApplication.
+// stream and stays what it is; a pipe that no program reads yet is waited for, after
+// `waitingForReader`. A folder, socket or block device is refused. NUL characters are left
+// out. PDF needs a QGuiApplication.
 ExportOutcome ExportDiary(ExportFormat format, const QList<DiaryEntry>& days,
-                          const ExportTarget& target, const ExportProgress& progress = {});
+                          const ExportTarget& target, const ExportProgress& progress = {},
+                          const ReaderWait& waitingForReader = {});
 
 // The same into an open descriptor (standard output) as a stream; the target's path is not
 // used, and HTML links are relative to the current folder.

@@ -1,12 +1,12 @@
 #include "export/HtmlExport.h"
 
 #include "common/AttachmentFolder.h"
+#include "common/PathBytes.h"
 #include "common/WindowsText.h"
 #include "export/ExportText.h"
 #include "files/TreeWalks.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -139,7 +139,7 @@ QString HtmlExport::attachmentLinks(const QString& dateId) const
     if (m_dataFolder.isEmpty())
         return QString();
     const QString folder = m_dataFolder + QLatin1Char('/') + AttachmentFolderName(dateId);
-    FolderListing listing(QFile::encodeName(folder));
+    FolderListing listing(PathBytesOfText(folder));
     QList<QByteArray> names;
     while (listing.next()) {
         if (!listing.name().startsWith('.'))
@@ -148,11 +148,10 @@ QString HtmlExport::attachmentLinks(const QString& dateId) const
     if (names.isEmpty())
         return QString();
     std::sort(names.begin(), names.end()); // the file system's order is no order at all
-    // The folder's part of the path is the program's own text; the names are the file
-    // system's bytes, percent-encoded as they are, so that a CP932 name from the Windows
-    // version still leads to its file.
+    // The folders' names and the files' names are the file system's bytes, percent-encoded as
+    // they are, so that a CP932 name from the Windows version still leads to its file.
     const QByteArray relativeFolder =
-        QFile::encodeName(QDir(m_outputFolder).relativeFilePath(folder));
+        PathBytesOfText(QDir(m_outputFolder).relativeFilePath(folder));
     QString out = QStringLiteral("<ul class=\"files\">\n");
     for (const QByteArray& name : names) {
         const QByteArray href = (relativeFolder + '/' + name).toPercentEncoding("/");

@@ -1,13 +1,13 @@
 #include "store/DiaryDatabaseCheck.h"
 
-#include "common/PathKind.h"
 #include "store/DiaryTable.h"
 #include "store/SqliteHandles.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QStringList>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -63,15 +63,14 @@ DiaryDatabaseState checkDiaryTable(const QString& databasePath)
 
 DiaryDatabaseState PrepareDiaryDatabase(const QString& databasePath)
 {
-    switch (GetPathKind(databasePath)) {
-    case 2:
-        return problem(DiaryDatabaseProblem::FolderInTheWay, 0);
-    case 1:
-        if (QFileInfo(databasePath).size() > 0)
+    struct stat status;
+    if (stat(QFile::encodeName(databasePath).constData(), &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            return problem(DiaryDatabaseProblem::FolderInTheWay, 0);
+        if (!S_ISREG(status.st_mode))
+            return problem(DiaryDatabaseProblem::NotAFile, 0);
+        if (status.st_size > 0)
             return checkDiaryTable(databasePath);
-        break;
-    default:
-        break;
     }
     const int created = CreateDiaryDatabase(databasePath);
     if (created != SQLITE_OK)

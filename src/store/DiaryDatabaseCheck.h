@@ -7,6 +7,7 @@ enum class DiaryDatabaseProblem
 {
     None,
     FolderInTheWay, // a folder carries the database's name
+    NotAFile,       // a named pipe, socket or device does (SQLite would wait on a pipe or fail)
     CannotCreate,   // a missing or empty file could not be given its table (a full disk)
     CannotOpen,     // the file is there but does not open
     Busy,           // another process kept it locked for the whole wait

@@ -1,8 +1,7 @@
 #include "store/SqliteHandles.h"
 
+#include "common/PathBytes.h"
 #include "common/PrivateFiles.h"
-
-#include <QFile>
 
 #include <sqlite3.h>
 
@@ -31,8 +30,8 @@ SqliteConnection::SqliteConnection(const QString& path, Mode mode)
         m_result = sqlite3_open16(path.utf16(), &m_db);
     } else {
         // The UTF-8 interface is the only one that takes flags; the file name goes to the file
-        // system as bytes, so it is encoded as the file system names files.
-        m_result = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+        // system as bytes, so it is given as the bytes the path stands for.
+        m_result = sqlite3_open_v2(PathBytesOfText(path).constData(), &m_db,
                                    mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
                                    nullptr);
     }

@@ -11,6 +11,7 @@
 #include "export/ExportFixture.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -21,9 +22,12 @@
 #include <QTextStream>
 
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
+#include <sched.h>
 #include <vector>
 
 namespace {
@@ -90,6 +94,28 @@ QStringList listing(const QString& folder)
     return entries;
 }
 
+// Removes `path` and all it holds by the bytes of the names, which Qt would lose (QTemporaryDir
+// cannot remove a name that is not UTF-8).
+void removeTree(const QByteArray& path)
+{
+    struct stat status;
+    if (lstat(path.constData(), &status) != 0)
+        return;
+    if (S_ISDIR(status.st_mode)) {
+        if (DIR* folder = opendir(path.constData())) {
+            while (const dirent* entry = readdir(folder)) {
+                const QByteArray name(entry->d_name);
+                if (name != "." && name != "..")
+                    removeTree(path + '/' + name);
+            }
+            closedir(folder);
+        }
+        rmdir(path.constData());
+    } else {
+        unlink(path.constData());
+    }
+}
+
 // The arguments as main() has them, run through the window options filter.
 QStringList withoutWindowOptions(const QStringList& arguments)
 {
@@ -146,9 +172,8 @@ private:
     }
 
     // The real program, as a user runs it from a shell without a display.
-    int runProgram(const QStringList& arguments, const QByteArray& input = QByteArray())
+    void prepareProgram(QProcess& program) const
     {
-        QProcess program;
         program.setWorkingDirectory(m_home.path());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const QString& name :
@@ -159,7 +184,10 @@ private:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
         env.insert(QStringLiteral("TMPDIR"), m_home.path());
         program.setProcessEnvironment(env);
-        program.start(QStringLiteral(VELQUIST_BINARY), arguments);
+    }
+
+    int finishProgram(QProcess& program, const QByteArray& input)
+    {
         program.write(input);
         program.closeWriteChannel();
         if (!program.waitForFinished(120000)) {
@@ -173,6 +201,33 @@ private:
         return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
     }
 
+    int runProgram(const QStringList& arguments, const QByteArray& input = QByteArray())
+    {
+        QProcess program;
+        prepareProgram(program);
+        program.start(QStringLiteral(VELQUIST_BINARY), arguments);
+        return finishProgram(program, input);
+    }
+
+    // The same with arguments as bytes that need not be UTF-8, as a shell passes them (QProcess
+    // would pass them as UTF-8): a shell prints each one from its octal escapes.
+    int runProgramWithBytes(const QList<QByteArray>& arguments,
+                            const QByteArray& input = QByteArray())
+    {
+        QString script = QStringLiteral("exec \"$0\"");
+        for (const QByteArray& argument : arguments) {
+            QString escaped;
+            for (const char byte : argument)
+                escaped += QStringLiteral("\\%1").arg(uint(uchar(byte)), 3, 8, QLatin1Char('0'));
+            script += QStringLiteral(" \"$(printf '%1')\"").arg(escaped);
+        }
+        QProcess program;
+        prepareProgram(program);
+        program.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"), script, QStringLiteral(VELQUIST_BINARY)});
+        return finishProgram(program, input);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -183,6 +238,8 @@ private slots:
     }
 
     void init() { setPassword(QString()); }
+
+    void cleanupTestCase() { removeTree(QFile::encodeName(m_home.path())); }
 
     void arguments_data()
     {
@@ -242,6 +299,11 @@ private slots:
                 {QStringLiteral("--export"), QStringLiteral("csv"), QStringLiteral("--output"),
                  QStringLiteral("a"), QStringLiteral("--to"), QStringLiteral("2023/02/29")},
                 s(u"日付は 年/月/日（例 2024/05/07）で指定してください：2023/02/29"));
+        // "$" alone would let a final line break through, and the range would lose its day.
+        invalid("day with a final line break",
+                {QStringLiteral("--export"), QStringLiteral("csv"), QStringLiteral("--output"),
+                 QStringLiteral("a"), QStringLiteral("--from"), QStringLiteral("2015/01/01\n")},
+                s(u"日付は 年/月/日（例 2024/05/07）で指定してください：2015/01/01\n"));
         invalid("from after to",
                 {QStringLiteral("--export"), QStringLiteral("csv"), QStringLiteral("--output"),
                  QStringLiteral("a"), QStringLiteral("--from"), QStringLiteral("2024/05/02"),
@@ -368,6 +430,18 @@ private slots:
         QCOMPARE(run(request, prompt), int(ExitDataUnusable));
         QCOMPARE(m_err, s(u"データベースを読めません。エラー番号： 1\n"));
         QVERIFY(!QFile::exists(request.output));
+
+        // Opening a named pipe to read it waits for a writer that never comes.
+        const QString piped = m_home.filePath(QStringLiteral("piped"));
+        QVERIFY(QDir().mkpath(piped));
+        const QString pipe = piped + QStringLiteral("/Velquist.db3");
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QCOMPARE(runProgram({QStringLiteral("--export"), QStringLiteral("md"),
+                             QStringLiteral("--output"), QStringLiteral("piped.md"),
+                             QStringLiteral("--data"), piped}),
+                 int(ExitDataUnusable));
+        QCOMPARE(m_err, s(u"データベースが通常のファイルではありません：") + pipe + u'\n');
+        QVERIFY(!QFile::exists(m_home.filePath(QStringLiteral("piped.md"))));
     }
 
     void passwordIsAskedAndChecked()
@@ -498,6 +572,131 @@ private slots:
                  0);
         QCOMPARE(m_out, summary + QStringLiteral("x\n"));
         QCOMPARE(fileBytes(m_home.filePath(QStringLiteral("x"))), markdown);
+    }
+
+    // Names that are not UTF-8 (a Windows archive's Shift-JIS, a stray byte) are the bytes the
+    // shell gave, and never a neighbour that Qt would show the same way.
+    void pathsAreTakenAsTheirBytes_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("arguments"); // after "--export md"
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("said");       // standard error
+        QTest::addColumn<QByteArray>("made");    // relative to the home folder, empty for none
+        QTest::addColumn<QByteArray>("notMade"); // the same
+
+        const QByteArray replaced = "\xef\xbf\xbd"; // U+FFFD, as Qt decodes each stray byte
+        QTest::newRow("output not UTF-8")
+            << QList<QByteArray>{"--output", "\xff\xfe.md"} << int(ExitDone) << QString()
+            << QByteArray("\xff\xfe.md") << replaced + replaced + ".md";
+        QTest::newRow("through a link not UTF-8 into the data folder")
+            << QList<QByteArray>{"--output", "\xfe/x.md"} << int(ExitBadArguments)
+            << s(u"データフォルダの中には書き出せません：\uFFFD/x.md\n") << QByteArray()
+            << replaced + "/x.md";
+        QTest::newRow("data folder in Shift-JIS")
+            << QList<QByteArray>{"--output", "sjis.md", "--data", "\x93\xfa\x8b\x4c"}
+            << int(ExitDone) << s(u"パスワード：") << QByteArray("sjis.md") << QByteArray();
+    }
+    void pathsAreTakenAsTheirBytes()
+    {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(int, code);
+        QFETCH(QString, said);
+        QFETCH(QByteArray, made);
+        QFETCH(QByteArray, notMade);
+        const QByteArray home = QFile::encodeName(m_home.path()) + '/';
+        // A link "\xfe" into the data folder, and beside it the folder Qt takes it for.
+        if (!QFileInfo::exists(m_home.filePath(QString(QChar(0xFFFD))))) {
+            QVERIFY(QDir().mkpath(m_home.filePath(QString(QChar(0xFFFD)))));
+            QCOMPARE(symlink(QFile::encodeName(m_folder.path()).constData(),
+                             (home + "\xfe").constData()),
+                     0);
+        }
+        // "日記" in Shift-JIS: a data folder with its own password.
+        const QByteArray sjis = home + "\x93\xfa\x8b\x4c";
+        if (access(sjis.constData(), F_OK) != 0) {
+            const QString staging = m_home.filePath(QStringLiteral("sjis-staging"));
+            const DataFolder staged = DataFolder::at(staging);
+            QVERIFY(QDir().mkpath(staging));
+            QVERIFY(ExportFixture::WriteDatabase(staged.databaseFile()));
+            ProfileFile settings(staged.settingsFile());
+            QVERIFY(settings.writeString(QStringLiteral("SETUP"), QStringLiteral("word"),
+                                         *MakePasswordVerifier(password)));
+            QCOMPARE(rename(QFile::encodeName(staging).constData(), sjis.constData()), 0);
+        }
+        const QStringList before = listing(m_folder.path());
+
+        QCOMPARE(runProgramWithBytes(QList<QByteArray>{"--export", "md"} + arguments,
+                                     (password + u'\n').toUtf8()),
+                 code);
+        QCOMPARE(m_err, said);
+        if (!made.isEmpty())
+            QVERIFY2(access((home + made).constData(), F_OK) == 0, made.constData());
+        if (!notMade.isEmpty())
+            QVERIFY2(access((home + notMade).constData(), F_OK) != 0, notMade.constData());
+        QCOMPARE(listing(m_folder.path()), before);
+    }
+
+    // The data folder seen through a bind mount has another path but is the same folder.
+    // Mounting needs root (in a mount namespace of the program's own, so nothing outlives it).
+    void dataFolderReachedThroughABindMountIsRefused()
+    {
+        const QString mountPoint = m_home.filePath(QStringLiteral("mounted"));
+        QVERIFY(QDir().mkpath(mountPoint));
+        const QByteArray data = QFile::encodeName(m_folder.path());
+        const QByteArray point = QFile::encodeName(mountPoint);
+        constexpr int CannotMount = 77;
+        QProcess program;
+        prepareProgram(program);
+        program.setChildProcessModifier([data, point] {
+            if (unshare(CLONE_NEWNS) != 0 ||
+                mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount(data.constData(), point.constData(), nullptr, MS_BIND, nullptr) != 0)
+                _exit(CannotMount);
+        });
+        const QStringList before = listing(m_folder.path());
+        program.start(QStringLiteral(VELQUIST_BINARY),
+                      {QStringLiteral("--export"), QStringLiteral("md"), QStringLiteral("--output"),
+                       QStringLiteral("mounted/x.md")});
+        const int code = finishProgram(program, QByteArray());
+        if (code == CannotMount)
+            QSKIP("no bind mount allowed here (it needs root)");
+        QCOMPARE(code, int(ExitBadArguments));
+        QCOMPARE(m_err, s(u"データフォルダの中には書き出せません：mounted/x.md\n"));
+        QCOMPARE(listing(m_folder.path()), before);
+    }
+
+    // A named pipe that nothing reads yet: the program waits for a reader, and says so, or a
+    // user at a terminal would not know why nothing happens.
+    void pipeWithoutAReaderIsWaitedForAloud()
+    {
+        ScriptedPrompt prompt;
+        ExportRequest request = csvTo(QStringLiteral("pipe-expected.md"));
+        request.format = ExportFormat::Markdown;
+        QCOMPARE(run(request, prompt), int(ExitDone));
+        const QString pipe = m_home.filePath(QStringLiteral("pipe.md"));
+        QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString waiting = s(u"名前付きパイプ %1 を読むプログラムを待っています…").arg(pipe);
+
+        QProcess program;
+        prepareProgram(program);
+        program.setReadChannel(QProcess::StandardError);
+        program.start(
+            QStringLiteral(VELQUIST_BINARY),
+            {QStringLiteral("--export"), QStringLiteral("md"), QStringLiteral("--output"), pipe});
+        QVERIFY(program.waitForStarted());
+        QString said;
+        QDeadlineTimer deadline(60000);
+        while (!said.contains(waiting) && program.state() == QProcess::Running &&
+               program.waitForReadyRead(int(deadline.remainingTime())))
+            said += QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(said.contains(waiting), qPrintable(said));
+
+        QFile reader(pipe);
+        QVERIFY(reader.open(QIODevice::ReadOnly));
+        const QByteArray received = reader.readAll();
+        QCOMPARE(finishProgram(program, QByteArray()), int(ExitDone));
+        QCOMPARE(received, fileBytes(request.output));
+        QCOMPARE(m_out, s(u"4日分を書き出しました（文字数 100079）：") + pipe + u'\n');
     }
 
     void passwordLineIsReadAtMostToItsLimit()

@@ -1,24 +1,25 @@
 // The single-instance lock: where it lives, and that only a running copy ever holds it.
 #include "app/InstanceFolder.h"
 #include "app/SingleInstance.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <functional>
+#include <cstring>
 #include <signal.h>
 
 namespace {
-
-constexpr uid_t Nobody = 65534;
-constexpr int ChildCannotStart = 77; // the unprivileged child could not reach the scratch folder
 
 mode_t ModeOf(const QString& path)
 {
@@ -53,19 +54,55 @@ private:
     bool m_wasSet;
 };
 
-// Runs `work` in a child process, as an unprivileged user when this test runs as root, and
-// gives its exit status (-1 when it did not end normally).
-int InChild(const std::function<int()>& work)
+void writeKeep(const QString& path)
 {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(Nobody) != 0 || setuid(Nobody) != 0))
-            _exit(ChildCannotStart);
-        _exit(work());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write("keep"), qint64(4));
+}
+
+// A socket file, as a bound socket leaves one.
+bool MakeSocketFile(const QString& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = QFile::encodeName(path);
+    if (bytes.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
+    const int made = socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        made >= 0 && bind(made, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(made);
+    return bound;
+}
+
+// Every entry under `folder` with its mode, and the folder's own mode.
+QStringList Listing(const QString& folder)
+{
+    QStringList entries{QString::number(ModeOf(folder), 8)};
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        entries.append(QDir(folder).relativeFilePath(path) + u' ' +
+                       QString::number(ModeOf(path), 8));
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    entries.sort();
+    return entries;
+}
+
+// The contents of every file called `name` anywhere under `folder`.
+QList<QByteArray> FilesNamed(const QString& folder, const QString& name)
+{
+    QList<QByteArray> found;
+    QDirIterator it(folder, {name}, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        found.append(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unread)"));
+    }
+    return found;
 }
 
 int CodeOf(SingleInstance::Acquired acquired)
@@ -90,11 +127,9 @@ private:
 private slots:
     void init()
     {
-        // Other users must pass through the scratch folder to the one they own inside it.
-        m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                                QStringLiteral("/velquist-instance-XXXXXX"));
-        QVERIFY(m_dir->isValid());
-        QVERIFY(chmod(QFile::encodeName(m_dir->path()).constData(), 0755) == 0);
+        // An unprivileged user must reach the scratch folder wherever the build lies.
+        m_dir = MakeSharedScratch();
+        QVERIFY(m_dir && m_dir->isValid());
         m_name = QStringLiteral("VelquistTest-") + QUuid::createUuid().toString(QUuid::Id128);
         m_runtime = std::make_unique<ScopedVariable>("XDG_RUNTIME_DIR", QByteArray());
         m_state =
@@ -143,49 +178,94 @@ private slots:
         QCOMPARE(ModeOf(instance.socketFilePath()) & 0077, mode_t(0));
     }
 
-    // Another user, or root, left something at the lock's name: it is no lock, and the start
-    // goes on. Runs as an unprivileged user when the test runs as root.
-    void entryLeftByAnotherUserDoesNotStopAStart_data()
+    // Whatever stands where the lock, the socket or the instance folder belongs (put there by
+    // another user or root, or left by an older copy) is no lock: it is moved out of the way
+    // with what it holds, and the start goes on. A link is never followed. Runs as an
+    // unprivileged user when the test runs as root, which alone can plant another user's entry.
+    void whateverStandsInTheWayIsMovedAside_data()
     {
-        QTest::addColumn<bool>("link");
-        QTest::newRow("a file of another user") << false;
-        QTest::newRow("a symbolic link") << true;
+        QTest::addColumn<QString>("at");   // "lock", "socket" or "folder" (the instance folder)
+        QTest::addColumn<QString>("what"); // "file", "folder", "link" or "socket"
+        QTest::addColumn<bool>("foreign"); // planted by root, not by the owner
+        const auto row = [](const char* name, const char* at, const char* what, bool foreign) {
+            QTest::newRow(name) << QString::fromLatin1(at) << QString::fromLatin1(what) << foreign;
+        };
+        row("file of another user at the lock's name", "lock", "file", true);
+        row("link at the lock's name", "lock", "link", false);
+        row("folder of another user at the lock's name", "lock", "folder", true);
+        row("own folder at the lock's name", "lock", "folder", false);
+        row("socket at the lock's name", "lock", "socket", false);
+        row("folder at the socket's name", "socket", "folder", false);
+        row("link into the data folder as the instance folder", "folder", "link", false);
+        row("folder of another user as the instance folder", "folder", "folder", true);
     }
-    void entryLeftByAnotherUserDoesNotStopAStart()
+    void whateverStandsInTheWayIsMovedAside()
     {
-        QFETCH(bool, link);
-        const bool privileged = geteuid() == 0;
-        if (!link && !privileged)
-            QSKIP("only root can leave a file of another user");
-        QVERIFY(QDir().mkpath(fallbackFolder()));
-        const QString planted =
-            fallbackFolder() + QLatin1Char('/') + m_name + QStringLiteral(".lock");
-        const QString elsewhere = m_dir->filePath(QStringLiteral("elsewhere"));
-        QFile target(elsewhere);
-        QVERIFY(target.open(QIODevice::WriteOnly));
-        QCOMPARE(target.write("keep"), qint64(4));
-        target.close();
-        if (link)
-            QVERIFY(QFile::link(elsewhere, planted));
-        else
-            QVERIFY(QFile::copy(elsewhere, planted));
-        if (privileged) {
-            // The state folder becomes the unprivileged user's own; what was planted stays root's.
-            for (const QString& folder : {stateHome(), fallbackFolder()})
-                QVERIFY(chown(QFile::encodeName(folder).constData(), Nobody, Nobody) == 0);
+        QFETCH(QString, at);
+        QFETCH(QString, what);
+        QFETCH(bool, foreign);
+        if (foreign && geteuid() != 0)
+            QSKIP("only root can leave an entry of another user");
+        // The owner's state folders, left open to everyone as an older copy could leave them.
+        QVERIFY(QDir().mkpath(stateHome()));
+        QVERIFY(chmod(QFile::encodeName(stateHome()).constData(), 0777) == 0);
+        if (at != QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(fallbackFolder()));
+            QVERIFY(chmod(QFile::encodeName(fallbackFolder()).constData(), 0777) == 0);
+        }
+        // What a link points at: a folder of the diary's, with a file in it.
+        const QString data = m_dir->filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(chmod(QFile::encodeName(data).constData(), 0755) == 0);
+        writeKeep(data + QStringLiteral("/keep"));
+
+        const QString planted = at == QLatin1String("folder")
+                                    ? fallbackFolder()
+                                    : fallbackFolder() + QLatin1Char('/') + m_name +
+                                          (at == QLatin1String("lock") ? QStringLiteral(".lock")
+                                                                       : QStringLiteral(".socket"));
+        if (what == QLatin1String("file")) {
+            writeKeep(planted);
+        } else if (what == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(planted));
+            writeKeep(planted + QStringLiteral("/x"));
+        } else if (what == QLatin1String("link")) {
+            QVERIFY(QFile::link(
+                at == QLatin1String("folder") ? data : data + QStringLiteral("/keep"), planted));
+        } else {
+            QVERIFY(MakeSocketFile(planted));
+        }
+        const QStringList dataBefore = Listing(data);
+        QVERIFY(HandToUnprivilegedUser(m_dir->path()));
+        if (foreign) {
+            QVERIFY(lchown(QFile::encodeName(planted).constData(), 0, 0) == 0);
+            if (what == QLatin1String("folder"))
+                QVERIFY(chown(QFile::encodeName(planted + QStringLiteral("/x")).constData(), 0,
+                              0) == 0);
         }
 
-        const int acquired = InChild([this] {
-            if (access(QFile::encodeName(stateHome()).constData(), W_OK | X_OK) != 0)
-                return ChildCannotStart;
-            return CodeOf(SingleInstance(m_name).acquire());
+        const std::optional<QByteArray> report = RunUnprivileged([this] {
+            SingleInstance instance(m_name);
+            const SingleInstance::Acquired acquired = instance.acquire();
+            struct stat folder;
+            struct stat lock;
+            const bool inOwnFolder =
+                lstat(QFile::encodeName(fallbackFolder()).constData(), &folder) == 0 &&
+                S_ISDIR(folder.st_mode) && folder.st_uid == geteuid() &&
+                lstat(QFile::encodeName(instance.lockFilePath()).constData(), &lock) == 0 &&
+                S_ISREG(lock.st_mode);
+            const bool answered = SingleInstance(m_name).askRunningCopyToShow();
+            return QByteArray::number(CodeOf(acquired)) + (inOwnFolder ? " own" : " elsewhere") +
+                   (answered ? " answered" : " unanswered");
         });
-        if (acquired == ChildCannotStart)
-            QSKIP("the unprivileged user cannot reach the scratch folder");
-        QCOMPARE(acquired, CodeOf(SingleInstance::Acquired::Yes));
-        QFile kept(elsewhere);
-        QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), QByteArray("keep"));
+        QVERIFY(report);
+        QCOMPARE(*report,
+                 QByteArray::number(CodeOf(SingleInstance::Acquired::Yes)) + " own answered");
+        // Nothing was made in or taken from the data folder a link pointed at.
+        QCOMPARE(Listing(data), dataBefore);
+        // A folder moved aside keeps what it held.
+        if (what == QLatin1String("folder"))
+            QCOMPARE(FilesNamed(stateHome(), QStringLiteral("x")), QList<QByteArray>{"keep"});
     }
 
     void lockOfAKilledCopyIsFree()

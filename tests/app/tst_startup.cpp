@@ -351,6 +351,10 @@ private slots:
             << QStringLiteral("no table") << QStringLiteral("日記の表 TBdiary がありません。");
         QTest::newRow("folder") << QStringLiteral("folder")
                                 << QStringLiteral("同じ名前のフォルダがあります。");
+        QTest::newRow("named pipe")
+            << QStringLiteral("pipe")
+            << QStringLiteral(
+                   "通常のファイルではありません（名前付きパイプ、ソケット、デバイスなど）。");
         QTest::newRow("full disk while creating")
             << QStringLiteral("full disk")
             << QStringLiteral(
@@ -378,6 +382,8 @@ private slots:
             sqlite3_close(db);
         } else if (setup == QLatin1String("folder")) {
             QDir().mkpath(database);
+        } else if (setup == QLatin1String("pipe")) {
+            QCOMPARE(mkfifo(QFile::encodeName(database).constData(), 0600), 0);
         }
         ScriptedSteps steps;
         std::optional<FileSizeLimit> fullDisk;

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 // Where a path really leads, as the system walks it: what decides whether a file would land
@@ -77,6 +80,19 @@ private slots:
         QVERIFY(!IsSameOrBelow(at("data-x"), at("data"))); // a neighbour sharing the start
         QVERIFY(IsSameOrBelow(at("other"), "/"));
         QVERIFY(!IsSameOrBelow(at("loop-a"), at("data")));
+        // Other names of the same folders: by identity, every one of them counts.
+        const int held = open(at("data").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        const QByteArray heldName = "/proc/self/fd/" + QByteArray::number(held);
+        const bool throughDescriptor = IsSameOrBelow(heldName + "/day/x", at("to-data"));
+        const bool ofDescriptor = IsSameOrBelow(at("other/x"), heldName + "/..");
+        const bool besideDescriptor = IsSameOrBelow(at("other/x"), heldName);
+        close(held);
+        QVERIFY(throughDescriptor);
+        QVERIFY(ofDescriptor);
+        QVERIFY(!besideDescriptor);
+        QVERIFY(IsSameOrBelow(at("data/./day//../new.md"), at("to-day/..")));
+        QVERIFY(!IsSameOrBelow(at("data/x"), at("data/no-such-folder")));
     }
 
     void systemReasonsInJapanese()
