@@ -2,6 +2,7 @@
 
 #include "common/Dates.h"
 #include "store/DiaryTable.h"
+#include "store/SqliteHandles.h"
 
 #include <QDate>
 #include <QDir>
@@ -21,7 +22,7 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
 // One entry a day, with a body long enough for the whole file to reach its size.
 bool FillDatabase(const QString& path, QRandomGenerator& random)
 {
-    CreateDiaryDatabase(path);
+    CreateDiaryTable(SqliteConnection(path, SqliteConnection::Create));
     sqlite3* db = nullptr;
     if (sqlite3_open16(path.utf16(), &db) != SQLITE_OK) {
         sqlite3_close(db);

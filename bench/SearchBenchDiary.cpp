@@ -122,7 +122,7 @@ QString BenchWordB()
 
 bool WriteBenchDiary(const QString& path, int days, QString* error, QDate first)
 {
-    CreateDiaryDatabase(path);
+    CreateDiaryTable(SqliteConnection(path, SqliteConnection::Create));
     const SqliteConnection db(path);
     // One transaction for all rows; the program itself writes one row at a time.
     if (db.openResult() != SQLITE_OK ||

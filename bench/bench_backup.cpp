@@ -8,6 +8,7 @@
 #include "DiaryFolderMaker.h"
 #include "files/BackupJob.h"
 #include "files/TreeWalks.h"
+#include "store/Diary.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
 
     NoPauseClock clock;
     Clock::install(&clock);
+    const Diary diary(DataFolder::at(data));
 
     // A new backup, against cp -a, taking turns so both meet the same disk and cache.
     const QString ours = scratch + QStringLiteral("/ours");
@@ -75,7 +77,7 @@ int main(int argc, char** argv)
         QDir().mkpath(ours);
         Settle();
         KeepingProgress progress;
-        BackupJob job(data, ours + QStringLiteral("/Velquist_BAK"), JobKind::NewBackup);
+        BackupJob job(diary, ours + QStringLiteral("/Velquist_BAK"), JobKind::NewBackup);
         create.push_back(Milliseconds([&] { job.RunJob(progress); }));
         if (job.completed() != 1) {
             std::fprintf(stderr, "new backup failed: %s\n", qPrintable(job.result()));
@@ -97,7 +99,7 @@ int main(int argc, char** argv)
     const QString synced = scratch + QStringLiteral("/rsync");
     {
         KeepingProgress progress;
-        BackupJob first(data, backup, JobKind::UpdateBackup);
+        BackupJob first(diary, backup, JobKind::UpdateBackup);
         first.RunJob(progress);
     }
     Remove(synced);
@@ -108,7 +110,7 @@ int main(int argc, char** argv)
     int reports = 0;
     for (int round = 0; round < kUpdateRounds; ++round) {
         KeepingProgress progress;
-        BackupJob job(data, backup, JobKind::UpdateBackup);
+        BackupJob job(diary, backup, JobKind::UpdateBackup);
         update.push_back(Milliseconds([&] { job.RunJob(progress); }));
         if (job.completed() != 1 ||
             job.copiedFiles() + job.copiedFolders() + job.deletedFiles() + job.deletedFolders() !=

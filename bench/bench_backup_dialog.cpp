@@ -8,6 +8,7 @@
 #include "BackupBench.h"
 #include "DiaryFolderMaker.h"
 #include "files/BackupJob.h"
+#include "store/Diary.h"
 #include "ui/JapaneseFonts.h"
 #include "ui/dialogs/CDlgProgressBackUp.h"
 
@@ -30,10 +31,11 @@ constexpr int kUpdateRounds = 11;
 bool RunJob(bool withDialog, const QString& data, const QString& backup, JobKind kind,
             double& milliseconds, QString& result)
 {
+    const Diary diary(DataFolder::at(data));
     int completed = 0;
     if (withDialog) {
         milliseconds = Milliseconds([&] {
-            CDlgProgressBackUp dialog(nullptr, data, backup, kind);
+            CDlgProgressBackUp dialog(nullptr, diary, backup, kind);
             dialog.exec();
             completed = dialog.completed();
             result = dialog.result();
@@ -41,7 +43,7 @@ bool RunJob(bool withDialog, const QString& data, const QString& backup, JobKind
     } else {
         milliseconds = Milliseconds([&] {
             KeepingProgress progress;
-            BackupJob job(data, backup, kind);
+            BackupJob job(diary, backup, kind);
             completed = job.RunJob(progress);
             result = job.result();
         });
@@ -107,7 +109,8 @@ int main(int argc, char** argv)
     // marks as they were.
     {
         KeepingProgress progress;
-        BackupJob first(data, backup, JobKind::UpdateBackup);
+        const Diary diary(DataFolder::at(data));
+        BackupJob first(diary, backup, JobKind::UpdateBackup);
         first.RunJob(progress);
     }
     Settle();

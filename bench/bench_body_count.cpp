@@ -5,7 +5,7 @@
 #include "common/AppFiles.h"
 #include "common/CharacterCount.h"
 #include "res/Template102.h"
-#include "store/DiaryTable.h"
+#include "store/Diary.h"
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
 #include "ui/dialogs/CMyEditDiaryBody.h"
@@ -67,9 +67,10 @@ int main(int argc, char* argv[])
     QTemporaryDir home;
     SetAppDataFolder(DataFolder(home.path()));
     QDir().mkpath(AppDataFolder().path());
-    CreateDiaryDatabase(AppDataFolder().databaseFile());
+    Diary diary(AppDataFolder());
+    diary.prepare();
 
-    CVelquistDlg window(AppDataFolder(), AppSafetyRoot());
+    CVelquistDlg window(diary, AppDataContext());
     window.show();
     auto* body = FindControl<CMyEditDiaryBody>(&window, MainId::Body);
     auto* label = FindControl<QLabel>(&window, MainId::CharacterCount);

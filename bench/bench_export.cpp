@@ -5,7 +5,7 @@
 #include "common/LookSettings.h"
 #include "export/DiaryExport.h"
 #include "export/ExportText.h"
-#include "store/DiaryRows.h"
+#include "store/Diary.h"
 #include "ui/JapaneseFonts.h"
 
 #include <QDir>
@@ -48,11 +48,13 @@ int main(int argc, char* argv[])
         const QString output = folder + QStringLiteral("/diary") + ExportFormatSuffix(format);
         QElapsedTimer timer;
         timer.start();
-        QList<DiaryEntry> days;
-        if (!ReadDaysInRange(database, QString(), QString(), days).ok) {
+        const DiaryRead<QList<DiaryEntry>> read =
+            Diary(DataFolder::at(folder)).daysInRange(QString(), QString());
+        if (!read.ok()) {
             std::fprintf(stderr, "bench_export: the diary could not be read\n");
             return 1;
         }
+        const QList<DiaryEntry>& days = read.value();
         const ExportOutcome outcome = ExportDiary(format, days, {output, folder, look});
         const double seconds = timer.nsecsElapsed() / 1e9;
         if (outcome.end != ExportEnd::Done) {

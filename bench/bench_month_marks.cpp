@@ -5,7 +5,7 @@
 #include "SearchBenchDiary.h"
 #include "common/AppFiles.h"
 #include "files/DayAttachments.h"
-#include "store/DiaryDays.h"
+#include "store/Diary.h"
 #include "ui/JapaneseFonts.h"
 #include "ui/main/DiaryCalendar.h"
 
@@ -92,7 +92,8 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    DiaryCalendar calendar(AppDataFolder());
+    const Diary diary(AppDataFolder());
+    DiaryCalendar calendar(diary);
     calendar.resize(260, 230);
     calendar.show();
     QApplication::processEvents();
@@ -107,8 +108,7 @@ int main(int argc, char* argv[])
 
     const Figures query = time(first, months, [&](QDate month) {
         const auto [from, to] = visibleRange(month);
-        QList<DiaryDay> days;
-        ReadDiaryDays(AppDataFolder().databaseFile(), from, to, days);
+        diary.days(from, to);
     });
     const Figures folders = time(first, months, [&](QDate month) {
         const auto [from, to] = visibleRange(month);

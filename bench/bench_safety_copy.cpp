@@ -8,7 +8,7 @@
 #include "files/SafetyCopies.h"
 #include "files/SafetyCopyFolders.h"
 #include "files/TreeWalks.h"
-#include "store/DiaryTable.h"
+#include "store/Diary.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,7 +43,7 @@ struct Activity
     qint64 longestLoad = 0;
 };
 
-Activity RunActivity(const QString& database, QEventLoop& loop, qint64 endAfterMs)
+Activity RunActivity(Diary& diary, QEventLoop& loop, qint64 endAfterMs)
 {
     Activity activity;
     QElapsedTimer clock;
@@ -62,20 +62,21 @@ Activity RunActivity(const QString& database, QEventLoop& loop, qint64 endAfterM
     QTimer leaf;
     leaf.setInterval(20);
     QObject::connect(&leaf, &QTimer::timeout, [&] {
-        DiaryEntry entry;
         QElapsedTimer reading;
         reading.start();
-        LoadEntry(database, MakeDateId(kFirstDay.addDays((activity.loads * 7919) % kDays)), entry);
+        diary.readDay(MakeDateId(kFirstDay.addDays((activity.loads * 7919) % kDays)));
         activity.longestLoad = std::max(activity.longestLoad, reading.nsecsElapsed());
         ++activity.loads;
     });
     QTimer::singleShot(150, [&] {
-        DiaryEntry entry;
-        LoadEntry(database, MakeDateId(kFirstDay.addDays(kDays - 1)), entry);
-        entry.title += QStringLiteral("（追記）");
+        const QString day = MakeDateId(kFirstDay.addDays(kDays - 1));
+        const auto read = diary.readDay(day);
+        const QString title =
+            (read.ok() && read.value() ? (*read.value())[0].value_or(QString()) : QString()) +
+            QStringLiteral("（追記）");
         QElapsedTimer saving;
         saving.start();
-        UpdateEntry(database, entry);
+        diary.updateDay(day, {{QStringLiteral("Title"), title}});
         activity.longestSave = saving.nsecsElapsed();
         // The save's own time (its disk syncs) is reported apart; what it waited for the
         // copy's lock shows as the difference to the save without a copy.
@@ -117,10 +118,11 @@ int main(int argc, char* argv[])
     }
     out << "database: " << QFileInfo(data.databaseFile()).size() / (1024 * 1024) << " MB\n";
     const QString root = SafetyCopyRoot(home.filePath(QStringLiteral("share")));
+    Diary diary(data);
 
     for (int run = 1; run <= runs; ++run) {
         DeleteTree(QFile::encodeName(root));
-        SafetyCopies copies(data, root);
+        SafetyCopies copies(diary, root);
         QEventLoop loop;
         QElapsedTimer copying;
         QObject::connect(&copies, &SafetyCopies::finished, [&](bool taken) {
@@ -132,11 +134,11 @@ int main(int argc, char* argv[])
             copying.start();
             copies.afterSave();
         });
-        const Activity during = RunActivity(data.databaseFile(), loop, 0);
+        const Activity during = RunActivity(diary, loop, 0);
         const qint64 copyMs = copying.elapsed();
 
         QEventLoop alone;
-        const Activity without = RunActivity(data.databaseFile(), alone, copyMs);
+        const Activity without = RunActivity(diary, alone, copyMs);
 
         out << "run " << run << ": safety copy (copy, check, rotation) " << copyMs << " ms\n"
             << "  main thread's longest stall during it: "

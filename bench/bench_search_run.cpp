@@ -1,10 +1,10 @@
 // Times a two-word all-words search over Title and Diary of a 100,000-day diary, listing every
 // match, and the same statement through the sqlite3 shell; prints both and their ratio.
-//   bench_search_run [database file, made in a temporary folder unless given] [runs, 7]
+//   bench_search_run [a data folder's Velquist.db3, made in a temporary one unless given] [runs, 7]
 #include "SearchBenchDiary.h"
 #include "SqliteShell.h"
 #include "files/SearchPlan.h"
-#include "store/SearchRun.h"
+#include "store/Diary.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -38,6 +38,11 @@ int main(int argc, char* argv[])
     const QString database = given ? QFileInfo(args[1]).absoluteFilePath()
                                    : home.filePath(QStringLiteral("Velquist.db3"));
     const QString dataFolder = QFileInfo(database).absolutePath();
+    // The diary is read as the program reads it: the Velquist.db3 of its data folder.
+    if (QFileInfo(database).fileName() != QStringLiteral("Velquist.db3")) {
+        out << "the database must be a data folder's Velquist.db3\n";
+        return 1;
+    }
     if (!EnsureBenchDiary(database, out))
         return 1;
 
@@ -48,7 +53,8 @@ int main(int argc, char* argv[])
 
     // One untimed round of each first, so both read from a warm page cache.
     CountingList list;
-    const int hits = RunSearchQuery(database, dataFolder, request, statement, list);
+    const Diary diary(DataFolder::at(dataFolder));
+    const int hits = diary.search(request, statement, list).value();
     if (!RunShell(database, shellSql).ok) {
         out << "the sqlite3 shell did not run the statement\n";
         return 1;
@@ -60,7 +66,7 @@ int main(int argc, char* argv[])
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        RunSearchQuery(database, dataFolder, request, statement, list);
+        diary.search(request, statement, list);
         runMs.append(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         const ShellTiming shell = RunShell(database, shellSql);
         shellWallMs.append(shell.wallMs);
@@ -72,7 +78,7 @@ int main(int argc, char* argv[])
     const double shellWall = Median(shellWallMs);
     out << "rows listed: " << hits << " (limit " << request.hitLimit << ")\n"
         << "median of " << runs << " runs:\n"
-        << "  RunSearchQuery             " << QString::number(run, 'f', 1) << " ms\n"
+        << "  the diary's search         " << QString::number(run, 'f', 1) << " ms\n"
         << "  sqlite3 shell, statement   " << QString::number(shellStatement, 'f', 1) << " ms\n"
         << "  sqlite3 shell, whole run   " << QString::number(shellWall, 'f', 1) << " ms\n"
         << "ratio run / shell statement: " << QString::number(run / shellStatement, 'f', 2) << '\n'

@@ -3,11 +3,12 @@
 // limit, and a search that lists 50,000 rows. Each is set against the sqlite3 shell running the
 // same statement (the second with LIMIT 50000, where our run stops at its hit limit). The last
 // line is "ratio: X", the two-word search's median over the shell's median statement time.
-//   bench_search_to_list [database file, made in a temporary folder unless given] [runs, 7]
+//   bench_search_to_list [a data folder's Velquist.db3, made in a temporary one unless given]
+//   [runs, 7]
 #include "SearchBenchDiary.h"
 #include "SqliteShell.h"
 #include "files/SearchPlan.h"
-#include "store/SearchRun.h"
+#include "store/Diary.h"
 #include "ui/main/ResultListModel.h"
 #include "ui/main/ResultListView.h"
 
@@ -32,11 +33,11 @@ struct Figures
 
 // From the request the search dialog hands back to the list on screen: the plan, the run into
 // the list's model, and one paint of the list.
-int searchIntoList(const SearchRequest& request, const QString& database, const QString& dataFolder,
-                   ResultListView& view)
+int searchIntoList(const SearchRequest& request, const QString& dataFolder, ResultListView& view)
 {
     const SearchStatement statement = PlanSearch(request, dataFolder)->statement;
-    const int hits = RunSearchQuery(database, dataFolder, request, statement, view.rows());
+    const int hits =
+        Diary(DataFolder::at(dataFolder)).search(request, statement, view.rows()).value();
     view.viewport()->repaint();
     return hits;
 }
@@ -46,7 +47,7 @@ Figures measure(const SearchRequest& request, const QString& shellSql, const QSt
 {
     Figures figures;
     // One untimed round of each first, so both read from a warm page cache.
-    figures.rows = searchIntoList(request, database, dataFolder, view);
+    figures.rows = searchIntoList(request, dataFolder, view);
     if (!RunShell(database, shellSql).ok)
         return Figures();
     QList<double> ours;
@@ -55,7 +56,7 @@ Figures measure(const SearchRequest& request, const QString& shellSql, const QSt
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        searchIntoList(request, database, dataFolder, view);
+        searchIntoList(request, dataFolder, view);
         ours.append(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         const ShellTiming shell = RunShell(database, shellSql);
         shellStatement.append(shell.statementMs);
@@ -95,6 +96,11 @@ int main(int argc, char* argv[])
     const QString database = given ? QFileInfo(args[1]).absoluteFilePath()
                                    : home.filePath(QStringLiteral("Velquist.db3"));
     const QString dataFolder = QFileInfo(database).absolutePath();
+    // The diary is read as the program reads it: the Velquist.db3 of its data folder.
+    if (QFileInfo(database).fileName() != QStringLiteral("Velquist.db3")) {
+        out << "the database must be a data folder's Velquist.db3\n";
+        return 1;
+    }
     if (!EnsureBenchDiary(database, out))
         return 1;
 

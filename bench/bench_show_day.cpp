@@ -2,7 +2,7 @@
 // the repaint that follows it, so the figure speaks for what a user waits for on a day change.
 #include "common/AppFiles.h"
 #include "common/Dates.h"
-#include "store/DiaryTable.h"
+#include "store/Diary.h"
 #include "ui/JapaneseFonts.h"
 #include "ui/main/CVelquistDlg.h"
 
@@ -81,14 +81,15 @@ int main(int argc, char* argv[])
     SetAppDataFolder(DataFolder(home.path()));
     QDir().mkpath(AppDataFolder().path());
     const QString database = AppDataFolder().databaseFile();
-    CreateDiaryDatabase(database);
+    Diary diary(AppDataFolder());
+    diary.prepare();
     const QDate last = QDate::currentDate().addDays(-1);
     if (!fillDiary(database, last)) {
         std::fprintf(stderr, "could not fill the diary\n");
         return 1;
     }
 
-    CVelquistDlg window(AppDataFolder(), AppSafetyRoot());
+    CVelquistDlg window(diary, AppDataContext());
     window.show();
     QApplication::processEvents();
 

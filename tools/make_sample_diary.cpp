@@ -4,7 +4,7 @@
 #include "common/AttachmentFolder.h"
 #include "common/Dates.h"
 #include "common/ProfileFile.h"
-#include "store/DiaryTable.h"
+#include "store/Diary.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -58,17 +58,14 @@ bool makeDiary(const QString& folder, QDate today)
     if (!settings.writeInt(QStringLiteral("SETUP"), QStringLiteral("year"), today.year() - 1))
         return false;
 
-    const QString database = folder + QStringLiteral("/Velquist.db3");
-    CreateDiaryDatabase(database);
+    Diary diary(DataFolder::at(folder));
+    if (diary.prepare().problem != DiaryDatabaseProblem::None)
+        return false;
     for (const SampleDay& day : kDays) {
-        DiaryEntry entry;
-        entry.dateId = MakeDateId(today.addDays(-day.daysBefore));
-        entry.title = QString::fromUtf16(day.title);
-        entry.diary = QString::fromUtf16(day.body);
-        entry.weather = QString::fromUtf16(day.weather);
-        entry.free = QString::fromUtf16(day.free);
-        entry.feel = QString::fromUtf16(day.feel);
-        if (!InsertEntry(database, entry).ok)
+        const StoredTexts texts = {QString::fromUtf16(day.title), QString::fromUtf16(day.body),
+                                   QString::fromUtf16(day.weather), QString::fromUtf16(day.free),
+                                   QString::fromUtf16(day.feel)};
+        if (!diary.insertDay(MakeDateId(today.addDays(-day.daysBefore)), texts).ok())
             return false;
     }
 

@@ -12,7 +12,7 @@
 #include "common/Settings.h"
 #include "export/DiaryExport.h"
 #include "export/ExportText.h"
-#include "store/DiaryRows.h"
+#include "store/Diary.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -106,13 +106,14 @@ int RunExportCommand(const ExportRequest& request, const QString& documents, Pas
         }
     }
 
-    QList<DiaryEntry> days;
-    const DatabaseOutcome read =
-        ReadDaysInRange(folder.databaseFile(), request.from, request.to, days);
-    if (!read.ok) {
-        err << QStringLiteral("データベースを読めません。エラー番号： %1\n").arg(read.code);
+    // No window waits here: another program's write is waited out as long as any would take.
+    const Diary diary(folder, Diary::PatientBusyWaitMs);
+    const DiaryRead<QList<DiaryEntry>> read = diary.daysInRange(request.from, request.to);
+    if (!read.ok()) {
+        err << QStringLiteral("データベースを読めません。エラー番号： %1\n").arg(read.error().code);
         return ExitDataUnusable;
     }
+    const QList<DiaryEntry>& days = read.value();
 
     const ExportTarget target{request.output, folder.path(), ReadLookSettings(settings)};
     const auto waitingForReader = [&err, &request] {

@@ -27,9 +27,9 @@ void restoreAndRaise(QWidget* window)
 
 } // namespace
 
-bool ProgramSteps::runSettingsDialog()
+bool ProgramSteps::runSettingsDialog(Diary& diary)
 {
-    CDlgSetIni dialog;
+    CDlgSetIni dialog(diary, AppDataContext());
     return runModal(dialog, m_current) == QDialog::Accepted;
 }
 
@@ -39,17 +39,17 @@ bool ProgramSteps::runLogin(const QString& storedWord)
     return runModal(dialog, m_current) == QDialog::Accepted;
 }
 
-void ProgramSteps::runMainWindow()
+void ProgramSteps::runMainWindow(Diary& diary)
 {
-    CVelquistDlg window(AppDataFolder(), AppSafetyRoot());
+    CVelquistDlg window(diary, AppDataContext());
     m_mainWindow = &window;
     runModal(window, m_current);
 }
 
-void ProgramSteps::rerunRestore(const QString& backupFolder, bool settingsToo)
+void ProgramSteps::rerunRestore(Diary& diary, const QString& backupFolder, bool settingsToo)
 {
     m_current = nullptr; // the progress dialog and the messages are the active modal widgets
-    RunRestore(nullptr, backupFolder, settingsToo);
+    RunRestore(nullptr, diary, AppDataContext(), backupFolder, settingsToo);
 }
 
 void ProgramSteps::bringForward()

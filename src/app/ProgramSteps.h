@@ -11,10 +11,10 @@ class CVelquistDlg;
 class ProgramSteps final : public StartupSteps
 {
 public:
-    bool runSettingsDialog() override;
+    bool runSettingsDialog(Diary& diary) override;
     bool runLogin(const QString& storedWord) override;
-    void runMainWindow() override;
-    void rerunRestore(const QString& backupFolder, bool settingsToo) override;
+    void runMainWindow(Diary& diary) override;
+    void rerunRestore(Diary& diary, const QString& backupFolder, bool settingsToo) override;
     void bringForward() override;
     void endSession() override;
 

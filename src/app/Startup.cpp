@@ -13,7 +13,7 @@
 #include "common/Settings.h"
 #include "files/JobLeftovers.h"
 #include "files/UnfinishedJob.h"
-#include "store/DiaryDatabaseCheck.h"
+#include "store/Diary.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,12 +33,12 @@ bool ensureDataFolder(const DataFolder& folder)
 }
 
 // Opens the settings dialog until a usable starting year is stored; false when cancelled.
-bool settleStartYear(const DataFolder& folder, StartupSteps& steps)
+bool settleStartYear(Diary& diary, StartupSteps& steps)
 {
     bool firstPass = true;
     for (;;) {
-        if (GetPathKind(folder.settingsFile()) != 1 || !firstPass) {
-            if (!steps.runSettingsDialog())
+        if (GetPathKind(diary.folder().settingsFile()) != 1 || !firstPass) {
+            if (!steps.runSettingsDialog(diary))
                 return false;
         }
         const QString year = Settings::year(AppProfile());
@@ -80,9 +80,10 @@ QString databaseProblemText(const DiaryDatabaseState& state)
 
 // A database that cannot hold the diary stops the program here: run on, every day would look
 // empty and no save would succeed. The file is left exactly as it is.
-bool settleDatabase(const QString& path)
+bool settleDatabase(Diary& diary)
 {
-    const DiaryDatabaseState state = PrepareDiaryDatabase(path);
+    const QString path = diary.file();
+    const DiaryDatabaseState state = diary.prepare();
     if (state.problem == DiaryDatabaseProblem::None)
         return true;
     QString text = QStringLiteral("日記のデータベースを使えません。\n%1\n%2\nファイルには何も書き"
@@ -96,8 +97,9 @@ bool settleDatabase(const QString& path)
 
 // A backup or restore that did not finish (killed, cut off by the end of the session, stopped)
 // is told now; a restore is offered again, since the data folder may hold only part of it.
-void tellUnfinishedJob(const DataFolder& folder, StartupSteps& steps)
+void tellUnfinishedJob(Diary& diary, StartupSteps& steps)
 {
+    const DataFolder& folder = diary.folder();
     const QString record = UnfinishedJobFile(AppSafetyRoot());
     const std::optional<UnfinishedJob> job = ReadUnfinishedJob(record);
     if (!job || job->dataFolder != folder.path())
@@ -111,7 +113,7 @@ void tellUnfinishedJob(const DataFolder& folder, StartupSteps& steps)
             ShowMessage(UnfinishedRestoreText(job->backupFolder), ApplicationName(),
                         MessageIcon::Warning, MessageButtons::YesNo);
         if (answer == MessageAnswer::Yes) {
-            steps.rerunRestore(job->backupFolder, job->settingsToo);
+            steps.rerunRestore(diary, job->backupFolder, job->settingsToo);
             return; // the restore keeps its record until it has run to its end
         }
     } else {
@@ -197,11 +199,12 @@ StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolde
     if (!ensureDataFolder(folder))
         return StartupEnd::DataFolderFailed;
     SetAppDataFolder(folder);
+    Diary diary(folder);
 
-    if (!settleStartYear(folder, steps))
+    if (!settleStartYear(diary, steps))
         return StartupEnd::SettingsCancelled;
 
-    if (!settleDatabase(folder.databaseFile()))
+    if (!settleDatabase(diary))
         return StartupEnd::DatabaseUnusable;
 
     const QString word = Settings::word(AppProfile());
@@ -214,8 +217,8 @@ StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolde
     if (!word.isEmpty() && !steps.runLogin(word))
         return StartupEnd::LoginRefused;
 
-    tellUnfinishedJob(folder, steps);
+    tellUnfinishedJob(diary, steps);
 
-    steps.runMainWindow();
+    steps.runMainWindow(diary);
     return StartupEnd::MainWindowClosed;
 }

@@ -2,19 +2,22 @@
 
 #include <QString>
 
+class Diary;
+
 // The windows start-up runs, replaceable so that tests can script them.
 class StartupSteps
 {
 public:
     virtual ~StartupSteps() = default;
-    // True when the settings dialog was left with a save, false when cancelled.
-    virtual bool runSettingsDialog() = 0;
+    // True when the settings dialog was left with a save, false when cancelled. Its restore
+    // goes into `diary`.
+    virtual bool runSettingsDialog(Diary& diary) = 0;
     // True when the typed password matches the stored verifier.
     virtual bool runLogin(const QString& storedWord) = 0;
-    // Runs the main window until it closes.
-    virtual void runMainWindow() = 0;
-    // Runs again, from `backupFolder`, a restore that did not finish (RunRestore).
-    virtual void rerunRestore(const QString& backupFolder, bool settingsToo) = 0;
+    // Runs the main window on `diary` until it closes.
+    virtual void runMainWindow(Diary& diary) = 0;
+    // Runs again, from `backupFolder` into `diary`, a restore that did not finish (RunRestore).
+    virtual void rerunRestore(Diary& diary, const QString& backupFolder, bool settingsToo) = 0;
     // A second copy asked this one to come forward: whichever window start-up shows now (the
     // settings dialog, the login or the main window) is restored and raised.
     virtual void bringForward() = 0;

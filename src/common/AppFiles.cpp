@@ -31,3 +31,8 @@ const QString& AppSafetyRoot()
 {
     return g_safetyRoot;
 }
+
+DataContext AppDataContext()
+{
+    return DataContext(g_folder, g_safetyRoot);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DataContext.h"
 #include "common/DataFolder.h"
 #include "common/ProfileFile.h"
 
@@ -12,3 +13,6 @@ ProfileFile& AppProfile();
 // Where the daily safety copies go (SafetyCopyRoot); empty, as in tests, takes none.
 void SetAppSafetyRoot(const QString& root);
 const QString& AppSafetyRoot();
+
+// The three together, as the windows are given them.
+DataContext AppDataContext();

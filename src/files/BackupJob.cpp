@@ -11,6 +11,7 @@
 #include "files/TreeWalks.h"
 #include "files/WalkProgress.h"
 #include "store/DatabaseSettle.h"
+#include "store/Diary.h"
 
 #include <QFile>
 
@@ -78,9 +79,9 @@ bool RenameWithoutReplacing(const QString& from, const QString& to)
 
 } // namespace
 
-BackupJob::BackupJob(QString dataFolder, QString backupFolder, JobKind kind)
-    : m_strDataFolder(std::move(dataFolder)), m_strBackupFolder(std::move(backupFolder)),
-      m_kind(kind)
+BackupJob::BackupJob(const Diary& diary, QString backupFolder, JobKind kind)
+    : m_diary(diary), m_strDataFolder(diary.folder().path()),
+      m_strBackupFolder(std::move(backupFolder)), m_kind(kind)
 {
 }
 
@@ -109,8 +110,10 @@ int BackupJob::RunJob(JobProgress& progress)
     }
     removeLeftovers();
     // Copy only committed data: a crash may have left a journal to roll back first.
-    const QString& source = m_kind == JobKind::Restore ? m_strBackupFolder : m_strDataFolder;
-    SettleDatabase(source + QStringLiteral("/Velquist.db3"));
+    if (m_kind == JobKind::Restore)
+        SettleDatabaseFile(m_strBackupFolder + QStringLiteral("/Velquist.db3"));
+    else
+        m_diary.settle();
     switch (m_kind) {
     case JobKind::NewBackup:
         createBackup(progress);

@@ -8,6 +8,8 @@
 
 #include <atomic>
 
+class Diary;
+
 // One backup or restore between the data folder and a backup folder:
 //   a new backup is a copy of the data folder in a new backup folder;
 //   an update brings an existing backup up to date (deletes what the data folder no longer
@@ -23,7 +25,8 @@
 class BackupJob
 {
 public:
-    BackupJob(QString dataFolder, QString backupFolder, JobKind kind);
+    // Between the folder of `diary` and `backupFolder`.
+    BackupJob(const Diary& diary, QString backupFolder, JobKind kind);
     Q_DISABLE_COPY_MOVE(BackupJob)
 
     // Returns completed().
@@ -59,6 +62,7 @@ private:
     int doneUnlessStopped() const { return m_bAbort.load() == 0 ? 1 : 0; }
 
     std::atomic<int> m_bAbort{0};
+    const Diary& m_diary;
     const QString m_strDataFolder;
     const QString m_strBackupFolder;
     const JobKind m_kind;

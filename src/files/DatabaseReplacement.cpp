@@ -8,7 +8,7 @@
 #include "files/SafetyCopyFolders.h"
 #include "files/TreeWalks.h"
 #include "store/DatabaseCheck.h"
-#include "store/DatabaseSettle.h"
+#include "store/Diary.h"
 
 #include <QFile>
 
@@ -31,9 +31,8 @@ bool RenameEntry(const QString& from, const QString& to)
 
 } // namespace
 
-DatabaseReplacement::DatabaseReplacement(QString backupDatabase, QString liveDatabase,
-                                         QString keepRoot)
-    : m_backupDatabase(std::move(backupDatabase)), m_liveDatabase(std::move(liveDatabase)),
+DatabaseReplacement::DatabaseReplacement(QString backupDatabase, Diary& diary, QString keepRoot)
+    : m_backupDatabase(std::move(backupDatabase)), m_diary(diary), m_liveDatabase(diary.file()),
       m_keepRoot(std::move(keepRoot)),
       m_staged(ParentOf(m_liveDatabase) + QLatin1Char('/') + kStagedName)
 {
@@ -72,6 +71,11 @@ bool DatabaseReplacement::stage()
 
 bool DatabaseReplacement::putInPlace()
 {
+    return m_diary.replace([this] { return swap(); });
+}
+
+bool DatabaseReplacement::swap()
+{
     if (!keepLiveDatabase())
         return false;
     if (!RenameEntry(m_staged, m_liveDatabase)) {
@@ -89,9 +93,6 @@ bool DatabaseReplacement::keepLiveDatabase()
 {
     if (GetPathKind(m_liveDatabase) == 0)
         return true; // nothing to keep
-    // A hot journal left by a crash belongs to the live file: roll it back now, while it still
-    // sits beside the file it was written for.
-    SettleDatabase(m_liveDatabase);
     const QDateTime now = CurrentDateTime();
     QString folder;
     if (MakePrivateFolderPath(m_keepRoot)) {

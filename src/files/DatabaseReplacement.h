@@ -2,21 +2,24 @@
 
 #include <QString>
 
+class Diary;
+
 // Puts a backup's database in place of the live one for a restore, so that no failure and no
 // kill can leave the data folder without a whole database:
 //   stage()      copies the backup's database to a temporary name in the data folder, with
 //                the live one's mode (its owner's alone when there is none), and checks that
 //                the copy is a readable diary;
-//   putInPlace() keeps the live database (with any journal beside it, so that journal can never
-//                be rolled onto the restored file) in a folder of its own under the safety
-//                copies' root, outside the data folder, then renames the staged copy over the
-//                live name in one step.
+//   putInPlace() has the diary settle its live database and keep it (with any journal beside
+//                it, so that journal can never be rolled onto the restored file) in a folder of
+//                its own under the safety copies' root, outside the data folder, then renames
+//                the staged copy over the live name in one step; the diary then tells its
+//                listeners that it was replaced.
 // A staged copy that was not put in place is removed when the object goes.
 class DatabaseReplacement
 {
 public:
     // `keepRoot` is where the replaced database is kept (SafetyCopyRoot).
-    DatabaseReplacement(QString backupDatabase, QString liveDatabase, QString keepRoot);
+    DatabaseReplacement(QString backupDatabase, Diary& diary, QString keepRoot);
     ~DatabaseReplacement();
     Q_DISABLE_COPY_MOVE(DatabaseReplacement)
 
@@ -32,11 +35,13 @@ public:
     const QString& failure() const { return m_failure; }
 
 private:
+    bool swap();
     bool keepLiveDatabase();
     bool keepJournal(const QString& journal);
     void dropKeptFolder();
 
     const QString m_backupDatabase;
+    Diary& m_diary;
     const QString m_liveDatabase;
     const QString m_keepRoot;
     const QString m_staged;

@@ -9,8 +9,8 @@
 
 #include <QFile>
 
-SafetyCopies::SafetyCopies(DataFolder data, QString root, QObject* parent)
-    : QObject(parent), m_data(std::move(data)), m_root(std::move(root))
+SafetyCopies::SafetyCopies(const Diary& diary, QString root, QObject* parent)
+    : QObject(parent), m_diary(diary), m_root(std::move(root))
 {
 }
 
@@ -31,7 +31,7 @@ void SafetyCopies::afterSave()
     m_lastTried = today;
     m_running = true;
     m_worker = std::thread([this, today] {
-        const SafetyCopyOutcome outcome = TakeSafetyCopy(m_data, m_root, today, m_stop);
+        const SafetyCopyOutcome outcome = TakeSafetyCopy(m_diary, m_root, today, m_stop);
         if (outcome.result == SafetyCopyOutcome::Result::Taken)
             RotateSafetyCopies(m_root, today, m_stop);
         // Queued to this object's thread; dropped if the object is gone by then.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/DataFolder.h"
 #include "files/SafetyCopy.h"
 
 #include <QDate>
@@ -10,6 +9,8 @@
 #include <atomic>
 #include <thread>
 
+class Diary;
+
 // The daily safety copy of the diary, taken after the first successful save of each day on a
 // worker thread, so nobody waits for it, and followed by the rotation of older copies. A
 // failure is told to the user once, and again only after a copy succeeded in between.
@@ -17,8 +18,8 @@ class SafetyCopies final : public QObject
 {
     Q_OBJECT
 public:
-    // `root` is where the day folders go (SafetyCopyRoot).
-    SafetyCopies(DataFolder data, QString root, QObject* parent = nullptr);
+    // Copies of `diary`; `root` is where the day folders go (SafetyCopyRoot).
+    SafetyCopies(const Diary& diary, QString root, QObject* parent = nullptr);
     // Stops a running copy between two steps and waits for it; the stopped copy leaves nothing.
     ~SafetyCopies() override;
     Q_DISABLE_COPY_MOVE(SafetyCopies)
@@ -37,7 +38,7 @@ signals:
 private:
     void onCopyEnded(const SafetyCopyOutcome& outcome);
 
-    const DataFolder m_data;
+    const Diary& m_diary;
     const QString m_root;
     std::thread m_worker;
     std::atomic<bool> m_stop{false};

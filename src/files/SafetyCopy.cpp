@@ -6,7 +6,7 @@
 #include "files/SafetyCopyFolders.h"
 #include "files/TreeWalks.h"
 #include "store/DatabaseCheck.h"
-#include "store/OnlineDatabaseCopy.h"
+#include "store/Diary.h"
 
 #include <QFile>
 
@@ -45,12 +45,11 @@ SafetyCopyOutcome Failed(const QString& why)
 const QString kSideFiles[] = {QStringLiteral("Velquist.ini"), QStringLiteral("searchCheck.sr"),
                               QStringLiteral("arCombo1.sr")};
 
-SafetyCopyOutcome Build(const DataFolder& data, const QString& staging,
-                        const std::atomic<bool>& stop)
+SafetyCopyOutcome Build(const Diary& diary, const QString& staging, const std::atomic<bool>& stop)
 {
+    const DataFolder& data = diary.folder();
     const DataFolder copy = DataFolder::at(staging);
-    OnlineDatabaseCopy database(data.databaseFile(), copy.databaseFile());
-    const OnlineDatabaseCopy::Outcome copied = database.run(stop);
+    const OnlineDatabaseCopy::Outcome copied = diary.copyTo(copy.databaseFile(), stop);
     if (copied.end == OnlineDatabaseCopy::End::Stopped)
         return {SafetyCopyOutcome::Result::Stopped, {}};
     if (copied.end == OnlineDatabaseCopy::End::Failed)
@@ -77,7 +76,7 @@ SafetyCopyOutcome Build(const DataFolder& data, const QString& staging,
 
 } // namespace
 
-SafetyCopyOutcome TakeSafetyCopy(const DataFolder& data, const QString& root, QDate day,
+SafetyCopyOutcome TakeSafetyCopy(const Diary& diary, const QString& root, QDate day,
                                  const std::atomic<bool>& stop)
 {
     if (!MakePrivateFolderPath(root))
@@ -90,7 +89,7 @@ SafetyCopyOutcome TakeSafetyCopy(const DataFolder& data, const QString& root, QD
     if (staging.isEmpty())
         return Failed(QStringLiteral("保存先のフォルダに書き込めませんでした。\n%1").arg(root));
 
-    SafetyCopyOutcome outcome = Build(data, staging, stop);
+    SafetyCopyOutcome outcome = Build(diary, staging, stop);
     // A non-empty folder is never replaced by a rename, so an existing copy stays as it is.
     if (outcome.result == SafetyCopyOutcome::Result::Taken &&
         std::rename(QFile::encodeName(staging).constData(),

@@ -1,28 +1,7 @@
 #include "store/BackupReminder.h"
 
-#include "common/DataFolder.h"
-#include "common/Dates.h"
 #include "common/Settings.h"
-#include "store/SqliteHandles.h"
-
-#include <QFileInfo>
-
-#include <sqlite3.h>
-
-namespace {
-
-QDate FirstEntryDay(const QString& databasePath)
-{
-    const SqliteConnection db(databasePath, SqliteConnection::ReadOnly);
-    if (db.openResult() != SQLITE_OK)
-        return {};
-    SqliteStatement first(db, QStringLiteral("SELECT MIN(DateID) FROM TBdiary"));
-    if (first.prepareResult() != SQLITE_OK || first.step() != SQLITE_ROW)
-        return {};
-    return ParseDateId(first.columnText(0));
-}
-
-} // namespace
+#include "store/Diary.h"
 
 bool ShouldRemindOfBackup(const BackupReminderFacts& facts, QDate today)
 {
@@ -51,14 +30,14 @@ QString BackupReminderText(const QDateTime& lastBackup, QDate today)
            question;
 }
 
-BackupReminderFacts ReadBackupReminderFacts(const DataFolder& data, const ProfileFile& settings)
+BackupReminderFacts ReadBackupReminderFacts(const Diary& diary, const ProfileFile& settings)
 {
     BackupReminderFacts facts;
     facts.lastBackup = Settings::lastBackup(settings);
-    const QFileInfo database(data.databaseFile());
-    if (database.isFile())
-        facts.diaryChanged = database.lastModified();
-    facts.firstEntry = FirstEntryDay(data.databaseFile());
+    facts.diaryChanged = diary.lastWritten();
+    const DiaryRead<QDate> firstEntry = diary.firstDay();
+    if (firstEntry.ok())
+        facts.firstEntry = firstEntry.value();
     facts.lastReminded = Settings::backupReminded(settings);
     facts.days = BackupReminderDays(settings);
     return facts;

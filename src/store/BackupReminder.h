@@ -6,7 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
-class DataFolder;
+class Diary;
 class ProfileFile;
 
 // The reminder at start-up that the diary has gone long without a backup.
@@ -29,8 +29,9 @@ bool ShouldRemindOfBackup(const BackupReminderFacts& facts, QDate today);
 // The question the reminder asks (Yes starts BackUp).
 QString BackupReminderText(const QDateTime& lastBackup, QDate today);
 
-// Reads the facts from the settings and the data folder's database.
-BackupReminderFacts ReadBackupReminderFacts(const DataFolder& data, const ProfileFile& settings);
+// Reads the facts from the settings and the diary. A diary that cannot be read counts as empty:
+// the reminder waits for a start that can read it.
+BackupReminderFacts ReadBackupReminderFacts(const Diary& diary, const ProfileFile& settings);
 
 // The days setting as stored (SETUP backup_remind_day), the default when missing.
 int BackupReminderDays(const ProfileFile& settings);

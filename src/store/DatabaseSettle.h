@@ -2,7 +2,12 @@
 
 #include <QString>
 
-// Opens the database at `path` and reads from it once, which makes SQLite roll back any hot
-// journal a crash left beside it, then closes it again. A copy taken afterwards holds only
-// committed data. Does nothing when no file is there; failures are left to the copy.
-void SettleDatabase(const QString& path);
+class SqliteConnection;
+
+// Reads from the open database once, which makes SQLite roll back any hot journal a crash left
+// beside it. A copy taken afterwards holds only committed data. Failures are left to the copy.
+void SettleDatabase(const SqliteConnection& db);
+
+// The same for a database file that is not the diary's own (a backup's), opened and closed
+// again here. Does nothing when no file is there.
+void SettleDatabaseFile(const QString& path);

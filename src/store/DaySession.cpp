@@ -1,5 +1,6 @@
 #include "store/DaySession.h"
 
+#include "store/Diary.h"
 #include "store/DiaryTable.h"
 
 #include <QStringList>
@@ -25,7 +26,7 @@ QString WithCrLfBreaks(const QString& text)
     return result;
 }
 
-DaySession::DaySession(QString databasePath) : m_databasePath(std::move(databasePath)) {}
+DaySession::DaySession(Diary& diary) : m_diary(diary) {}
 
 DayLoad DaySession::open(const QString& dateId, EditMode mode)
 {
@@ -49,12 +50,17 @@ DayLoad DaySession::read()
 {
     m_stored = {};
     m_typed = {};
-    StoredTexts texts;
-    const DayRead result = LoadStoredTexts(m_databasePath, m_dateId, texts);
-    m_load = result.load;
-    m_loadError = result.code;
-    if (m_load == DayLoad::RowFound)
-        m_stored = texts;
+    const DiaryRead<std::optional<StoredTexts>> result = m_diary.readDay(m_dateId);
+    m_loadError = {DiaryFailure::Other, 0};
+    if (!result.ok()) {
+        m_load = DayLoad::Failed;
+        m_loadError = result.error();
+    } else if (result.value()) {
+        m_load = DayLoad::RowFound;
+        m_stored = *result.value();
+    } else {
+        m_load = DayLoad::NoRow;
+    }
     showStored();
     return m_load;
 }
@@ -115,7 +121,7 @@ DaySave DaySession::save()
     if (!hasUnsavedChanges())
         return {DaySave::NothingToSave, 0};
     if (m_load == DayLoad::Failed)
-        return {DaySave::NotLoaded, m_loadError};
+        return {DaySave::NotLoaded, m_loadError.code};
 
     StoredTexts written = m_stored;
     QList<ColumnValue> changed;
@@ -131,17 +137,17 @@ DaySave DaySession::save()
 
     DaySave outcome;
     if (m_load == DayLoad::NoRow) {
-        const DatabaseOutcome result = InsertStoredTexts(m_databasePath, m_dateId, written);
-        outcome =
-            result.ok ? DaySave{DaySave::Inserted, 0} : DaySave{DaySave::InsertFailed, result.code};
+        const DiaryOutcome result = m_diary.insertDay(m_dateId, written);
+        outcome = result.ok() ? DaySave{DaySave::Inserted, 0}
+                              : DaySave{DaySave::InsertFailed, result.error().code};
     } else {
-        int changedRows = 0;
-        DatabaseOutcome result = UpdateColumns(m_databasePath, m_dateId, changed, &changedRows);
+        const DiaryRead<int> updated = m_diary.updateDay(m_dateId, changed);
+        DiaryOutcome result = updated.ok() ? DiaryOutcome() : DiaryOutcome(updated.error());
         // The row vanished since it was read: write it anew rather than lose the text.
-        if (result.ok && changedRows == 0)
-            result = InsertStoredTexts(m_databasePath, m_dateId, written);
-        outcome =
-            result.ok ? DaySave{DaySave::Updated, 0} : DaySave{DaySave::UpdateFailed, result.code};
+        if (updated.ok() && updated.value() == 0)
+            result = m_diary.insertDay(m_dateId, written);
+        outcome = result.ok() ? DaySave{DaySave::Updated, 0}
+                              : DaySave{DaySave::UpdateFailed, result.error().code};
     }
     if (!outcome.saved())
         return outcome; // still changed: the next save or prompt offers it again

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "store/DiaryEntry.h"
+#include "store/DiaryResult.h"
 
 #include <QString>
 
 #include <array>
 #include <optional>
+
+class Diary;
 
 // The five texts of a day, in the table's column order.
 enum class DayField
@@ -55,7 +58,7 @@ struct DaySave
 class DaySession
 {
 public:
-    explicit DaySession(QString databasePath);
+    explicit DaySession(Diary& diary);
 
     // Reads `dateId` afresh, dropping whatever was typed; `mode` is how the day opens, except
     // that a day that could not be read opens read-only (a save would replace its entry).
@@ -66,7 +69,9 @@ public:
     const QString& dateId() const { return m_dateId; }
     DayLoad loadState() const { return m_load; }
     // The SQLite code of a failed read, else 0.
-    int loadError() const { return m_loadError; }
+    int loadError() const { return m_loadError.code; }
+    // What failed and why, when the read failed.
+    const DiaryError& loadFailure() const { return m_loadError; }
     bool wasRead() const { return m_load != DayLoad::Failed; }
 
     EditMode editMode() const { return m_editMode; }
@@ -106,10 +111,10 @@ private:
     DayLoad read();
     void showStored();
 
-    QString m_databasePath;
+    Diary& m_diary;
     QString m_dateId;
     DayLoad m_load = DayLoad::NoRow;
-    int m_loadError = 0;
+    DiaryError m_loadError{DiaryFailure::Other, 0};
     EditMode m_editMode = EditMode::Editable;
     std::array<std::optional<QString>, DayFieldCount> m_stored;
     std::array<QString, DayFieldCount> m_shown; // shownText() of each field, made once per read

@@ -3,11 +3,9 @@
 #include "store/DiaryTable.h"
 #include "store/SqliteHandles.h"
 
-#include <QFile>
 #include <QStringList>
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -19,7 +17,9 @@ DiaryDatabaseState problem(DiaryDatabaseProblem kind, int code)
     return state;
 }
 
-DiaryDatabaseState failureOf(int code)
+} // namespace
+
+DiaryDatabaseState DiaryDatabaseProblemOf(int code)
 {
     switch (code & 0xff) { // the primary code, without its extended detail
     case SQLITE_NOTADB:
@@ -33,20 +33,17 @@ DiaryDatabaseState failureOf(int code)
     }
 }
 
-DiaryDatabaseState checkDiaryTable(const QString& databasePath)
+DiaryDatabaseState CheckDiaryTable(const SqliteConnection& db)
 {
-    const SqliteConnection db(databasePath);
-    if (db.openResult() != SQLITE_OK)
-        return failureOf(db.openResult());
     SqliteStatement columns(db, QStringLiteral("PRAGMA table_info(TBdiary)"));
     if (columns.prepareResult() != SQLITE_OK)
-        return failureOf(columns.prepareResult());
+        return DiaryDatabaseProblemOf(columns.prepareResult());
     QStringList found;
     int result = SQLITE_OK;
     while ((result = columns.step()) == SQLITE_ROW)
         found.append(columns.columnText(1));
     if (result != SQLITE_DONE)
-        return failureOf(result);
+        return DiaryDatabaseProblemOf(result);
     if (found.isEmpty())
         return problem(DiaryDatabaseProblem::NoDiaryTable, 0);
     for (const QString& column : QStringList{QStringLiteral("DateID")} + DiaryTextColumns()) {
@@ -56,24 +53,5 @@ DiaryDatabaseState checkDiaryTable(const QString& databasePath)
             return state;
         }
     }
-    return DiaryDatabaseState();
-}
-
-} // namespace
-
-DiaryDatabaseState PrepareDiaryDatabase(const QString& databasePath)
-{
-    struct stat status;
-    if (stat(QFile::encodeName(databasePath).constData(), &status) == 0) {
-        if (S_ISDIR(status.st_mode))
-            return problem(DiaryDatabaseProblem::FolderInTheWay, 0);
-        if (!S_ISREG(status.st_mode))
-            return problem(DiaryDatabaseProblem::NotAFile, 0);
-        if (status.st_size > 0)
-            return checkDiaryTable(databasePath);
-    }
-    const int created = CreateDiaryDatabase(databasePath);
-    if (created != SQLITE_OK)
-        return problem(DiaryDatabaseProblem::CannotCreate, created);
     return DiaryDatabaseState();
 }

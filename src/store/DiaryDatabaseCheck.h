@@ -23,7 +23,11 @@ struct DiaryDatabaseState
     QString missingColumn; // for MissingColumn
 };
 
-// Makes the database ready for the diary: a missing file is created with its table, and so is
-// an empty (0-byte) file, which holds nothing. Any other file is only read: it must be a
-// database with the diary's table and columns; nothing in it is changed either way.
-DiaryDatabaseState PrepareDiaryDatabase(const QString& databasePath);
+class SqliteConnection;
+
+// The problem an SQLite code of a failed open or read stands for.
+DiaryDatabaseState DiaryDatabaseProblemOf(int code);
+
+// Checks that the database holds the diary's table with the diary's columns; nothing in it is
+// changed.
+DiaryDatabaseState CheckDiaryTable(const SqliteConnection& db);

@@ -2,7 +2,6 @@
 
 #include "common/CharacterCount.h"
 #include "common/Dates.h"
-#include "common/PathKind.h"
 #include "store/SqliteHandles.h"
 
 #include <sqlite3.h>
@@ -17,15 +16,9 @@ const QString WrittenColumn =
     QStringLiteral("(Title<>'' OR Diary<>'' OR Weather<>'' OR Free<>'' OR Feel<>'')");
 
 // Runs `columns` over the rows from `first` to `last` and hands each row to `take`.
-int forEachRow(const QString& databasePath, const QString& columns, QDate first, QDate last,
+int forEachRow(const SqliteConnection& db, const QString& columns, QDate first, QDate last,
                const std::function<void(const SqliteStatement&)>& take)
 {
-    // Reading must never leave an empty file behind where the diary was missing.
-    if (GetPathKind(databasePath) != 1)
-        return SQLITE_CANTOPEN;
-    const SqliteConnection db(databasePath);
-    if (db.openResult() != SQLITE_OK)
-        return db.openResult();
     SqliteStatement select(
         db, QStringLiteral("SELECT %1 FROM TBdiary WHERE DateID>=? AND DateID<=?").arg(columns));
     if (select.prepareResult() != SQLITE_OK)
@@ -48,12 +41,12 @@ bool isWritten(const SqliteStatement& row, int column)
 
 } // namespace
 
-DatabaseOutcome ReadDiaryDays(const QString& databasePath, QDate first, QDate last,
+DatabaseOutcome ReadDiaryDays(const SqliteConnection& db, QDate first, QDate last,
                               QList<DiaryDay>& days)
 {
     days.clear();
     return DatabaseOutcome::ofLastStep(
-        forEachRow(databasePath, QStringLiteral("DateID,Title,") + WrittenColumn, first, last,
+        forEachRow(db, QStringLiteral("DateID,Title,") + WrittenColumn, first, last,
                    [&days](const SqliteStatement& row) {
                        const QDate date = ParseDateId(row.columnText(0));
                        if (!date.isValid())
@@ -65,11 +58,11 @@ DatabaseOutcome ReadDiaryDays(const QString& databasePath, QDate first, QDate la
                    }));
 }
 
-DatabaseOutcome ReadDiaryYear(const QString& databasePath, int year, DiaryYear& summary)
+DatabaseOutcome ReadDiaryYear(const SqliteConnection& db, int year, DiaryYear& summary)
 {
     summary = DiaryYear();
     return DatabaseOutcome::ofLastStep(
-        forEachRow(databasePath, QStringLiteral("Diary,") + WrittenColumn, QDate(year, 1, 1),
+        forEachRow(db, QStringLiteral("Diary,") + WrittenColumn, QDate(year, 1, 1),
                    QDate(year, 12, 31), [&summary](const SqliteStatement& row) {
                        if (!isWritten(row, 1))
                            return;

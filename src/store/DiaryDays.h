@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class SqliteConnection;
+
 // What the diary holds on one day: something written in any field, and a title that is more
 // than white space (which makes a day after today a schedule entry).
 struct DiaryDay
@@ -17,8 +19,8 @@ struct DiaryDay
 
 // The days from `first` to `last` that have a row, by one query over the DateID index; a row
 // whose fields are all empty is listed as neither written nor titled. Fails with the code of
-// the first call that failed; a missing database file is not created and fails as "can't open".
-DatabaseOutcome ReadDiaryDays(const QString& databasePath, QDate first, QDate last,
+// the first call that failed.
+DatabaseOutcome ReadDiaryDays(const SqliteConnection& db, QDate first, QDate last,
                               QList<DiaryDay>& days);
 
 // A year of the diary: the days with something written, and the characters of their bodies.
@@ -30,4 +32,4 @@ struct DiaryYear
 
 // Reads the year's rows once; the characters are counted as CountCharacters does. Ends as
 // ReadDiaryDays does.
-DatabaseOutcome ReadDiaryYear(const QString& databasePath, int year, DiaryYear& summary);
+DatabaseOutcome ReadDiaryYear(const SqliteConnection& db, int year, DiaryYear& summary);

@@ -19,12 +19,9 @@ DiaryEntry dayOf(const SqliteStatement& select)
     return day;
 }
 
-int readInRange(const QString& databasePath, const QString& from, const QString& to,
+int readInRange(const SqliteConnection& db, const QString& from, const QString& to,
                 QList<DiaryEntry>& days)
 {
-    const SqliteConnection db(databasePath, SqliteConnection::ReadOnly);
-    if (db.openResult() != SQLITE_OK)
-        return db.openResult();
     QStringList conditions;
     QStringList values;
     if (!from.isEmpty()) {
@@ -53,13 +50,10 @@ int readInRange(const QString& databasePath, const QString& from, const QString&
     return result;
 }
 
-int readByDateId(const QString& databasePath, QStringList dateIds, QList<DiaryEntry>& days)
+int readByDateId(const SqliteConnection& db, QStringList dateIds, QList<DiaryEntry>& days)
 {
     std::sort(dateIds.begin(), dateIds.end());
     dateIds.erase(std::unique(dateIds.begin(), dateIds.end()), dateIds.end());
-    const SqliteConnection db(databasePath, SqliteConnection::ReadOnly);
-    if (db.openResult() != SQLITE_OK)
-        return db.openResult();
     // One statement run once per day: a list of any length, and each day found by its key.
     SqliteStatement select(db, QStringLiteral("SELECT * FROM TBdiary WHERE DateID=?"));
     if (select.prepareResult() != SQLITE_OK)
@@ -82,14 +76,14 @@ int readByDateId(const QString& databasePath, QStringList dateIds, QList<DiaryEn
 
 } // namespace
 
-DatabaseOutcome ReadDaysInRange(const QString& databasePath, const QString& from, const QString& to,
+DatabaseOutcome ReadDaysInRange(const SqliteConnection& db, const QString& from, const QString& to,
                                 QList<DiaryEntry>& days)
 {
-    return DatabaseOutcome::ofLastStep(readInRange(databasePath, from, to, days));
+    return DatabaseOutcome::ofLastStep(readInRange(db, from, to, days));
 }
 
-DatabaseOutcome ReadDaysByDateId(const QString& databasePath, QStringList dateIds,
+DatabaseOutcome ReadDaysByDateId(const SqliteConnection& db, QStringList dateIds,
                                  QList<DiaryEntry>& days)
 {
-    return DatabaseOutcome::ofLastStep(readByDateId(databasePath, std::move(dateIds), days));
+    return DatabaseOutcome::ofLastStep(readByDateId(db, std::move(dateIds), days));
 }

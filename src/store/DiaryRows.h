@@ -7,16 +7,16 @@
 #include <QString>
 #include <QStringList>
 
-// Whole days read for an export, without touching the database: it is opened read-only, so a
-// missing file is not created and a journal left by a crash is reported, not rolled back.
-// Both are ok when every day was read, else fail with the code of the call that failed,
-// `days` holding what was read before it.
+class SqliteConnection;
+
+// Whole days read for an export. Both are ok when every day was read, else fail with the code
+// of the call that failed, `days` holding what was read before it.
 
 // The days whose DateID lies between `from` and `to` (both included; an empty bound is
 // open), in DateID order, which is date order.
-DatabaseOutcome ReadDaysInRange(const QString& databasePath, const QString& from, const QString& to,
+DatabaseOutcome ReadDaysInRange(const SqliteConnection& db, const QString& from, const QString& to,
                                 QList<DiaryEntry>& days);
 
 // The days of `dateIds` in DateID order; a DateID without a row is left out.
-DatabaseOutcome ReadDaysByDateId(const QString& databasePath, QStringList dateIds,
+DatabaseOutcome ReadDaysByDateId(const SqliteConnection& db, QStringList dateIds,
                                  QList<DiaryEntry>& days);

@@ -45,11 +45,8 @@ int execute(const SqliteConnection& db, const QString& statement)
 
 } // namespace
 
-int CreateDiaryDatabase(const QString& databasePath)
+int CreateDiaryTable(const SqliteConnection& db)
 {
-    const SqliteConnection db(databasePath, SqliteConnection::Create);
-    if (db.openResult() != SQLITE_OK)
-        return db.openResult();
     int result = execute(db, QStringLiteral("BEGIN"));
     for (const QString& statement : {DiaryTableSchema(), DiaryIndexSchema()}) {
         if (result == SQLITE_OK)
@@ -62,69 +59,31 @@ int CreateDiaryDatabase(const QString& databasePath)
     return result;
 }
 
-namespace {
-
-// Runs the SELECT of the day's five texts and hands the row, if any, to `take`; `ran` tells
-// whether the statement got as far as its step.
-template <typename Take>
-int selectDay(const QString& databasePath, const QString& dateId, bool& ran, Take take)
+DayRead LoadStoredTexts(const SqliteConnection& db, const QString& dateId, StoredTexts& texts)
 {
-    const SqliteConnection db(databasePath);
-    if (db.openResult() != SQLITE_OK)
-        return db.openResult();
     // The DateID is made by the program from a date, never typed, so it is written in place.
     SqliteStatement select(db,
                            QStringLiteral("SELECT %1 FROM %2 WHERE %3='%4'")
                                .arg(DiaryTextColumns().join(QLatin1Char(',')),
                                     QStringLiteral("TBdiary"), QStringLiteral("DateID"), dateId));
     if (select.prepareResult() != SQLITE_OK)
-        return select.prepareResult();
-    ran = true;
+        return {DayLoad::Failed, select.prepareResult()};
     const int result = select.step();
-    if (result == SQLITE_ROW)
-        take(select);
-    return result;
-}
-
-DayRead dayReadOf(int result)
-{
-    if (result == SQLITE_ROW)
+    if (result == SQLITE_ROW) {
+        for (int i = 0; i < static_cast<int>(texts.size()); ++i)
+            texts[i] = select.columnStoredText(i);
         return {DayLoad::RowFound, 0};
+    }
     if (result == SQLITE_DONE)
         return {DayLoad::NoRow, 0};
     return {DayLoad::Failed, result};
 }
 
-} // namespace
-
-DayRead LoadEntry(const QString& databasePath, const QString& dateId, DiaryEntry& entry)
-{
-    bool ran = false;
-    const int result = selectDay(databasePath, dateId, ran, [&](const SqliteStatement& row) {
-        TakeDiaryTexts(row, 0, entry);
-    });
-    if (ran)
-        entry.dateId = dateId;
-    return dayReadOf(result);
-}
-
-DayRead LoadStoredTexts(const QString& databasePath, const QString& dateId, StoredTexts& texts)
-{
-    bool ran = false;
-    return dayReadOf(selectDay(databasePath, dateId, ran, [&](const SqliteStatement& row) {
-        for (int i = 0; i < static_cast<int>(texts.size()); ++i)
-            texts[i] = row.columnStoredText(i);
-    }));
-}
-
 namespace {
 
-int runWriteStep(const QString& databasePath, const QString& sql,
+int runWriteStep(const SqliteConnection& db, const QString& sql,
                  const QList<std::optional<QString>>& values, int* changedRows)
 {
-    const SqliteConnection db(databasePath);
-    if (db.openResult() != SQLITE_OK)
-        return db.openResult();
     SqliteStatement statement(db, sql);
     if (statement.prepareResult() != SQLITE_OK)
         return statement.prepareResult();
@@ -139,42 +98,21 @@ int runWriteStep(const QString& databasePath, const QString& sql,
     return result;
 }
 
-DatabaseOutcome runWrite(const QString& databasePath, const QString& sql,
-                         const QList<std::optional<QString>>& values, int* changedRows)
-{
-    return DatabaseOutcome::ofLastStep(runWriteStep(databasePath, sql, values, changedRows));
-}
-
 } // namespace
 
-DatabaseOutcome InsertEntry(const QString& databasePath, const DiaryEntry& entry)
-{
-    return InsertStoredTexts(databasePath, entry.dateId,
-                             {entry.title, entry.diary, entry.weather, entry.free, entry.feel});
-}
-
-DatabaseOutcome InsertStoredTexts(const QString& databasePath, const QString& dateId,
+DatabaseOutcome InsertStoredTexts(const SqliteConnection& db, const QString& dateId,
                                   const StoredTexts& texts)
 {
     QList<std::optional<QString>> values = {dateId};
     values.append(QList<std::optional<QString>>(texts.begin(), texts.end()));
-    return runWrite(databasePath,
-                    QStringLiteral("INSERT INTO TBdiary(DateID,%1) VALUES(?,?,?,?,?,?)")
-                        .arg(DiaryTextColumns().join(QLatin1Char(','))),
-                    values, nullptr);
+    return DatabaseOutcome::ofLastStep(
+        runWriteStep(db,
+                     QStringLiteral("INSERT INTO TBdiary(DateID,%1) VALUES(?,?,?,?,?,?)")
+                         .arg(DiaryTextColumns().join(QLatin1Char(','))),
+                     values, nullptr));
 }
 
-DatabaseOutcome UpdateEntry(const QString& databasePath, const DiaryEntry& entry, int* changedRows)
-{
-    const QStringList columns = DiaryTextColumns();
-    const QStringList texts = {entry.title, entry.diary, entry.weather, entry.free, entry.feel};
-    QList<ColumnValue> values;
-    for (int i = 0; i < columns.size(); ++i)
-        values.append({columns[i], texts[i]});
-    return UpdateColumns(databasePath, entry.dateId, values, changedRows);
-}
-
-DatabaseOutcome UpdateColumns(const QString& databasePath, const QString& dateId,
+DatabaseOutcome UpdateColumns(const SqliteConnection& db, const QString& dateId,
                               const QList<ColumnValue>& columns, int* changedRows)
 {
     // The column names are the program's own; the values and the DateID are bound.
@@ -185,8 +123,9 @@ DatabaseOutcome UpdateColumns(const QString& databasePath, const QString& dateId
         values.append(column.second);
     }
     values.append(dateId);
-    return runWrite(databasePath,
-                    QStringLiteral("UPDATE TBdiary SET %1 WHERE DateID=?")
-                        .arg(assignments.join(QLatin1Char(','))),
-                    values, changedRows);
+    return DatabaseOutcome::ofLastStep(runWriteStep(db,
+                                                    QStringLiteral("UPDATE TBdiary SET %1 WHERE "
+                                                                   "DateID=?")
+                                                        .arg(assignments.join(QLatin1Char(','))),
+                                                    values, changedRows));
 }

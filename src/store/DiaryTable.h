@@ -11,15 +11,16 @@
 #include <optional>
 #include <utility>
 
+class SqliteConnection;
 class SqliteStatement;
 
-// The one table of the diary database. Every operation opens the file, runs one statement
-// and closes it again; a failure carries the SQLite code of the first call that failed. User
-// text only ever reaches SQL as a bound value.
+// The one table of the diary database. Each operation runs on a connection the diary opened;
+// a failure carries the SQLite code of the first call that failed. User text only ever reaches
+// SQL as a bound value.
 
-// Creates the table and its index, making the file when it is missing, as one transaction so
-// that a failure (a full disk) leaves no half-made diary behind. SQLITE_OK or the failing code.
-int CreateDiaryDatabase(const QString& databasePath);
+// Creates the table and its index as one transaction, so that a failure (a full disk) leaves no
+// half-made diary behind. SQLITE_OK or the failing code.
+int CreateDiaryTable(const SqliteConnection& db);
 
 // The two schema statements, in the order they run.
 QString DiaryTableSchema();
@@ -38,20 +39,11 @@ using StoredTexts = std::array<std::optional<QString>, 5>;
 using ColumnValue = std::pair<QString, std::optional<QString>>;
 
 // Reads the day's texts as stored, filling `texts` when the day has a row.
-DayRead LoadStoredTexts(const QString& databasePath, const QString& dateId, StoredTexts& texts);
+DayRead LoadStoredTexts(const SqliteConnection& db, const QString& dateId, StoredTexts& texts);
 // Writes a new row with these texts.
-DatabaseOutcome InsertStoredTexts(const QString& databasePath, const QString& dateId,
+DatabaseOutcome InsertStoredTexts(const SqliteConnection& db, const QString& dateId,
                                   const StoredTexts& texts);
 // Rewrites only the given columns of the day's row, so every other column keeps its bytes;
 // `changedRows` receives how many rows were rewritten.
-DatabaseOutcome UpdateColumns(const QString& databasePath, const QString& dateId,
+DatabaseOutcome UpdateColumns(const SqliteConnection& db, const QString& dateId,
                               const QList<ColumnValue>& columns, int* changedRows);
-
-// Reads the day's row into `entry`. The texts are replaced only when a row came back;
-// `entry.dateId` becomes `dateId` unless the open or prepare failed.
-DayRead LoadEntry(const QString& databasePath, const QString& dateId, DiaryEntry& entry);
-
-DatabaseOutcome InsertEntry(const QString& databasePath, const DiaryEntry& entry);
-// `changedRows` receives how many rows the update rewrote.
-DatabaseOutcome UpdateEntry(const QString& databasePath, const DiaryEntry& entry,
-                            int* changedRows = nullptr);

@@ -18,13 +18,9 @@ const int kBusyStepsAllowed = 6;
 const int kPagesBetweenSyncs = 1024;
 } // namespace
 
-OnlineDatabaseCopy::OnlineDatabaseCopy(QString source, QString target)
-    : OnlineDatabaseCopy(std::move(source), std::move(target), Pacing{})
-{
-}
-
-OnlineDatabaseCopy::OnlineDatabaseCopy(QString source, QString target, Pacing pacing)
-    : m_source(std::move(source)), m_target(std::move(target)), m_pacing(pacing)
+OnlineDatabaseCopy::OnlineDatabaseCopy(const SqliteConnection& source, QString target,
+                                       Pacing pacing)
+    : m_source(source), m_target(std::move(target)), m_pacing(pacing)
 {
 }
 
@@ -34,21 +30,20 @@ OnlineDatabaseCopy::Outcome OnlineDatabaseCopy::run(const std::atomic<bool>& sto
     const End end = code == SQLITE_OK          ? End::Copied
                     : code == SQLITE_INTERRUPT ? End::Stopped
                                                : End::Failed;
-    return {end, code};
+    return {end, code, m_restarts};
 }
 
 int OnlineDatabaseCopy::copy(const std::atomic<bool>& stop)
 {
     m_restarts = 0;
-    // Read-write, so that a journal a crash left behind is rolled back before the copy.
-    const SqliteConnection source(m_source);
-    if (source.openResult() != SQLITE_OK)
-        return source.openResult();
+    if (m_source.openResult() != SQLITE_OK)
+        return m_source.openResult();
     const SqliteConnection target(m_target, SqliteConnection::Create);
     if (target.openResult() != SQLITE_OK)
         return target.openResult();
 
-    sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
+    sqlite3_backup* backup =
+        sqlite3_backup_init(target.handle(), "main", m_source.handle(), "main");
     if (!backup)
         return sqlite3_errcode(target.handle());
     // The copy goes to the disk a few megabytes at a time: left for the end, the whole file

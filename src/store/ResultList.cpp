@@ -18,7 +18,9 @@ ResultRow MakeResultRow(const SqliteStatement& statement, const QString& number)
     return row;
 }
 
-void AddResultRow(const SqliteStatement& statement, ResultList& list, const QString& number)
+void ShowResultRows(ResultList& list, const QList<ResultRow>& rows)
 {
-    list.insertRowAtTop(MakeResultRow(statement, number));
+    list.clearRows();
+    for (const ResultRow& row : rows)
+        list.insertRowAtTop(row);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class SqliteStatement;
@@ -34,5 +35,5 @@ public:
 // order (DateID, Title, Diary, Weather, Free, Feel).
 ResultRow MakeResultRow(const SqliteStatement& statement, const QString& number);
 
-// Inserts the row for the current row of `statement` at the top of `list`.
-void AddResultRow(const SqliteStatement& statement, ResultList& list, const QString& number);
+// Empties `list` and puts `rows` in, in their order, each on top of the one before.
+void ShowResultRows(ResultList& list, const QList<ResultRow>& rows);

@@ -48,17 +48,14 @@ QString ScheduleListStatement(QDate today)
         .arg(quoted(today));
 }
 
-QList<ScheduleRow> CollectScheduleRows(const QString& databasePath, QDate today,
-                                       const QString& statement)
+DatabaseOutcome CollectScheduleRows(const SqliteConnection& db, QDate today,
+                                    const QString& statement, QList<ScheduleRow>& rows)
 {
-    QList<ScheduleRow> rows;
-    const SqliteConnection db(databasePath, SqliteConnection::ReadOnly);
-    if (db.openResult() != SQLITE_OK)
-        return rows;
     SqliteStatement select(db, statement);
     if (select.prepareResult() != SQLITE_OK)
-        return rows;
-    while (select.step() == SQLITE_ROW) {
+        return {false, select.prepareResult()};
+    int result;
+    while ((result = select.step()) == SQLITE_ROW) {
         const QString title = withoutLeadingSpace(select.columnText(1));
         if (title.isEmpty())
             continue; // an entry without a title is not a schedule entry
@@ -69,24 +66,20 @@ QList<ScheduleRow> CollectScheduleRows(const QString& databasePath, QDate today,
         rows.append({DaysAheadLabel(static_cast<int>(today.daysTo(day))), dateId,
                      day.isValid() ? WeekdayNameOf(day) : QString(), title});
     }
-    return rows;
+    return DatabaseOutcome::ofLastStep(result);
 }
 
-int FillResultListFromQuery(const QString& databasePath, const QString& statement, ResultList& list)
+DatabaseOutcome CollectTitledRows(const SqliteConnection& db, const QString& statement,
+                                  QList<ResultRow>& rows)
 {
-    list.clearRows();
-    const SqliteConnection db(databasePath, SqliteConnection::ReadOnly);
-    if (db.openResult() != SQLITE_OK)
-        return 0;
     SqliteStatement select(db, statement);
     if (select.prepareResult() != SQLITE_OK)
-        return 0;
-    int listed = 0;
-    while (select.step() == SQLITE_ROW) {
+        return {false, select.prepareResult()};
+    int result;
+    while ((result = select.step()) == SQLITE_ROW) {
         if (withoutLeadingSpace(select.columnText(1)).isEmpty())
             continue;
-        ++listed;
-        AddResultRow(select, list, QString::number(listed));
+        rows.append(MakeResultRow(select, QString::number(rows.size() + 1)));
     }
-    return listed;
+    return DatabaseOutcome::ofLastStep(result);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/DatabaseOutcome.h"
 #include "store/ResultList.h"
 
 #include <QDate>
@@ -25,14 +26,14 @@ QString ScheduleNoticeStatement(QDate today, int days);
 // Every row after `today`, latest first.
 QString ScheduleListStatement(QDate today);
 
-// The rows of `statement` (selecting the table's columns in table order) that have a title,
-// labelled by their calendar days after `today`. No rows when the database cannot be opened or
-// SQLite refuses the statement.
-QList<ScheduleRow> CollectScheduleRows(const QString& databasePath, QDate today,
-                                       const QString& statement);
+class SqliteConnection;
 
-// Empties `list` and fills it with the rows of `statement` that have a title, numbered 1, 2, ...
-// as they are read. Returns the number listed: 0 also when the database cannot be opened or
-// SQLite refuses the statement.
-int FillResultListFromQuery(const QString& databasePath, const QString& statement,
-                            ResultList& list);
+// The rows of `statement` (selecting the table's columns in table order) that have a title,
+// labelled by their calendar days after `today`. Fails with the code of the call that failed.
+DatabaseOutcome CollectScheduleRows(const SqliteConnection& db, QDate today,
+                                    const QString& statement, QList<ScheduleRow>& rows);
+
+// The rows of `statement` that have a title, as the result list shows them, numbered 1, 2, ...
+// as they are read. Fails with the code of the call that failed.
+DatabaseOutcome CollectTitledRows(const SqliteConnection& db, const QString& statement,
+                                  QList<ResultRow>& rows);

@@ -5,23 +5,7 @@
 
 #include <sqlite3.h>
 
-#include <atomic>
-
-namespace {
-std::atomic<int> busyTimeout{SqliteConnection::DefaultBusyTimeoutMs};
-}
-
-int SqliteConnection::busyTimeoutMs()
-{
-    return busyTimeout.load(std::memory_order_relaxed);
-}
-
-void SqliteConnection::setBusyTimeoutMs(int ms)
-{
-    busyTimeout.store(ms, std::memory_order_relaxed);
-}
-
-SqliteConnection::SqliteConnection(const QString& path, Mode mode)
+SqliteConnection::SqliteConnection(const QString& path, Mode mode, int busyWaitMs)
 {
     if (mode == Create) {
         // SQLite would make a missing file readable by everyone, and its journals take the
@@ -36,7 +20,7 @@ SqliteConnection::SqliteConnection(const QString& path, Mode mode)
                                    nullptr);
     }
     if (m_result == SQLITE_OK)
-        sqlite3_busy_timeout(m_db, busyTimeoutMs());
+        sqlite3_busy_timeout(m_db, busyWaitMs);
 }
 
 SqliteConnection::~SqliteConnection()

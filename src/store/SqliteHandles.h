@@ -11,8 +11,8 @@ struct sqlite3_stmt;
 // One connection for one operation, closed on every path. It opens only a database that is
 // there: a missing file stays missing (an empty file made here would pass for a diary without
 // its table); creating one is the first run's job alone. Opened for reading, the file is not
-// changed either. A database that another process holds is waited for (busyTimeoutMs()) before
-// a statement gives up with SQLITE_BUSY.
+// changed either. A database that another process holds is waited for `busyWaitMs` before a
+// statement gives up with SQLITE_BUSY.
 class SqliteConnection
 {
 public:
@@ -23,13 +23,13 @@ public:
         // Creates the file when it is missing, with UTF-16 text as the diary's format has it.
         Create,
     };
-    static constexpr int DefaultBusyTimeoutMs = 5000;
-    static int busyTimeoutMs();
-    // For the whole process, from the next connection on: tests that hold a lock on purpose
-    // need not wait out the whole default.
-    static void setBusyTimeoutMs(int ms);
+    // Long enough for any write of this program's to end; for work away from the window.
+    static constexpr int DefaultBusyWaitMs = 5000;
 
-    explicit SqliteConnection(const QString& path, Mode mode = ReadWrite);
+    explicit SqliteConnection(const QString& path, Mode mode = ReadWrite,
+                              int busyWaitMs = DefaultBusyWaitMs);
+    // A connection that was refused before any open: openResult() is `refusal`.
+    explicit SqliteConnection(int refusal) : m_result(refusal) {}
     ~SqliteConnection();
     Q_DISABLE_COPY_MOVE(SqliteConnection)
 

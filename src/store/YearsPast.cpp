@@ -19,18 +19,14 @@ QString YearsPastStatement(QDate date, const QString& countText)
                .arg(QStringLiteral("DateID"), date.toString(QStringLiteral("MM/dd")));
 }
 
-std::optional<int> ListYearsPast(const QString& databasePath, QDate date, const QString& countText,
-                                 ResultList& list)
+DatabaseOutcome ListYearsPast(const SqliteConnection& db, QDate date, const QString& countText,
+                              QList<ResultRow>& rows)
 {
-    list.clearRows();
-    const SqliteConnection db(databasePath, SqliteConnection::ReadOnly);
-    if (db.openResult() != SQLITE_OK)
-        return std::nullopt;
     SqliteStatement select(db, YearsPastStatement(date, countText));
-    int listed = 0;
     if (select.prepareResult() != SQLITE_OK)
-        return listed;
-    while (select.step() == SQLITE_ROW)
-        AddResultRow(select, list, QString::number(++listed));
-    return listed;
+        return {false, select.prepareResult()};
+    int result;
+    while ((result = select.step()) == SQLITE_ROW)
+        rows.append(MakeResultRow(select, QString::number(rows.size() + 1)));
+    return DatabaseOutcome::ofLastStep(result);
 }

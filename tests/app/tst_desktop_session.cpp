@@ -3,8 +3,8 @@
 #include "common/DataFolder.h"
 #include "common/Dates.h"
 #include "common/ProfileFile.h"
-#include "store/DiaryTable.h"
 #include "store/RecoveryCopy.h"
+#include "support/DiaryFile.h"
 
 #include <QDate>
 #include <QDir>

@@ -37,10 +37,10 @@ void typeAndPress(QWidget* dialog, int editId, const QString& text, Qt::Key key)
 class RealDialogsSteps final : public StartupSteps
 {
 public:
-    bool runSettingsDialog() override { return m_program.runSettingsDialog(); }
+    bool runSettingsDialog(Diary& diary) override { return m_program.runSettingsDialog(diary); }
     bool runLogin(const QString& storedWord) override { return m_program.runLogin(storedWord); }
-    void runMainWindow() override { ++mainWindowRuns; }
-    void rerunRestore(const QString&, bool) override {}
+    void runMainWindow(Diary&) override { ++mainWindowRuns; }
+    void rerunRestore(Diary&, const QString&, bool) override {}
     void bringForward() override { m_program.bringForward(); }
     void endSession() override {}
 

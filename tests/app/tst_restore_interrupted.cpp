@@ -5,7 +5,7 @@
 #include "common/DataFolder.h"
 #include "files/SafetyCopyFolders.h"
 #include "files/UnfinishedJob.h"
-#include "store/DiaryTable.h"
+#include "support/DiaryFile.h"
 #include "support/RoundTripEntries.h"
 
 #include <QDir>

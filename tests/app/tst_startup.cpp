@@ -6,8 +6,9 @@
 #include "files/DayAttachments.h"
 #include "files/SafetyCopy.h"
 #include "files/UnfinishedJob.h"
-#include "store/DiaryTable.h"
+#include "store/Diary.h"
 #include "store/RecoveryCopy.h"
+#include "support/DiaryFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
@@ -44,8 +45,9 @@ public:
     int sessionEnds = 0;
     QStringList reruns;
     std::function<void()> duringMainWindow;
+    Diary* shownDiary = nullptr; // the diary the main window was given, while it runs
 
-    bool runSettingsDialog() override
+    bool runSettingsDialog(Diary&) override
     {
         ++settingsRuns;
         return settingsPasses.isEmpty() ? false : settingsPasses.takeFirst()();
@@ -55,13 +57,15 @@ public:
         loginWords.append(storedWord);
         return loginAnswer;
     }
-    void runMainWindow() override
+    void runMainWindow(Diary& diary) override
     {
         ++mainWindowRuns;
+        shownDiary = &diary;
         if (duringMainWindow)
             duringMainWindow();
+        shownDiary = nullptr;
     }
-    void rerunRestore(const QString& backupFolder, bool settingsToo) override
+    void rerunRestore(Diary&, const QString& backupFolder, bool settingsToo) override
     {
         reruns.append(backupFolder + (settingsToo ? QStringLiteral(" +settings") : QString()));
     }
@@ -199,7 +203,7 @@ private slots:
             entry.diary = QStringLiteral("書きかけ");
             QVERIFY(SaveRecoveryCopy(data.recoveryFile(), entry, nullptr));
             const std::atomic<bool> stop(false);
-            QCOMPARE(TakeSafetyCopy(data, safetyRoot + QStringLiteral("/safety"),
+            QCOMPARE(TakeSafetyCopy(*steps.shownDiary, safetyRoot + QStringLiteral("/safety"),
                                     QDate(2026, 12, 16), stop)
                          .result,
                      SafetyCopyOutcome::Result::Taken);

@@ -1,6 +1,6 @@
 #include "export/ExportFixture.h"
 
-#include "store/DiaryTable.h"
+#include "support/DiaryFile.h"
 
 #include <sqlite3.h>
 

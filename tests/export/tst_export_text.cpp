@@ -4,7 +4,7 @@
 #include "export/ExportText.h"
 #include "export/HtmlExport.h"
 #include "export/MarkdownExport.h"
-#include "store/DiaryRows.h"
+#include "store/Diary.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -23,6 +23,12 @@ namespace {
 QString s(const char16_t* text)
 {
     return QString::fromUtf16(text);
+}
+
+// The diary whose database file is `database` (named Velquist.db3, as every diary's is).
+Diary DiaryOf(const QString& database)
+{
+    return Diary(DataFolder::at(QFileInfo(database).path()));
 }
 
 QString written(const TextExport& format, const QList<DiaryEntry>& days)
@@ -100,8 +106,9 @@ private slots:
 
     void daysReadInDateOrderWithNullAsEmpty()
     {
-        QList<DiaryEntry> days;
-        QCOMPARE(ReadDaysInRange(m_db, QString(), QString(), days).code, SQLITE_DONE);
+        const DiaryRead<QList<DiaryEntry>> read = DiaryOf(m_db).daysInRange(QString(), QString());
+        QVERIFY(read.ok());
+        const QList<DiaryEntry>& days = read.value();
         const QList<DiaryEntry> expected = ExportFixture::Days();
         QCOMPARE(days.size(), expected.size());
         for (qsizetype i = 0; i < days.size(); ++i) {
@@ -116,25 +123,21 @@ private slots:
 
     void rangeBoundsAreInclusiveAndIdsAreSorted()
     {
-        QList<DiaryEntry> days;
-        QCOMPARE(ReadDaysInRange(m_db, s(u"2024/05/06"), s(u"2024/05/07"), days).code, SQLITE_DONE);
+        const Diary diary = DiaryOf(m_db);
+        QList<DiaryEntry> days = diary.daysInRange(s(u"2024/05/06"), s(u"2024/05/07")).value();
         QCOMPARE(days.size(), 2);
         QCOMPARE(days[0].dateId, s(u"2024/05/06"));
         QCOMPARE(days[1].dateId, s(u"2024/05/07"));
 
-        days.clear();
-        QCOMPARE(ReadDaysInRange(m_db, s(u"2024/05/08"), QString(), days).code, SQLITE_DONE);
+        days = diary.daysInRange(s(u"2024/05/08"), QString()).value();
         QCOMPARE(days.size(), 1);
 
         // The window hands over its rows in list order, possibly twice and with a day that
         // has gone since; the export is in date order, each day once.
-        days.clear();
-        QCOMPARE(ReadDaysByDateId(m_db,
-                                  {s(u"2024/05/08"), s(u"2024/05/05"), s(u"2030/01/01"),
-                                   s(u"2024/05/08"), s(u"2024/05/05'--")},
-                                  days)
-                     .code,
-                 SQLITE_DONE);
+        days = diary
+                   .daysByDateId({s(u"2024/05/08"), s(u"2024/05/05"), s(u"2030/01/01"),
+                                  s(u"2024/05/08"), s(u"2024/05/05'--")})
+                   .value();
         QCOMPARE(days.size(), 2);
         QCOMPARE(days[0].dateId, s(u"2024/05/05"));
         QCOMPARE(days[1].dateId, s(u"2024/05/08"));
@@ -144,30 +147,31 @@ private slots:
     {
         const QByteArray before = fileBytes(m_db);
         const QDateTime modified = QFileInfo(m_db).lastModified();
-        QList<DiaryEntry> days;
-        QVERIFY(ReadDaysInRange(m_db, QString(), QString(), days).code == SQLITE_DONE);
+        QVERIFY(DiaryOf(m_db).daysInRange(QString(), QString()).ok());
         QCOMPARE(fileBytes(m_db), before);
         QCOMPARE(QFileInfo(m_db).lastModified(), modified);
 
-        const QString missing = m_dir.filePath(QStringLiteral("missing.db3"));
-        QCOMPARE(ReadDaysInRange(missing, QString(), QString(), days).code, SQLITE_CANTOPEN);
+        const QString missing = m_dir.filePath(QStringLiteral("missing/Velquist.db3"));
+        QCOMPARE(DiaryOf(missing).daysInRange(QString(), QString()).error().code, SQLITE_CANTOPEN);
         QVERIFY(!QFile::exists(missing));
-        QCOMPARE(ReadDaysByDateId(missing, {s(u"2024/05/05")}, days).code, SQLITE_CANTOPEN);
+        QCOMPARE(DiaryOf(missing).daysByDateId({s(u"2024/05/05")}).error().code, SQLITE_CANTOPEN);
 
         // A database without the diary's table is refused, not read as an empty diary.
-        const QString foreign = m_dir.filePath(QStringLiteral("foreign.db3"));
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("foreign")));
+        const QString foreign = m_dir.filePath(QStringLiteral("foreign/Velquist.db3"));
         sqlite3* db = nullptr;
         sqlite3_open(foreign.toUtf8().constData(), &db);
         sqlite3_exec(db, "CREATE TABLE other(x)", nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        QCOMPARE(ReadDaysInRange(foreign, QString(), QString(), days).code, SQLITE_ERROR);
+        QCOMPARE(DiaryOf(foreign).daysInRange(QString(), QString()).error().code, SQLITE_ERROR);
     }
 
     // A crash in the middle of a write leaves uncommitted rows in the file and the journal that
     // undoes them beside it; a read-only reader must not export those rows as the diary.
     void hotJournalIsReportedNotRead()
     {
-        const QString crashed = m_dir.filePath(QStringLiteral("crashed.db3"));
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("crashed")));
+        const QString crashed = m_dir.filePath(QStringLiteral("crashed/Velquist.db3"));
         QVERIFY(ExportFixture::WriteDatabase(crashed));
         const pid_t child = fork();
         if (child == 0) {
@@ -184,9 +188,7 @@ private slots:
         waitpid(child, &status, 0);
         QVERIFY(QFile::exists(crashed + QStringLiteral("-journal")));
         const QByteArray before = fileBytes(crashed);
-        QList<DiaryEntry> days;
-        QCOMPARE(ReadDaysInRange(crashed, QString(), QString(), days).code, SQLITE_READONLY);
-        QVERIFY(days.isEmpty());
+        QCOMPARE(DiaryOf(crashed).daysInRange(QString(), QString()).error().code, SQLITE_READONLY);
         QCOMPARE(fileBytes(crashed), before);
     }
 

@@ -2,6 +2,7 @@
 //   backup_job_child <data folder> <backup folder> <job letter, as in the unfinished-job record>
 #include "files/BackupJob.h"
 #include "files/UnfinishedJob.h"
+#include "store/Diary.h"
 
 #include <QFile>
 
@@ -25,7 +26,8 @@ int main(int argc, char** argv)
     const std::optional<JobKind> kind = JobKindFromLetter(argv[3][0]);
     if (!kind)
         return 2;
-    BackupJob job(QFile::decodeName(argv[1]), QFile::decodeName(argv[2]), *kind);
+    const Diary diary(DataFolder::at(QFile::decodeName(argv[1])));
+    BackupJob job(diary, QFile::decodeName(argv[2]), *kind);
     SilentProgress progress;
     return job.RunJob(progress) == 1 ? 0 : 1;
 }

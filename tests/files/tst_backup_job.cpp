@@ -5,8 +5,9 @@
 #include "files/BackupJob.h"
 #include "files/FolderCopy.h"
 #include "files/TreeWalks.h"
-#include "store/DiaryTable.h"
+#include "store/Diary.h"
 #include "support/BackupResultTexts.h"
+#include "support/DiaryFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/FixedClock.h"
 #include "support/ShareableUmask.h"
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<RecordingProgress> m_progress;
     QString m_documents;
     QString m_data;
+    std::unique_ptr<Diary> m_diary;
 
     QString data(const QString& relative) const { return m_data + QLatin1Char('/') + relative; }
     QString scratch(const QString& relative) const { return m_dir->filePath(relative); }
@@ -102,7 +104,7 @@ private:
 
     std::unique_ptr<BackupJob> run(const QString& backup, JobKind kind)
     {
-        auto result = std::make_unique<BackupJob>(m_data, backup, kind);
+        auto result = std::make_unique<BackupJob>(*m_diary, backup, kind);
         const int completed = result->RunJob(*m_progress);
         if (completed != result->completed())
             qFatal("RunJob must return the completion flag");
@@ -119,6 +121,7 @@ private:
         m_progress = std::make_unique<RecordingProgress>();
         m_documents = scratch(QStringLiteral("Documents"));
         m_data = m_documents + QStringLiteral("/Velquist");
+        m_diary = std::make_unique<Diary>(DataFolder::at(m_data));
         QVERIFY(QDir().mkpath(m_data));
         CreateDiaryDatabase(data(QStringLiteral("Velquist.db3")));
         for (const char* day : {"2024/05/07", "2024/05/08"}) {
@@ -224,7 +227,7 @@ private slots:
         const QString backup = chosen + QStringLiteral("/Velquist_BAK");
 
         const ChildOutcome outcome = RunJobUnprivileged([&] {
-            BackupJob job(m_data, backup, JobKind::NewBackup);
+            BackupJob job(*m_diary, backup, JobKind::NewBackup);
             RecordingProgress progress;
             job.RunJob(progress);
             return ChildOutcome{job.completed(), job.failures(), job.result()};
@@ -401,7 +404,7 @@ private slots:
         const QString backup = backedUp();
         WriteFile(backup + QStringLiteral("/stray.txt"), "s");
         WriteFile(data(QStringLiteral("2024_06_01/new.txt")), "n");
-        auto job = std::make_unique<BackupJob>(m_data, backup, JobKind::UpdateBackup);
+        auto job = std::make_unique<BackupJob>(*m_diary, backup, JobKind::UpdateBackup);
         m_progress->onPosition = [&](int) { job->abort(); };
         QCOMPARE(job->RunJob(*m_progress), 0);
         QCOMPARE(job->copiedFolders() + job->copiedFiles(), 0);
@@ -588,7 +591,7 @@ private slots:
         const auto before = Snapshot(backup);
 
         const ChildOutcome outcome = RunJobUnprivileged([&] {
-            BackupJob job(m_data, backup, JobKind::UpdateBackup);
+            BackupJob job(*m_diary, backup, JobKind::UpdateBackup);
             RecordingProgress progress;
             job.RunJob(progress);
             return ChildOutcome{job.completed(), job.deletedFiles() + job.deletedFolders(),

@@ -1,11 +1,13 @@
 #include "TreeFixture.h"
 #include "files/DatabaseReplacement.h"
-#include "store/DiaryTable.h"
+#include "store/Diary.h"
+#include "support/DiaryFile.h"
 #include "support/FixedClock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,6 +57,7 @@ private:
     QString m_live;
     QString m_backup;
     QString m_keep;
+    std::unique_ptr<Diary> m_diary;
 
 private slots:
     void init()
@@ -67,6 +70,7 @@ private slots:
         m_live = m_dir->filePath(QStringLiteral("data/Velquist.db3"));
         m_backup = m_dir->filePath(QStringLiteral("backup/Velquist.db3"));
         m_keep = m_dir->filePath(QStringLiteral("share/Velquist/safety"));
+        m_diary = std::make_unique<Diary>(DataFolder::at(m_dir->filePath(QStringLiteral("data"))));
         MakeDiary(m_live, 2);
         MakeDiary(m_backup, 5);
     }
@@ -75,11 +79,14 @@ private slots:
     void soundBackupReplacesTheLiveDatabaseWhichIsKept()
     {
         const QByteArray liveBytes = ReadFile(m_live);
-        DatabaseReplacement replacement(m_backup, m_live, m_keep);
+        QSignalSpy replaced(m_diary.get(), &Diary::replaced);
+        DatabaseReplacement replacement(m_backup, *m_diary, m_keep);
         QVERIFY(replacement.stage());
         QCOMPARE(RowCount(m_live), 2); // staging changes nothing yet
+        QCOMPARE(replaced.size(), 0);
         QVERIFY(replacement.putInPlace());
         QCOMPARE(RowCount(m_live), 5);
+        QCOMPARE(replaced.size(), 1); // the diary's listeners read it afresh
         // Kept with the safety copies, in a folder the restore command takes back as it is; the
         // data folder holds nothing new.
         QCOMPARE(replacement.keptAs(),
@@ -89,7 +96,7 @@ private slots:
                  QStringList({QStringLiteral("Velquist.db3")}));
 
         // A second restore within the same second keeps the first safety copy too.
-        DatabaseReplacement again(m_backup, m_live, m_keep);
+        DatabaseReplacement again(m_backup, *m_diary, m_keep);
         QVERIFY(again.stage() && again.putInPlace());
         QCOMPARE(again.keptAs(),
                  m_keep + QStringLiteral("/2024-06-01-090507-before-restore-2/Velquist.db3"));
@@ -100,9 +107,11 @@ private slots:
     {
         WriteFile(m_dir->filePath(QStringLiteral("share/Velquist")), "a file in the way");
         const QByteArray liveBytes = ReadFile(m_live);
-        DatabaseReplacement replacement(m_backup, m_live, m_keep);
+        QSignalSpy replaced(m_diary.get(), &Diary::replaced);
+        DatabaseReplacement replacement(m_backup, *m_diary, m_keep);
         QVERIFY(replacement.stage());
         QVERIFY(!replacement.putInPlace());
+        QCOMPARE(replaced.size(), 0);
         QVERIFY(replacement.failure().startsWith(
             QStringLiteral("現在のデータベースを残せませんでした、\n復元処理を中止します！\n")));
         QCOMPARE(ReadFile(m_live), liveBytes);
@@ -111,7 +120,7 @@ private slots:
     void nothingToKeepWhenTheLiveDatabaseIsGone()
     {
         QVERIFY(QFile::remove(m_live));
-        DatabaseReplacement replacement(m_backup, m_live, m_keep);
+        DatabaseReplacement replacement(m_backup, *m_diary, m_keep);
         QVERIFY(replacement.stage() && replacement.putInPlace());
         QVERIFY(replacement.keptAs().isEmpty());
         QCOMPARE(RowCount(m_live), 5);
@@ -148,7 +157,7 @@ private slots:
         }
         const auto before = Snapshot(m_dir->filePath(QStringLiteral("data")));
         {
-            DatabaseReplacement replacement(m_backup, m_live, m_keep);
+            DatabaseReplacement replacement(m_backup, *m_diary, m_keep);
             QVERIFY(!replacement.stage());
             QCOMPARE(replacement.failure(), failure + m_backup);
         }
@@ -159,7 +168,7 @@ private slots:
     {
         QVERIFY(CrashDuringWrite(m_live));
         QVERIFY(QFileInfo::exists(m_live + QStringLiteral("-journal")));
-        DatabaseReplacement replacement(m_backup, m_live, m_keep);
+        DatabaseReplacement replacement(m_backup, *m_diary, m_keep);
         QVERIFY(replacement.stage() && replacement.putInPlace());
         QVERIFY(!QFileInfo::exists(m_live + QStringLiteral("-journal")));
         QCOMPARE(Names(m_dir->filePath(QStringLiteral("data"))),

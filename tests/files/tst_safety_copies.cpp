@@ -5,9 +5,9 @@
 #include "files/SafetyCopyFolders.h"
 #include "files/SafetyRotation.h"
 #include "store/DatabaseCheck.h"
-#include "store/DiaryTable.h"
-#include "store/OnlineDatabaseCopy.h"
+#include "store/Diary.h"
 #include "store/SqliteHandles.h"
+#include "support/DiaryFile.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 
@@ -72,6 +72,7 @@ class SafetyCopiesTest : public QObject
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     DataFolder m_data;
+    std::unique_ptr<Diary> m_diary;
     QString m_root;
     std::atomic<bool> m_noStop{false};
 
@@ -93,6 +94,7 @@ private slots:
         QVERIFY(m_dir->isValid());
         m_data = DataFolder(m_dir->filePath(QStringLiteral("Documents")));
         m_root = SafetyCopyRoot(m_dir->filePath(QStringLiteral("share")));
+        m_diary = std::make_unique<Diary>(m_data);
         QVERIFY(QDir().mkpath(m_data.path()));
         CreateDiaryDatabase(m_data.databaseFile());
         QCOMPARE(Exec(m_data.databaseFile(), InsertRows(1, 40)), SQLITE_OK);
@@ -125,7 +127,7 @@ private slots:
         const auto before = Snapshot(m_data.path());
 
         const SafetyCopyOutcome outcome =
-            TakeSafetyCopy(m_data, m_root, QDate(2024, 5, 7), m_noStop);
+            TakeSafetyCopy(*m_diary, m_root, QDate(2024, 5, 7), m_noStop);
         QCOMPARE(outcome.result, SafetyCopyOutcome::Result::Taken);
         QCOMPARE(Names(m_root), QStringList{QStringLiteral("2024-05-07")});
         const DataFolder copy = DataFolder::at(m_root + QStringLiteral("/2024-05-07"));
@@ -144,7 +146,7 @@ private slots:
 
         // A day has one copy: a second is refused and the first stays as it was.
         const auto first = Snapshot(copy.path());
-        QCOMPARE(TakeSafetyCopy(m_data, m_root, QDate(2024, 5, 7), m_noStop).result,
+        QCOMPARE(TakeSafetyCopy(*m_diary, m_root, QDate(2024, 5, 7), m_noStop).result,
                  SafetyCopyOutcome::Result::Failed);
         QCOMPARE(Snapshot(copy.path()), first);
         QCOMPARE(Names(m_root), QStringList{QStringLiteral("2024-05-07")});
@@ -169,7 +171,7 @@ private slots:
         const auto before = Snapshot(m_data.path());
 
         const SafetyCopyOutcome outcome =
-            TakeSafetyCopy(m_data, m_root, QDate(2024, 5, 7), m_noStop);
+            TakeSafetyCopy(*m_diary, m_root, QDate(2024, 5, 7), m_noStop);
         QCOMPARE(outcome.result, SafetyCopyOutcome::Result::Failed);
         QVERIFY(!outcome.failure.isEmpty());
         QCOMPARE(Names(m_root), QStringList());
@@ -198,9 +200,9 @@ private slots:
         });
         while (commits.load() == 0)
             std::this_thread::yield();
-        OnlineDatabaseCopy copy(m_data.databaseFile(), target, {16, 2, 5});
         const int commitsBefore = commits.load();
-        const int result = copy.run(m_noStop).code;
+        const OnlineDatabaseCopy::Outcome copied = m_diary->copyTo(target, m_noStop, {16, 2, 5});
+        const int result = copied.code;
         const int commitsDuring = commits.load() - commitsBefore;
         copying.store(false);
         writer.join();
@@ -208,7 +210,7 @@ private slots:
         QCOMPARE(result, SQLITE_OK);
         QCOMPARE(failedWrite.load(), SQLITE_OK); // no save failed for the copy's sake
         QVERIFY(commitsDuring > 0);
-        QVERIFY(copy.restarts() > 0);
+        QVERIFY(copied.restarts > 0);
         QCOMPARE(Scalar(target, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
         // A committed state: whole batches only, each row as the writer left it.
         const int rows = Scalar(target, QStringLiteral("SELECT count(*) FROM TBdiary")).toInt();
@@ -234,7 +236,7 @@ private slots:
     {
         FixedClock clock(QDate(2023, 12, 20));
         ScriptedMessages messages;
-        SafetyCopies copies(m_data, m_root);
+        SafetyCopies copies(*m_diary, m_root);
         QSignalSpy ended(&copies, &SafetyCopies::finished);
         QList<QDate> taken;
         for (int day = 0; day < 430; ++day, clock.advanceDays(1)) {
@@ -380,7 +382,7 @@ private slots:
         const auto before = Snapshot(m_data.path());
         // Where the safety folder should go, a file stands in the way.
         WriteFile(m_root, "in the way");
-        SafetyCopies copies(m_data, m_root);
+        SafetyCopies copies(*m_diary, m_root);
         QSignalSpy ended(&copies, &SafetyCopies::finished);
         for (int day = 0; day < 2; ++day, clock.advanceDays(1)) {
             copies.afterSave();
@@ -434,7 +436,7 @@ private slots:
         while (!locked.load())
             std::this_thread::yield();
         {
-            SafetyCopies copies(m_data, m_root);
+            SafetyCopies copies(*m_diary, m_root);
             copies.afterSave();
             QTRY_VERIFY(!Names(m_root).isEmpty()); // under way in its hidden folder
             closing.store(true);
@@ -443,7 +445,7 @@ private slots:
         QCOMPARE(Names(m_root), QStringList());
         QCOMPARE(messages.shown().size(), 0);
         // The next save of the day takes the copy after all.
-        SafetyCopies copies(m_data, m_root);
+        SafetyCopies copies(*m_diary, m_root);
         QSignalSpy ended(&copies, &SafetyCopies::finished);
         copies.afterSave();
         QVERIFY(ended.wait(10000));

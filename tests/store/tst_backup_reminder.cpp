@@ -1,7 +1,8 @@
 #include "common/DataFolder.h"
 #include "common/ProfileFile.h"
 #include "store/BackupReminder.h"
-#include "store/DiaryTable.h"
+#include "store/Diary.h"
+#include "support/DiaryFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -90,9 +91,10 @@ private slots:
         QVERIFY(dir.isValid());
         const DataFolder data = DataFolder::at(dir.path());
         ProfileFile settings(data.settingsFile());
+        const Diary diary(data);
 
         // Nothing there yet: no backup, no diary, the default days.
-        BackupReminderFacts facts = ReadBackupReminderFacts(data, settings);
+        BackupReminderFacts facts = ReadBackupReminderFacts(diary, settings);
         QVERIFY(!facts.lastBackup.isValid());
         QVERIFY(!facts.diaryChanged.isValid());
         QVERIFY(!facts.firstEntry.isValid());
@@ -101,7 +103,7 @@ private slots:
         QVERIFY(!QFile::exists(data.databaseFile())); // looking created nothing
 
         CreateDiaryDatabase(data.databaseFile());
-        QVERIFY(!ReadBackupReminderFacts(data, settings).firstEntry.isValid());
+        QVERIFY(!ReadBackupReminderFacts(diary, settings).firstEntry.isValid());
         for (const char* day : {"2024/05/08", "2019/11/03", "2024/07/01"}) {
             DiaryEntry entry;
             entry.dateId = QLatin1String(day);
@@ -112,7 +114,7 @@ private slots:
         QVERIFY(RecordBackupReminder(settings, QDate(2024, 6, 29)));
         QVERIFY(settings.writeInt(QStringLiteral("SETUP"), QStringLiteral("backup_remind_day"), 0));
 
-        facts = ReadBackupReminderFacts(data, settings);
+        facts = ReadBackupReminderFacts(diary, settings);
         QCOMPARE(facts.lastBackup, backup);
         QCOMPARE(facts.firstEntry, QDate(2019, 11, 3));
         QCOMPARE(facts.lastReminded, QDate(2024, 6, 29));

@@ -1,12 +1,10 @@
 #include "store/DaySession.h"
-#include "store/DiaryDatabaseCheck.h"
-#include "store/DiaryTable.h"
-#include "store/SqliteHandles.h"
+#include "store/Diary.h"
+#include "support/DiaryFile.h"
 #include "support/HeldDatabaseLock.h"
 #include "support/StoredColumns.h"
 
 #include <QFile>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +43,7 @@ class DaySessionTest : public QObject
 private:
     QTemporaryDir m_dir;
     QString m_db;
+    std::unique_ptr<Diary> m_diary;
 
     std::optional<QByteArray> column(const char* name) const
     {
@@ -55,6 +54,7 @@ private slots:
     void init()
     {
         m_db = m_dir.filePath(QStringLiteral("Velquist.db3"));
+        m_diary = std::make_unique<Diary>(DataFolder::at(m_dir.path()));
         QFile::remove(m_db);
         QCOMPARE(CreateDiaryDatabase(m_db), SQLITE_OK);
     }
@@ -86,7 +86,7 @@ private slots:
         else if (setup == QStringLiteral("drop"))
             execute(m_db, "DROP TABLE TBdiary");
 
-        DaySession session(m_db);
+        DaySession session(*m_diary);
         QCOMPARE(int(session.open(day, EditMode::Editable)), load);
         QCOMPARE(session.dateId(), day);
         QCOMPARE(session.loadError(), error);
@@ -109,7 +109,7 @@ private slots:
     void failedDayBecomesEditableOnceReadAgain()
     {
         QFile::remove(m_db);
-        DaySession session(m_db);
+        DaySession session(*m_diary);
         QCOMPARE(session.open(day, EditMode::Editable), DayLoad::Failed);
         session.edit(DayField::Title, QStringLiteral("x"));
         QVERIFY(!session.hasUnsavedChanges());
@@ -127,10 +127,7 @@ private slots:
     void lockedDayIsReadOnlyUntilReadAgain()
     {
         QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()).code, SQLITE_DONE);
-        DaySession session(m_db);
-        SqliteConnection::setBusyTimeoutMs(200); // the lock outlasts any wait
-        const auto defaultWait = qScopeGuard(
-            [] { SqliteConnection::setBusyTimeoutMs(SqliteConnection::DefaultBusyTimeoutMs); });
+        DaySession session(*m_diary);
         {
             const HeldDatabaseLock other(m_db, 60000);
             QVERIFY(other.held());
@@ -147,7 +144,7 @@ private slots:
     void aFieldIsChangedOnlyWhileItDiffersFromTheStoredText()
     {
         QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()).code, SQLITE_DONE);
-        DaySession session(m_db);
+        DaySession session(*m_diary);
         session.open(day, EditMode::Editable);
 
         session.edit(DayField::Title, QStringLiteral("題!"));
@@ -194,7 +191,7 @@ private slots:
 
     void firstSaveInsertsEmptyTextsNeverNull()
     {
-        DaySession session(m_db);
+        DaySession session(*m_diary);
         session.open(day, EditMode::Editable);
         session.edit(DayField::Diary, QStringLiteral("本文\r\n"));
         const DaySave saved = session.save();
@@ -216,7 +213,7 @@ private slots:
     {
         QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()).code, SQLITE_DONE);
         const std::optional<QByteArray> body = column("Diary");
-        DaySession session(m_db);
+        DaySession session(*m_diary);
         session.open(day, EditMode::Editable);
         session.edit(DayField::Title, QStringLiteral("新しい題"));
         QCOMPARE(session.save().kind, DaySave::Updated);
@@ -233,7 +230,7 @@ private slots:
     void rowThatVanishedIsWrittenAgainWithItsStoredTexts()
     {
         QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()).code, SQLITE_DONE);
-        DaySession session(m_db);
+        DaySession session(*m_diary);
         session.open(day, EditMode::Editable);
         execute(m_db, "DELETE FROM TBdiary");
         session.edit(DayField::Feel, QStringLiteral("可"));
@@ -256,7 +253,7 @@ private slots:
         QFETCH(int, kind);
         if (hadRow)
             QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()).code, SQLITE_DONE);
-        DaySession session(m_db);
+        DaySession session(*m_diary);
         session.open(day, EditMode::Editable);
         execute(m_db, "DROP TABLE TBdiary");
         session.edit(DayField::Title, QStringLiteral("消えては困る"));
@@ -276,8 +273,8 @@ private slots:
                       "PRIMARY KEY,Free TEXT,Diary TEXT,Title TEXT)");
         execute(m_db, "INSERT INTO TBdiary VALUES('good','f4','rain','2024/05/07','f3','body',"
                       "'title')");
-        QCOMPARE(PrepareDiaryDatabase(m_db).problem, DiaryDatabaseProblem::None);
-        DaySession session(m_db);
+        QCOMPARE(m_diary->prepare().problem, DiaryDatabaseProblem::None);
+        DaySession session(*m_diary);
         QCOMPARE(session.open(day, EditMode::Editable), DayLoad::RowFound);
         QCOMPARE(session.text(DayField::Free), QStringLiteral("f3"));
         session.edit(DayField::Title, QStringLiteral("new title"));
@@ -290,7 +287,7 @@ private slots:
     void recoveryCopyHoldsTheTextsAsTheyAreNow()
     {
         QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()).code, SQLITE_DONE);
-        DaySession session(m_db);
+        DaySession session(*m_diary);
         session.open(day, EditMode::ReadOnly);
         const DiaryEntry unchanged = session.unsavedCopy();
         QCOMPARE(unchanged.dateId, day);
@@ -305,7 +302,7 @@ private slots:
         QVERIFY(session.differsFrom(copy));
 
         // Taken back at the next start, only what differs counts as typed.
-        DaySession next(m_db);
+        DaySession next(*m_diary);
         next.open(day, EditMode::ReadOnly);
         DiaryEntry withLfBody = copy;
         withLfBody.diary = QStringLiteral("一行目\n二行目\n");
@@ -319,7 +316,7 @@ private slots:
         QVERIFY(!next.differsFrom(withLfBody)); // nothing different: never offered
 
         // An empty copy of a day with no row holds nothing either.
-        DaySession empty(m_db);
+        DaySession empty(*m_diary);
         empty.open(QStringLiteral("2024/05/08"), EditMode::Editable);
         DiaryEntry blank;
         blank.dateId = QStringLiteral("2024/05/08");

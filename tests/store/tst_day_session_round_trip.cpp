@@ -3,7 +3,8 @@
 // must come back byte for byte. The window's share of the same trip (the fields' own handling
 // of the texts) is tried on a few hundred days in tst_day_view_round_trip.
 #include "store/DaySession.h"
-#include "store/DiaryTable.h"
+#include "store/Diary.h"
+#include "support/DiaryFile.h"
 #include "support/RoundTripEntries.h"
 
 #include <QScopeGuard>
@@ -17,9 +18,8 @@ private slots:
     void untouchedColumnsKeepTheirBytes()
     {
         const RoundTripEntries entries(10000);
-        auto tellSeed = qScopeGuard([&] {
-            qWarning("entries generated from VELQUIST_ROUND_TRIP_SEED=%u", entries.seed);
-        });
+        auto tellSeed = qScopeGuard(
+            [&] { qWarning("entries generated from VELQUIST_ROUND_TRIP_SEED=%u", entries.seed); });
         const int count = int(entries.rows.size());
         QTemporaryDir folder(MemoryTempDirTemplate());
         QVERIFY(folder.isValid());
@@ -29,7 +29,8 @@ private slots:
         const QList<StoredRow> before = StoredRows(database);
         QCOMPARE(before.size(), count);
 
-        DaySession session(database);
+        Diary diary(DataFolder::at(folder.path()));
+        DaySession session(diary);
         for (int i = 0; i < count; ++i) {
             const QString dateId = entries.dateId(i);
             QCOMPARE(session.open(dateId, EditMode::Editable), DayLoad::RowFound);

@@ -1,5 +1,5 @@
-#include "store/DiaryDays.h"
-#include "store/DiaryTable.h"
+#include "store/Diary.h"
+#include "support/DiaryFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -58,9 +58,10 @@ private slots:
         // A row written by another tool, with NULL where the program stores empty text.
         execute(m_db, "INSERT INTO TBdiary(DateID,Title) VALUES('2026/12/10',NULL)");
 
-        QList<DiaryDay> days;
-        QCOMPARE(ReadDiaryDays(m_db, QDate(2026, 11, 29), QDate(2027, 1, 9), days).code,
-                 SQLITE_DONE);
+        const DiaryRead<QList<DiaryDay>> read =
+            Diary(DataFolder::at(m_dir.path())).days(QDate(2026, 11, 29), QDate(2027, 1, 9));
+        QVERIFY(read.ok());
+        QList<DiaryDay> days = read.value();
         std::sort(days.begin(), days.end(),
                   [](const DiaryDay& a, const DiaryDay& b) { return a.date < b.date; });
         QCOMPARE(days.size(), 6);
@@ -95,31 +96,34 @@ private slots:
         insert(QStringLiteral("2026/08/01"), QString()); // emptied: not a written day
         insert(QStringLiteral("2027/01/01"), QStringLiteral("翌年"), QStringLiteral("数えない"));
 
-        DiaryYear year;
-        QCOMPARE(ReadDiaryYear(m_db, 2026, year).code, SQLITE_DONE);
+        const DiaryRead<DiaryYear> read = Diary(DataFolder::at(m_dir.path())).year(2026);
+        QVERIFY(read.ok());
+        const DiaryYear year = read.value();
         QCOMPARE(year.writtenDays, 3);
         QCOMPARE(year.bodyCharacters, qint64(6 + 3));
     }
 
     void missingDatabaseIsNotCreated()
     {
-        const QString missing = m_dir.filePath(QStringLiteral("none.db3"));
-        QList<DiaryDay> days{{QDate(2026, 1, 1), true, true}};
-        QCOMPARE(ReadDiaryDays(missing, QDate(2026, 1, 1), QDate(2026, 2, 1), days).code,
-                 SQLITE_CANTOPEN);
-        QVERIFY(days.isEmpty());
-        DiaryYear year{5, 5};
-        QCOMPARE(ReadDiaryYear(missing, 2026, year).code, SQLITE_CANTOPEN);
-        QCOMPARE(year.writtenDays, 0);
-        QVERIFY(!QFile::exists(missing));
+        QVERIFY(QFile::remove(m_db));
+        const Diary diary(DataFolder::at(m_dir.path()));
+        const DiaryRead<QList<DiaryDay>> days = diary.days(QDate(2026, 1, 1), QDate(2026, 2, 1));
+        QVERIFY(!days.ok());
+        QCOMPARE(days.error().code, SQLITE_CANTOPEN);
+        QCOMPARE(days.error().failure, DiaryFailure::Missing);
+        const DiaryRead<DiaryYear> year = diary.year(2026);
+        QVERIFY(!year.ok());
+        QCOMPARE(year.error().code, SQLITE_CANTOPEN);
+        QVERIFY(!QFile::exists(m_db));
     }
 
     void tableMissingGivesTheCode()
     {
         execute(m_db, "DROP TABLE TBdiary");
-        QList<DiaryDay> days;
-        QCOMPARE(ReadDiaryDays(m_db, QDate(2026, 1, 1), QDate(2026, 2, 1), days).code,
-                 SQLITE_ERROR);
+        const DiaryRead<QList<DiaryDay>> days =
+            Diary(DataFolder::at(m_dir.path())).days(QDate(2026, 1, 1), QDate(2026, 2, 1));
+        QVERIFY(!days.ok());
+        QCOMPARE(days.error().code, SQLITE_ERROR);
     }
 };
 

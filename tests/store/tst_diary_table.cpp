@@ -1,13 +1,13 @@
 #include "common/Messages.h"
 #include "common/PathKind.h"
-#include "store/DiaryDatabaseCheck.h"
-#include "store/DiaryTable.h"
+#include "store/Diary.h"
+#include "support/DiaryFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/HeldDatabaseLock.h"
 #include "support/ScriptedMessages.h"
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,13 +39,6 @@ QString storedSchema(const QString& path, const char* name)
     return sql;
 }
 
-DiaryEntry entryFor(const QString& dateId)
-{
-    DiaryEntry entry;
-    entry.dateId = dateId;
-    return entry;
-}
-
 QByteArray bytesOf(const QString& path)
 {
     QFile file(path);
@@ -60,11 +53,13 @@ class DiaryTableTest : public QObject
 private:
     QTemporaryDir m_dir;
     QString m_db;
+    std::unique_ptr<Diary> m_diary;
 
 private slots:
     void init()
     {
         m_db = m_dir.filePath(QStringLiteral("Velquist.db3"));
+        m_diary = std::make_unique<Diary>(DataFolder::at(m_dir.path()));
         QDir(m_db).removeRecursively();
         QFile::remove(m_db);
         CreateDiaryDatabase(m_db);
@@ -104,71 +99,90 @@ private slots:
     void textsRoundTripUnchanged()
     {
         QFETCH(QString, text);
-        DiaryEntry written = entryFor(QStringLiteral("2024/05/07"));
-        written.title = text;
-        written.diary = text;
-        written.weather = text;
-        written.free = text;
-        written.feel = text;
-        QVERIFY(InsertEntry(m_db, written).ok);
+        QVERIFY(
+            m_diary->insertDay(QStringLiteral("2024/05/07"), {text, text, text, text, text}).ok());
 
-        DiaryEntry read;
-        QCOMPARE(LoadEntry(m_db, QStringLiteral("2024/05/07"), read).load, DayLoad::RowFound);
-        QCOMPARE(read.dateId, QStringLiteral("2024/05/07"));
-        for (const QString* field :
-             {&read.title, &read.diary, &read.weather, &read.free, &read.feel})
-            QCOMPARE(*field, text);
-        QVERIFY(!read.title.isNull()); // stored as '' and never as NULL
+        const auto read = m_diary->readDay(QStringLiteral("2024/05/07"));
+        QVERIFY(read.ok() && read.value());
+        for (const std::optional<QString>& field : *read.value())
+            QCOMPARE(field, std::optional<QString>(text));
+        QVERIFY(!read.value()->at(0)->isNull()); // stored as '' and never as NULL
     }
 
-    void missingRowLeavesTextsAndSetsDateId()
+    void missingRowIsNoRow()
     {
-        DiaryEntry entry = entryFor(QStringLiteral("2020/01/01"));
-        entry.title = QStringLiteral("cleared by the view, not here");
-        QCOMPARE(LoadEntry(m_db, QStringLiteral("2020/01/02"), entry).load, DayLoad::NoRow);
-        QCOMPARE(entry.dateId, QStringLiteral("2020/01/02"));
-        QCOMPARE(entry.title, QStringLiteral("cleared by the view, not here"));
+        const auto read = m_diary->readDay(QStringLiteral("2020/01/02"));
+        QVERIFY(read.ok());
+        QCOMPARE(read.value(), std::nullopt);
     }
 
-    void nullColumnsReadAsEmpty()
+    void nullColumnsReadAsNull()
     {
         execute(m_db, "INSERT INTO TBdiary(DateID,Title) VALUES('2021/03/04',NULL)");
-        DiaryEntry entry;
-        entry.diary = QStringLiteral("old");
-        QCOMPARE(LoadEntry(m_db, QStringLiteral("2021/03/04"), entry).load, DayLoad::RowFound);
-        QCOMPARE(entry.title, QString());
-        QCOMPARE(entry.diary, QString());
-        QCOMPARE(entry.feel, QString());
+        const auto read = m_diary->readDay(QStringLiteral("2021/03/04"));
+        QVERIFY(read.ok() && read.value());
+        for (const std::optional<QString>& field : *read.value())
+            QCOMPARE(field, std::nullopt);
     }
 
-    void unopenableDatabaseKeepsPreviousDay()
+    void unopenableDatabaseFails()
     {
-        DiaryEntry entry = entryFor(QStringLiteral("2020/01/01"));
-        const QString folder = m_dir.filePath(QStringLiteral("no/such/folder/x.db3"));
-        const DayRead result = LoadEntry(folder, QStringLiteral("2020/01/02"), entry);
-        QCOMPARE(result.code, SQLITE_CANTOPEN);
-        QCOMPARE(entry.dateId, QStringLiteral("2020/01/01"));
+        const Diary nowhere(DataFolder::at(m_dir.filePath(QStringLiteral("no/such/folder"))));
+        const auto read = nowhere.readDay(QStringLiteral("2020/01/02"));
+        QVERIFY(!read.ok());
+        QCOMPARE(read.error().code, SQLITE_CANTOPEN);
+        QCOMPARE(read.error().failure, DiaryFailure::Missing);
     }
 
     void openingNeverMakesAMissingFile()
     {
         QFile::remove(m_db);
-        DiaryEntry entry = entryFor(QStringLiteral("2024/05/07"));
-        QCOMPARE(LoadEntry(m_db, QStringLiteral("2024/05/08"), entry).code, SQLITE_CANTOPEN);
-        QCOMPARE(InsertEntry(m_db, entry).code, SQLITE_CANTOPEN);
-        QCOMPARE(UpdateEntry(m_db, entry).code, SQLITE_CANTOPEN);
+        QCOMPARE(m_diary->readDay(QStringLiteral("2024/05/08")).error().code, SQLITE_CANTOPEN);
+        QCOMPARE(m_diary->insertDay(QStringLiteral("2024/05/07"), {}).error().code,
+                 SQLITE_CANTOPEN);
+        QCOMPARE(
+            m_diary->updateDay(QStringLiteral("2024/05/07"), {{QStringLiteral("Title"), QString()}})
+                .error()
+                .code,
+            SQLITE_CANTOPEN);
         QCOMPARE(GetPathKind(m_db), 0);
     }
 
-    void busyDatabaseIsWaitedFor()
+    // A lock shorter than the diary's wait is waited out; a longer one fails as busy at once,
+    // without holding up the window.
+    void busyDatabaseIsWaitedForBriefly()
     {
-        // The other program ends its write while the load still waits.
-        const HeldDatabaseLock other(m_db, 400);
+        {
+            const HeldDatabaseLock other(m_db, Diary::WindowBusyWaitMs / 4);
+            QVERIFY(other.held());
+            QVERIFY(m_diary->readDay(QStringLiteral("2024/05/07")).ok());
+            QVERIFY(m_diary->insertDay(QStringLiteral("2024/05/07"), {}).ok());
+        }
+        const HeldDatabaseLock other(m_db, 60000);
         QVERIFY(other.held());
-        DiaryEntry entry;
-        QCOMPARE(LoadEntry(m_db, QStringLiteral("2024/05/07"), entry).load, DayLoad::NoRow);
-        entry = entryFor(QStringLiteral("2024/05/07"));
-        QVERIFY(InsertEntry(m_db, entry).ok);
+        const auto read = m_diary->readDay(QStringLiteral("2024/05/07"));
+        QVERIFY(!read.ok());
+        QCOMPARE(read.error().failure, DiaryFailure::Busy);
+        QCOMPARE(read.error().code, SQLITE_BUSY);
+        const DiaryOutcome written = m_diary->insertDay(QStringLiteral("2024/05/08"), {});
+        QVERIFY(!written.ok());
+        QCOMPARE(written.error().failure, DiaryFailure::Busy);
+    }
+
+    void writesTellTheirDay()
+    {
+        QSignalSpy changed(m_diary.get(), &Diary::dayChanged);
+        QVERIFY(m_diary->insertDay(QStringLiteral("2024/05/07"), {}).ok());
+        QCOMPARE(m_diary
+                     ->updateDay(QStringLiteral("2024/05/07"),
+                                 {{QStringLiteral("Title"), QStringLiteral("題")}})
+                     .value(),
+                 1);
+        execute(m_db, "DROP TABLE TBdiary");
+        QVERIFY(!m_diary->insertDay(QStringLiteral("2024/05/08"), {}).ok()); // no change
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(changed[0].at(0).toString(), QStringLiteral("2024/05/07"));
+        QCOMPARE(changed[1].at(0).toString(), QStringLiteral("2024/05/07"));
     }
 
     void databaseIsCheckedBeforeUse_data()
@@ -226,9 +240,9 @@ private slots:
         DiaryDatabaseState state;
         if (setup == QLatin1String("full disk")) {
             const FileSizeLimit fullDisk(0);
-            state = PrepareDiaryDatabase(m_db);
+            state = m_diary->prepare();
         } else {
-            state = PrepareDiaryDatabase(m_db);
+            state = m_diary->prepare();
         }
         QCOMPARE(int(state.problem), problem);
         if (state.problem == DiaryDatabaseProblem::MissingColumn)
@@ -247,14 +261,11 @@ private slots:
 
     void creationReportsItsFailure()
     {
-        // A second creation finds the table there and leaves it alone; a missing folder is
-        // not made.
-        DiaryEntry entry = entryFor(QStringLiteral("2024/05/07"));
-        QVERIFY(InsertEntry(m_db, entry).ok);
-        QCOMPARE(CreateDiaryDatabase(m_db), SQLITE_ERROR);
-        QCOMPARE(LoadEntry(m_db, entry.dateId, entry).load, DayLoad::RowFound);
-        QCOMPARE(CreateDiaryDatabase(m_dir.filePath(QStringLiteral("no/such/folder/x.db3"))),
-                 SQLITE_CANTOPEN);
+        // A missing folder is not made.
+        Diary nowhere(DataFolder::at(m_dir.filePath(QStringLiteral("no/such/folder"))));
+        const DiaryDatabaseState state = nowhere.prepare();
+        QCOMPARE(state.problem, DiaryDatabaseProblem::CannotCreate);
+        QCOMPARE(state.code, SQLITE_CANTOPEN);
         QVERIFY(!QDir(m_dir.filePath(QStringLiteral("no"))).exists());
     }
 };

@@ -1,9 +1,10 @@
 #include "common/DataFolder.h"
 #include "common/ProfileFile.h"
-#include "store/DiaryTable.h"
+#include "store/Diary.h"
 #include "store/ScheduleCheck.h"
 #include "store/ScheduleQuery.h"
 #include "support/AddDay.h"
+#include "support/DiaryFile.h"
 #include "support/RecordedList.h"
 
 #include <QDir>
@@ -146,7 +147,7 @@ private slots:
         setSetting(s(u"schedule_day"), scheduleDay);
 
         const ScheduleNotice notice =
-            CheckSchedule(m_folder.databaseFile(), *m_settings, QDateTime(day, QTime(9, 0)));
+            CheckSchedule(Diary(m_folder), *m_settings, QDateTime(day, QTime(9, 0))).value();
         QCOMPARE(notice.open, opens);
         QCOMPARE(described(notice.rows), rows);
     }
@@ -176,32 +177,34 @@ private slots:
         setSetting(s(u"schedule_on"), s(u"1-0"));
         setSetting(s(u"schedule_day"), s(u"1"));
 
-        const ScheduleNotice notice = CheckSchedule(m_folder.databaseFile(), *m_settings, now);
+        const ScheduleNotice notice = CheckSchedule(Diary(m_folder), *m_settings, now).value();
         QVERIFY(notice.open);
         QCOMPARE(described(notice.rows), QStringList{row});
     }
 
-    // Reading never creates the database: a missing one stays missing.
-    void missingDiaryCollectsNothing()
+    // A diary that cannot be read is a failure, never an empty schedule; reading never
+    // creates the database.
+    void missingDiaryIsAFailure()
     {
         setSetting(s(u"schedule_on"), s(u"1-1"));
         QVERIFY(QFile::remove(m_folder.databaseFile()));
-        const ScheduleNotice notice =
-            CheckSchedule(m_folder.databaseFile(), *m_settings, QDateTime(today, QTime(9, 0)));
-        QVERIFY(notice.open);
-        QVERIFY(notice.rows.isEmpty());
+        const Diary diary(m_folder);
+        const DiaryRead<ScheduleNotice> notice =
+            CheckSchedule(diary, *m_settings, QDateTime(today, QTime(9, 0)));
+        QVERIFY(!notice.ok());
+        QCOMPARE(notice.error().failure, DiaryFailure::Missing);
         RecordedList list;
-        QCOMPARE(
-            FillResultListFromQuery(m_folder.databaseFile(), ScheduleListStatement(today), list),
-            0);
+        QVERIFY(!diary.listTitled(ScheduleListStatement(today), list).ok());
         QVERIFY(!QFile::exists(m_folder.databaseFile()));
     }
 
-    void refusedStatementCollectsNothing()
+    void refusedStatementIsAFailure()
     {
         addDiary();
-        QCOMPARE(CollectScheduleRows(m_folder.databaseFile(), today, s(u"SELECT nonsense")),
-                 QList<ScheduleRow>());
+        const DiaryRead<QList<ScheduleRow>> rows =
+            Diary(m_folder).scheduleRows(today, s(u"SELECT nonsense"));
+        QVERIFY(!rows.ok());
+        QCOMPARE(rows.error().failure, DiaryFailure::Other);
     }
 
     void scheduleListHoldsEveryTitledFutureEntry()
@@ -209,9 +212,7 @@ private slots:
         addDiary();
         RecordedList list;
         list.rows.append(ResultRow{s(u"9"), s(u"old"), {}, {}, {}, {}, {}});
-        QCOMPARE(
-            FillResultListFromQuery(m_folder.databaseFile(), ScheduleListStatement(today), list),
-            4);
+        QCOMPARE(Diary(m_folder).listTitled(ScheduleListStatement(today), list).value(), 4);
         // Read latest first and each put on top: the nearest day stands on top, numbered 4.
         QStringList shown;
         for (const ResultRow& row : list.rows)
@@ -221,26 +222,32 @@ private slots:
                               s(u"2 2026/12/19 土 \u3000旅行"), s(u"1 2027/12/16 木 一年後")}));
     }
 
-    void scheduleListEmptiesTheListWhenNothingIsFound_data()
+    // Nothing found empties the list; a read that failed leaves it as it was.
+    void scheduleListEmptiesTheListOnlyWhenNothingIsFound_data()
     {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<bool>("databaseThere");
-        QTest::newRow("no future entry") << ScheduleListStatement(QDate(2028, 1, 1)) << true;
-        QTest::newRow("refused statement") << s(u"SELECT * FROM nowhere") << true;
-        QTest::newRow("no database") << ScheduleListStatement(today) << false;
+        QTest::addColumn<bool>("read");
+        QTest::newRow("no future entry")
+            << ScheduleListStatement(QDate(2028, 1, 1)) << true << true;
+        QTest::newRow("refused statement") << s(u"SELECT * FROM nowhere") << true << false;
+        QTest::newRow("no database") << ScheduleListStatement(today) << false << false;
     }
-    void scheduleListEmptiesTheListWhenNothingIsFound()
+    void scheduleListEmptiesTheListOnlyWhenNothingIsFound()
     {
         QFETCH(QString, statement);
         QFETCH(bool, databaseThere);
+        QFETCH(bool, read);
         addDiary();
-        QString database = m_folder.databaseFile();
         if (!databaseThere)
-            database = m_folder.path() + s(u"/no/such/folder/Velquist.db3");
+            QVERIFY(QFile::remove(m_folder.databaseFile()));
         RecordedList list;
         list.rows.append(ResultRow{s(u"1"), s(u"2020/01/01"), {}, {}, {}, {}, {}});
-        QCOMPARE(FillResultListFromQuery(database, statement, list), 0);
-        QVERIFY(list.rows.isEmpty());
+        const DiaryRead<int> listed = Diary(m_folder).listTitled(statement, list);
+        QCOMPARE(listed.ok(), read);
+        if (read)
+            QCOMPARE(listed.value(), 0);
+        QCOMPARE(list.rows.size(), read ? 0 : 1);
     }
 };
 

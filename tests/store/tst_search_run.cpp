@@ -2,10 +2,10 @@
 #include "common/Dates.h"
 #include "files/DayAttachments.h"
 #include "files/SearchPlan.h"
-#include "store/DiaryTable.h"
-#include "store/SearchRun.h"
+#include "store/Diary.h"
 #include "store/SearchSummary.h"
 #include "support/AddDay.h"
+#include "support/DiaryFile.h"
 #include "support/RecordedList.h"
 
 #include <QDir>
@@ -88,13 +88,19 @@ private:
 
     void makeFolder(const QString& name) { QVERIFY(QDir(m_folder.path()).mkdir(name)); }
 
-    int search(const SearchRequest& request, RecordedList& list)
+    DiaryRead<int> run(const SearchRequest& request, RecordedList& list)
     {
         const std::optional<SearchPlan> plan = PlanSearch(request, m_folder.path());
         if (!plan)
             return -1;
-        return RunSearchQuery(m_folder.databaseFile(), m_folder.path(), request, plan->statement,
-                              list);
+        return Diary(m_folder).search(request, plan->statement, list);
+    }
+
+    // The rows listed; -2 when the search failed.
+    int search(const SearchRequest& request, RecordedList& list)
+    {
+        const DiaryRead<int> listed = run(request, list);
+        return listed.ok() ? listed.value() : -2;
     }
 
 private slots:
@@ -285,7 +291,8 @@ private slots:
         QVERIFY(list.rows.isEmpty());
     }
 
-    void failuresListNothingAndEmptyTheList()
+    // A failed search is told as one and leaves the list as it was.
+    void failuresAreToldAndLeaveTheList()
     {
         addDays(2);
         RecordedList list;
@@ -294,18 +301,19 @@ private slots:
         // A statement SQLite refuses: no word left after the dialog's checks were bypassed.
         SearchRequest noWord = wordSearch(s(u"day"));
         noWord.words.clear();
-        QCOMPARE(search(noWord, list), 0);
-        QVERIFY(list.rows.isEmpty());
+        const DiaryRead<int> refused = run(noWord, list);
+        QVERIFY(!refused.ok());
+        QCOMPARE(refused.error().code, SQLITE_ERROR);
+        QCOMPARE(list.rows.size(), 2);
 
-        QCOMPARE(search(wordSearch(s(u"day")), list), 2);
         const DataFolder missing(m_home->filePath(s(u"nowhere")));
         const SearchStatement statement =
             PlanSearch(wordSearch(s(u"day")), missing.path())->statement;
-        QCOMPARE(RunSearchQuery(missing.databaseFile(), missing.path(), wordSearch(s(u"day")),
-                                statement, list),
-                 0);
-        QVERIFY(list.rows.isEmpty());
-        QCOMPARE(list.clears, 4);
+        const DiaryRead<int> unread = Diary(missing).search(wordSearch(s(u"day")), statement, list);
+        QVERIFY(!unread.ok());
+        QCOMPARE(unread.error().failure, DiaryFailure::Missing);
+        QCOMPARE(list.rows.size(), 2);
+        QCOMPARE(list.clears, 1);
     }
 
     void searchOnlyReadsAndNeverCreatesTheDatabase()
@@ -317,7 +325,7 @@ private slots:
         QCOMPARE(fileBytes(m_folder.databaseFile()), before);
 
         QVERIFY(QFile::remove(m_folder.databaseFile()));
-        QCOMPARE(search(wordSearch(s(u"day")), list), 0);
+        QCOMPARE(search(wordSearch(s(u"day")), list), -2);
         QVERIFY(!QFile::exists(m_folder.databaseFile()));
         QCOMPARE(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());

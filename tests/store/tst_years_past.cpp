@@ -1,6 +1,7 @@
 #include "common/DataFolder.h"
-#include "store/DiaryTable.h"
+#include "store/Diary.h"
 #include "store/YearsPast.h"
+#include "support/DiaryFile.h"
 #include "support/RecordedList.h"
 
 #include <QDir>
@@ -50,12 +51,15 @@ private slots:
         QTemporaryDir home;
         const DataFolder folder(home.path());
         QVERIFY(QDir().mkpath(folder.path()));
+        const Diary diary(folder);
         RecordedList list;
         list.rows.append(ResultRow{s(u"9"), {}, {}, {}, {}, {}, {}});
 
-        QCOMPARE(ListYearsPast(folder.databaseFile(), QDate(2025, 5, 14), s(u"3"), list),
-                 std::nullopt);
-        QVERIFY(list.rows.isEmpty());
+        // A diary that cannot be read says so and leaves the list as it was.
+        const DiaryRead<int> missing = diary.listYearsPast(QDate(2025, 5, 14), s(u"3"), list);
+        QVERIFY(!missing.ok());
+        QCOMPARE(missing.error().failure, DiaryFailure::Missing);
+        QCOMPARE(list.rows.size(), 1);
         QVERIFY(!QFile::exists(folder.databaseFile()));
 
         CreateDiaryDatabase(folder.databaseFile());
@@ -64,11 +68,11 @@ private slots:
             entry.dateId = QString::fromUtf16(day);
             QVERIFY(InsertEntry(folder.databaseFile(), entry).ok);
         }
-        QCOMPARE(ListYearsPast(folder.databaseFile(), QDate(2025, 5, 14), s(u"3"), list), 2);
+        QCOMPARE(diary.listYearsPast(QDate(2025, 5, 14), s(u"3"), list).value(), 2);
         QCOMPARE(list.rows.size(), 2);
         QCOMPARE(list.rows[0].number, s(u"2")); // the last read, on top
         QCOMPARE(list.rows[1].number, s(u"1"));
-        QCOMPARE(ListYearsPast(folder.databaseFile(), QDate(2025, 5, 13), s(u"3"), list), 0);
+        QCOMPARE(diary.listYearsPast(QDate(2025, 5, 13), s(u"3"), list).value(), 0);
         QVERIFY(list.rows.isEmpty());
     }
 };

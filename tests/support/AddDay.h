@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/DiaryTable.h"
+#include "support/DiaryFile.h"
 
 #include <QTest>
 

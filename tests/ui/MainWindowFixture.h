@@ -2,7 +2,8 @@
 
 #include "common/AppFiles.h"
 #include "store/BackupReminder.h"
-#include "store/DiaryTable.h"
+#include "store/Diary.h"
+#include "support/DiaryFile.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestHome.h"
@@ -22,6 +23,7 @@ public:
     explicit MainWindowFixture(QDate today) : clock(today)
     {
         home.install();
+        diary = std::make_unique<Diary>(AppDataFolder());
         CreateDiaryDatabase(databasePath());
         RecordBackupReminder(AppProfile(), today);
     }
@@ -52,7 +54,7 @@ public:
 
     CVelquistDlg& open()
     {
-        window = std::make_unique<CVelquistDlg>(AppDataFolder(), AppSafetyRoot());
+        window = std::make_unique<CVelquistDlg>(*diary, AppDataContext());
         window->show();
         // The checks after the first showing may put a modal dialog over the window (the test
         // answers it); once it is gone the window gets the keyboard back, as a desktop gives it.
@@ -69,5 +71,6 @@ public:
     TestHome home;
     FixedClock clock;
     ScriptedMessages messages;
+    std::unique_ptr<Diary> diary; // the program's diary object, which the window is given
     std::unique_ptr<CVelquistDlg> window;
 };

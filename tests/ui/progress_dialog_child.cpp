@@ -5,6 +5,7 @@
 //       ending every event loop, as a logout does, while an update runs ('B').
 // Prints "<exec result> <completed>" and the result text.
 #include "res/Template143.h"
+#include "store/Diary.h"
 #include "support/Unprivileged.h"
 #include "ui/DialogBuilder.h"
 #include "ui/dialogs/CDlgProgressBackUp.h"
@@ -31,7 +32,8 @@ int main(int argc, char** argv)
         if (setrlimit(RLIMIT_NPROC, &one) != 0)
             return 4;
     }
-    CDlgProgressBackUp dialog(nullptr, QFile::decodeName(argv[2]), QFile::decodeName(argv[3]),
+    const Diary diary(DataFolder::at(QFile::decodeName(argv[2])));
+    CDlgProgressBackUp dialog(nullptr, diary, QFile::decodeName(argv[3]),
                               noThread ? JobKind::NewBackup : JobKind::UpdateBackup);
     if (!noThread) {
         auto* bar = FindControl<QProgressBar>(&dialog, ProgressId::Bar);

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "ResultListHelpers.h"
 #include "app/CDlgLogin.h"
+#include "common/AppFiles.h"
 #include "res/Template102.h"
 #include "res/Template130.h"
 #include "res/Template131.h"
@@ -148,12 +149,13 @@ private slots:
         CVelquistDlg& main = fixture.open();
         main.OnScheduleList();
 
-        auto search = std::make_unique<CDlgSearch>(&main);
-        auto settings = std::make_unique<CDlgSetIni>(&main);
+        auto search = std::make_unique<CDlgSearch>(AppDataContext(), &main);
+        auto settings = std::make_unique<CDlgSetIni>(*fixture.diary, AppDataContext(), &main);
         auto notice = std::make_unique<CDlgShowSchedule>(
-            QList<ScheduleRow>{{s(u"明日"), s(u"2026/12/17"), s(u"木"), s(u"歯医者")}}, &main);
-        auto backup = std::make_unique<CDlgProgressBackUp>(&main, QDir::tempPath(),
-                                                           QDir::tempPath(), JobKind::NewBackup);
+            QList<ScheduleRow>{{s(u"明日"), s(u"2026/12/17"), s(u"木"), s(u"歯医者")}},
+            AppDataContext(), &main);
+        auto backup = std::make_unique<CDlgProgressBackUp>(&main, *fixture.diary, QDir::tempPath(),
+                                                           JobKind::NewBackup);
         auto exporting =
             std::make_unique<CDlgExportProgress>(QStringLiteral("/tmp/x.csv"), 3, &main);
         auto picker = std::make_unique<CBrowseFolderDialog>(
@@ -287,7 +289,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), FindControl<QWidget>(&window, MainId::Weather));
 
         CDlgShowSchedule notice(
-            QList<ScheduleRow>{{s(u"明日"), s(u"2026/12/17"), s(u"木"), s(u"歯医者")}}, &window);
+            QList<ScheduleRow>{{s(u"明日"), s(u"2026/12/17"), s(u"木"), s(u"歯医者")}},
+            AppDataContext(), &window);
         notice.show();
         QApplication::setActiveWindow(&notice);
         QVERIFY(tabTo(FindControl<QWidget>(&notice, ScheduleNoticeId::List)));

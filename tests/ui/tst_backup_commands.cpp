@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "common/AppFiles.h"
 #include "common/BackupLocation.h"
 #include "common/Dates.h"
 #include "common/SystemErrorText.h"
@@ -206,7 +207,7 @@ private slots:
         QVERIFY(!ReadUnfinishedJob(UnfinishedJobFile(safetyRoot(fixture))).has_value());
         // The folder holding the backup is remembered, and the time for the backup reminder.
         QCOMPARE(RememberedBackupLocation(), chosen);
-        QCOMPARE(ReadBackupReminderFacts(AppDataFolder(), AppProfile()).lastBackup,
+        QCOMPARE(ReadBackupReminderFacts(*fixture.diary, AppProfile()).lastBackup,
                  QDateTime(today, QTime(12, 0)));
 
         // The same place again: its Velquist_BAK is brought up to date.
@@ -362,7 +363,7 @@ private slots:
                  qPrintable(outcome.text));
         QCOMPARE(ReadFile(chosen + QStringLiteral("/Velquist_BAK/2026_12_02/a.txt")), "a");
         // Not a whole backup for the reminder.
-        QVERIFY(!ReadBackupReminderFacts(AppDataFolder(), AppProfile()).lastBackup.isValid());
+        QVERIFY(!ReadBackupReminderFacts(*fixture.diary, AppProfile()).lastBackup.isValid());
     }
 
     // An update that could not copy the database is no backup: it is titled as stopped, names
@@ -380,7 +381,7 @@ private slots:
         pressBackUp(&window);
         QCOMPARE(fixture.messages.shown().last().title, QStringLiteral("Velquist 完了"));
         const QDateTime lastBackup =
-            ReadBackupReminderFacts(AppDataFolder(), AppProfile()).lastBackup;
+            ReadBackupReminderFacts(*fixture.diary, AppProfile()).lastBackup;
         QVERIFY(lastBackup.isValid());
 
         // Days later, a long day more than the disk can take.
@@ -404,7 +405,7 @@ private slots:
                                        QStringLiteral("/Velquist.db3：") + SystemErrorText(EFBIG)),
                  qPrintable(outcome.text));
         QCOMPARE(ReadFile(backup + QStringLiteral("/Velquist.db3")), backedUpDatabase);
-        QCOMPARE(ReadBackupReminderFacts(AppDataFolder(), AppProfile()).lastBackup, lastBackup);
+        QCOMPARE(ReadBackupReminderFacts(*fixture.diary, AppProfile()).lastBackup, lastBackup);
     }
 
     void updateStoppedDuringPruningShowsNoCopiesAndStops()
@@ -440,7 +441,7 @@ private slots:
         QCOMPARE(ReadFile(chosen + QStringLiteral("/Velquist_BAK/Velquist.db3")), "old");
         QCOMPARE(RememberedBackupLocation(), chosen);
         // A stopped backup is no backup for the reminder.
-        QVERIFY(!ReadBackupReminderFacts(AppDataFolder(), AppProfile()).lastBackup.isValid());
+        QVERIFY(!ReadBackupReminderFacts(*fixture.diary, AppProfile()).lastBackup.isValid());
         // The next start will say the backup did not finish.
         const std::optional<UnfinishedJob> record =
             ReadUnfinishedJob(UnfinishedJobFile(safetyRoot(fixture)));
@@ -468,7 +469,7 @@ private slots:
             QVERIFY(older.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000),
                                       QFileDevice::FileModificationTime));
         }
-        CDlgSetIni settings;
+        CDlgSetIni settings(*fixture.diary, AppDataContext());
 
         choosers.nextFolders = {scene.backup};
         fixture.messages.answerNext(MessageAnswer::Ok);
@@ -534,7 +535,7 @@ private slots:
         for (const QString& kept : {database, data(QStringLiteral("Velquist.ini"))})
             QVERIFY(QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                     QFileDevice::ReadGroup));
-        CDlgSetIni settings;
+        CDlgSetIni settings(*fixture.diary, AppDataContext());
 
         choosers.nextFolders = {scene.backup};
         fixture.messages.answerNext(MessageAnswer::Ok);
@@ -563,7 +564,7 @@ private slots:
         const QString safety = safetyRoot(fixture);
         SetAppSafetyRoot(safety);
         const std::atomic<bool> noStop{false};
-        QCOMPARE(TakeSafetyCopy(AppDataFolder(), safety, today, noStop).result,
+        QCOMPARE(TakeSafetyCopy(*fixture.diary, safety, today, noStop).result,
                  SafetyCopyOutcome::Result::Taken);
         // A day deleted by mistake afterwards.
         {
@@ -572,7 +573,7 @@ private slots:
                                    QStringLiteral("DELETE FROM TBdiary WHERE DateID='2026/12/02'"));
             QCOMPARE(remove.step(), 101);
         }
-        CDlgSetIni settings;
+        CDlgSetIni settings(*fixture.diary, AppDataContext());
 
         // The day's folder is taken as it is, like a backup folder.
         choosers.nextFolders = {safety + QStringLiteral("/2026-12-16")};
@@ -612,7 +613,7 @@ private slots:
         WriteFile(root + QStringLiteral("/nested/Velquist_BAK/Velquist.db3"), "d");
         QVERIFY(QDir().mkpath(root + QStringLiteral("/empty")));
         QVERIFY(RememberBackupLocation(root + remembered));
-        CDlgSetIni settings;
+        CDlgSetIni settings(*fixture.diary, AppDataContext());
         pressRestore(settings, true); // the picker is cancelled
         QCOMPARE(choosers.folderStarts, QStringList{root + start});
         QVERIFY(fixture.messages.shown().isEmpty());
@@ -697,7 +698,7 @@ private slots:
             QVERIFY(QFile::remove(live));
         }
         const auto before = Tree(AppDataFolder().path());
-        CDlgSetIni settings;
+        CDlgSetIni settings(*fixture.diary, AppDataContext());
 
         choosers.nextFolders = {chosen};
         fixture.messages.answerNext(MessageAnswer::Ok);
@@ -725,7 +726,7 @@ private slots:
         ScriptedChoosers choosers;
         const RestoreScene scene = makeRestoreScene(fixture);
         WriteFile(scene.backup + QStringLiteral("/Velquist.db3"), scene.liveDatabase);
-        CDlgSetIni settings;
+        CDlgSetIni settings(*fixture.diary, AppDataContext());
         choosers.nextFolders = {scene.backup};
         pressRestore(settings, false); // the question is answered with Cancel
         QCOMPARE(fixture.messages.shown().size(), 1);

@@ -1,4 +1,5 @@
 #include "res/Template143.h"
+#include "store/Diary.h"
 #include "support/FixedClock.h"
 #include "support/Screenshot.h"
 #include "support/Unprivileged.h"
@@ -37,6 +38,7 @@ class ProgressDialogTest : public QObject
 private:
     QTemporaryDir m_dir;
     QString m_data;
+    std::unique_ptr<Diary> m_diary;
     QString m_backup;
 
 private slots:
@@ -45,6 +47,7 @@ private slots:
         RegisterJapaneseFontSubstitutions();
         QVERIFY(m_dir.isValid());
         m_data = m_dir.filePath(QStringLiteral("Documents/Velquist"));
+        m_diary = std::make_unique<Diary>(DataFolder::at(m_data));
         m_backup = m_dir.filePath(QStringLiteral("chosen/Velquist_BAK"));
         WriteFile(m_data + QStringLiteral("/Velquist.db3"), "database");
         for (int day = 1; day <= 40; ++day)
@@ -60,7 +63,7 @@ private slots:
 
     void builtFromItsTemplate()
     {
-        CDlgProgressBackUp dialog(nullptr, m_data, m_backup, JobKind::NewBackup);
+        CDlgProgressBackUp dialog(nullptr, *m_diary, m_backup, JobKind::NewBackup);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("処理中"));
         QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(!(dialog.windowFlags() & Qt::WindowSystemMenuHint));
@@ -84,7 +87,7 @@ private slots:
     void runsTheJobAndEndsItself()
     {
         FixedClock clock(QDate(2024, 6, 1));
-        CDlgProgressBackUp dialog(nullptr, m_data, m_backup, JobKind::NewBackup);
+        CDlgProgressBackUp dialog(nullptr, *m_diary, m_backup, JobKind::NewBackup);
         QCOMPARE(dialog.exec(), 0);
         QCOMPARE(dialog.result(), QStringLiteral("新規生成いたしました。"));
         QCOMPARE(dialog.completed(), 1);
@@ -98,7 +101,7 @@ private slots:
     {
         FixedClock clock(QDate(2024, 6, 1));
         WriteFile(m_backup + QStringLiteral("/stray.txt"), "s");
-        CDlgProgressBackUp dialog(nullptr, m_data, m_backup, JobKind::UpdateBackup);
+        CDlgProgressBackUp dialog(nullptr, *m_diary, m_backup, JobKind::UpdateBackup);
         auto* bar = FindControl<QProgressBar>(&dialog, ProgressId::Bar);
         bool tried = false;
         // Runs on this thread while the worker waits for its report to be shown: the job is
@@ -139,12 +142,13 @@ private slots:
         for (int file = 0; file < 1500; ++file)
             WriteFile(data + QStringLiteral("/2024_01_01/%1.txt").arg(file), "x");
         const QString backup = m_dir.filePath(QStringLiteral("many/Velquist_BAK"));
-        CDlgProgressBackUp dialog(nullptr, data, backup, JobKind::NewBackup);
+        const Diary diary(DataFolder::at(data));
+        CDlgProgressBackUp dialog(nullptr, diary, backup, JobKind::NewBackup);
         QCOMPARE(dialog.exec(), 0);
         QCOMPARE(dialog.completed(), 1);
         WriteFile(data + QStringLiteral("/2024_01_01/new.txt"), "n");
 
-        CDlgProgressBackUp update(nullptr, data, backup, JobKind::UpdateBackup);
+        CDlgProgressBackUp update(nullptr, diary, backup, JobKind::UpdateBackup);
         auto* bar = FindControl<QProgressBar>(&update, ProgressId::Bar);
         auto* status = FindControl<QLabel>(&update, ProgressId::Status);
         int lastPercent = -1;
@@ -196,7 +200,7 @@ private slots:
         const QString backup = m_dir.filePath(QStringLiteral("session/Velquist_BAK"));
         {
             FixedClock clock(QDate(2024, 6, 1));
-            CDlgProgressBackUp create(nullptr, m_data, backup, JobKind::NewBackup);
+            CDlgProgressBackUp create(nullptr, *m_diary, backup, JobKind::NewBackup);
             QCOMPARE(create.exec(), 0);
         }
         QProcess child;

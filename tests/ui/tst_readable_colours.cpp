@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "common/AppFiles.h"
 #include "res/Template102.h"
 #include "res/Template130.h"
 #include "res/Template135.h"
@@ -188,25 +189,26 @@ private slots:
         checkFields(check, &window, QStringLiteral("read-only "));
         SaveScreenshotIfAsked(&window, QStringLiteral("main_window_read_only_") + theme);
 
-        CDlgSearch search;
+        CDlgSearch search(AppDataContext());
         search.show();
         checkTextsOnWindow(check, &search);
         checkFields(check, &search, QString());
         SaveScreenshotIfAsked(&search, QStringLiteral("search_dialog_") + theme);
 
         ScriptedChoosers choosers;
-        CDlgSetIni settings;
+        CDlgSetIni settings(*fixture.diary, AppDataContext());
         settings.show();
         checkTextsOnWindow(check, &settings);
         checkFields(check, &settings, QString());
         SaveScreenshotIfAsked(&settings, QStringLiteral("settings_dialog_") + theme);
 
         CDlgShowSchedule schedule({{QStringLiteral("明日"), QStringLiteral("2026/11/03"),
-                                    QStringLiteral("火"), QStringLiteral("予定")}});
+                                    QStringLiteral("火"), QStringLiteral("予定")}},
+                                  AppDataContext());
         schedule.show();
         checkTextsOnWindow(check, &schedule);
 
-        CDlgProgressBackUp progress(nullptr, AppDataFolder().path(),
+        CDlgProgressBackUp progress(nullptr, *fixture.diary,
                                     fixture.home.documents() + QStringLiteral("/backup"),
                                     JobKind::UpdateBackup);
         checkTextsOnWindow(check, &progress);
@@ -277,7 +279,7 @@ private slots:
         QCOMPARE(colour(MainId::Title, QPalette::Text), black);
 
         ScriptedChoosers choosers;
-        CDlgSetIni settings;
+        CDlgSetIni settings(*fixture.diary, AppDataContext());
         QCOMPARE(FindControl<QWidget>(&settings, SettingsId::DataFolder)
                      ->palette()
                      .color(QPalette::WindowText),

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "common/AppFiles.h"
 #include "common/Dates.h"
 #include "res/Menu139.h"
 #include "res/Template102.h"
@@ -121,7 +122,7 @@ void act(const QString& action, QWidget* shown)
 // takes the activation when it opens.
 CVelquistDlg& showMainWindow(MainWindowFixture& fixture)
 {
-    fixture.window = std::make_unique<CVelquistDlg>(AppDataFolder(), AppSafetyRoot());
+    fixture.window = std::make_unique<CVelquistDlg>(*fixture.diary, AppDataContext());
     fixture.window->show();
     return *fixture.window;
 }
@@ -140,7 +141,7 @@ private slots:
     {
         TestHome home;
         home.install();
-        CDlgShowSchedule dialog(threeRows);
+        CDlgShowSchedule dialog(threeRows, AppDataContext());
         dialog.show();
 
         QCOMPARE(rowTexts(&dialog),
@@ -202,7 +203,7 @@ private slots:
         TestHome home;
         home.install();
         QVERIFY(AppProfile().writeString(s(u"SETUP"), s(u"schedule_day"), scheduleDay));
-        const CDlgShowSchedule dialog(threeRows);
+        const CDlgShowSchedule dialog(threeRows, AppDataContext());
         QCOMPARE(dialog.windowTitle(), s(u"予定告知\u3000") + heading);
         QCOMPARE(FindControl<QLabel>(&dialog, ScheduleNoticeId::Heading)->text(), heading);
     }
@@ -225,7 +226,7 @@ private slots:
         QFETCH(QString, chosen);
         TestHome home;
         home.install();
-        CDlgShowSchedule dialog(threeRows);
+        CDlgShowSchedule dialog(threeRows, AppDataContext());
         OnNextModalDialog([action](QWidget* shown) {
             act(action, shown);
             closeIfOpen(shown);
@@ -239,7 +240,7 @@ private slots:
     {
         TestHome home;
         home.install();
-        CDlgShowSchedule dialog({});
+        CDlgShowSchedule dialog({}, AppDataContext());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QWidget* viewport = listOf(&dialog)->viewport();
@@ -264,7 +265,7 @@ private slots:
         QFETCH(QSize, given);
         TestHome home;
         home.install();
-        CDlgShowSchedule dialog(threeRows);
+        CDlgShowSchedule dialog(threeRows, AppDataContext());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const auto margins = [&dialog] {

@@ -1,5 +1,6 @@
 // Runs under a real window manager (see run_with_window_manager.sh): the notice's size limits
 // are outer sizes, frame included, and the frame is only known once the window is framed.
+#include "common/AppFiles.h"
 #include "res/Template141.h"
 #include "support/TestHome.h"
 #include "ui/JapaneseFonts.h"
@@ -33,7 +34,7 @@ private slots:
         QFETCH(QSize, outer);
         TestHome home;
         home.install();
-        CDlgShowSchedule dialog({});
+        CDlgShowSchedule dialog({}, AppDataContext());
         dialog.show();
         // The desktop is there (run_with_window_manager.sh saw to it), so a window that is
         // not shown or framed is a fault too.

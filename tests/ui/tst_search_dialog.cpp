@@ -72,7 +72,7 @@ bool historyFileExists()
 // Runs one dialog as the main window does, searching for `phrase` by words.
 int searchFor(const QString& phrase)
 {
-    CDlgSearch dialog;
+    CDlgSearch dialog(AppDataContext());
     typePhrase(&dialog, phrase);
     click(&dialog, SearchId::WordSearch);
     return dialog.result();
@@ -127,7 +127,7 @@ private slots:
 
     void controlsFollowTheTemplate()
     {
-        CDlgSearch dialog;
+        CDlgSearch dialog(AppDataContext());
         QCOMPARE(dialog.windowTitle(), s(u"検索"));
         for (const ControlTemplate& control : Template130.controls) {
             if (control.id == NoControlId || !control.text)
@@ -223,7 +223,7 @@ private slots:
     void headingsBreakTheFrameLine()
     {
         QFETCH(qreal, scale);
-        CDlgSearch dialog;
+        CDlgSearch dialog(AppDataContext());
         dialog.show();
         QImage shot(dialog.size() * scale, QImage::Format_RGB32);
         shot.setDevicePixelRatio(scale);
@@ -259,7 +259,7 @@ private slots:
 
     void firstUseStartsFromTheStartValues()
     {
-        CDlgSearch dialog;
+        CDlgSearch dialog(AppDataContext());
         QVERIFY(FindControl<QRadioButton>(&dialog, SearchId::AllWords)->isChecked());
         QVERIFY(FindControl<QRadioButton>(&dialog, SearchId::ByDate)->isChecked());
         QVERIFY(FindControl<QRadioButton>(&dialog, SearchId::Ascending)->isChecked());
@@ -314,7 +314,7 @@ private slots:
             QVERIFY(QFile::remove(AppDataFolder().settingsFile()));
         else
             setYear(stored);
-        CDlgSearch dialog;
+        CDlgSearch dialog(AppDataContext());
         const QStringList years = itemsOf(box(&dialog, SearchId::WordYear));
         QCOMPARE(years.size(), 2026 - oldest.toInt() + 2);
         QCOMPARE(years[1], s(u"2026"));
@@ -341,7 +341,7 @@ private slots:
         QFETCH(QString, limit);
         QFETCH(QString, refusal);
         for (const SearchKind kind : {SearchKind::Word, SearchKind::Date}) {
-            CDlgSearch dialog;
+            CDlgSearch dialog(AppDataContext());
             typePhrase(&dialog, s(u"旅行"));
             box(&dialog, SearchId::DateDay)->setCurrentIndex(5);
             FindControl<QLineEdit>(&dialog, SearchId::HitLimit)->setText(limit);
@@ -373,7 +373,7 @@ private slots:
     {
         QFETCH(int, mode);
         QFETCH(QString, heading);
-        CDlgSearch dialog;
+        CDlgSearch dialog(AppDataContext());
         click(&dialog, mode);
         typePhrase(&dialog, s(u" \u3000  "));
         click(&dialog, SearchId::WordSearch);
@@ -385,7 +385,7 @@ private slots:
 
     void wordSearchNeedsATickedField()
     {
-        CDlgSearch dialog;
+        CDlgSearch dialog(AppDataContext());
         typePhrase(&dialog, s(u"旅行"));
         click(&dialog, SearchId::TitleCheck);
         click(&dialog, SearchId::TitleCheck + 1);
@@ -399,7 +399,7 @@ private slots:
 
     void acceptedWordSearchHandsBackTheRequest()
     {
-        CDlgSearch dialog;
+        CDlgSearch dialog(AppDataContext());
         typePhrase(&dialog, s(u"旅行\u3000温泉 旅行"));
         click(&dialog, SearchId::AnyWordWithFiles);
         click(&dialog, SearchId::TitleCheck + 2);
@@ -419,7 +419,7 @@ private slots:
         QCOMPARE(request.descending, true);
 
         // The next dialog shows the same settings and the phrase on top of the history.
-        CDlgSearch next;
+        CDlgSearch next(AppDataContext());
         QVERIFY(FindControl<QRadioButton>(&next, SearchId::AnyWordWithFiles)->isChecked());
         QVERIFY(FindControl<QRadioButton>(&next, SearchId::Descending)->isChecked());
         QVERIFY(FindControl<QCheckBox>(&next, SearchId::TitleCheck + 2)->isChecked());
@@ -436,7 +436,7 @@ private slots:
         QCOMPARE(searchFor(s(u"b")), 200);
         QCOMPARE(searchFor(s(u"a")), 200);
         QCOMPARE(LoadPhraseHistory(AppDataFolder().comboFile()), (QStringList{s(u"a"), s(u"b")}));
-        CDlgSearch dialog;
+        CDlgSearch dialog(AppDataContext());
         QCOMPARE(itemsOf(box(&dialog, SearchId::Phrase)), (QStringList{s(u"a"), s(u"b")}));
         QCOMPARE(box(&dialog, SearchId::Phrase)->currentText(), s(u"a"));
     }
@@ -446,7 +446,7 @@ private slots:
         SearchState state;
         state.selections = {99, 2, 8, -1, 40};
         QVERIFY(SaveSearchState(AppDataFolder().searchCheckFile(), state));
-        CDlgSearch dialog;
+        CDlgSearch dialog(AppDataContext());
         QCOMPARE(box(&dialog, SearchId::WordYear)->currentIndex(), -1);
         QCOMPARE(box(&dialog, SearchId::WordYear)->currentText(), QString());
         QCOMPARE(box(&dialog, SearchId::WordMonth)->currentText(), s(u"02"));
@@ -476,7 +476,7 @@ private slots:
     {
         QFETCH(int, mode);
         QFETCH(QString, text);
-        CDlgSearch dialog;
+        CDlgSearch dialog(AppDataContext());
         click(&dialog, mode);
         m_messages->answerNext(MessageAnswer::No);
         click(&dialog, SearchId::DateSearch);
@@ -493,7 +493,7 @@ private slots:
         QCOMPARE(dialog.request().dateYear, s(u"全"));
 
         // With only the day chosen it does not ask.
-        CDlgSearch dayOnly;
+        CDlgSearch dayOnly(AppDataContext());
         box(&dayOnly, SearchId::DateDay)->setCurrentIndex(5);
         click(&dayOnly, SearchId::DateSearch);
         QCOMPARE(dayOnly.result(), 201);
@@ -533,7 +533,7 @@ private slots:
             if (dialog->isVisible())
                 static_cast<QDialog*>(dialog)->done(999); // a failing test still ends
         });
-        CDlgSearch dialog;
+        CDlgSearch dialog(AppDataContext());
         const int result = dialog.exec();
         QVERIFY(result != 200 && result != 201 && result != 999);
         QVERIFY(!stateFileExists());
@@ -549,7 +549,7 @@ private slots:
             if (dialog->isVisible())
                 static_cast<QDialog*>(dialog)->done(999);
         });
-        CDlgSearch dialog;
+        CDlgSearch dialog(AppDataContext());
         QCOMPARE(dialog.exec(), 200);
         QVERIFY(historyFileExists());
     }
@@ -558,7 +558,7 @@ private slots:
     {
         QVERIFY(QDir().mkpath(AppDataFolder().searchCheckFile())); // a folder in the way
         QVERIFY(QDir().mkpath(AppDataFolder().comboFile()));
-        CDlgSearch dialog;
+        CDlgSearch dialog(AppDataContext());
         typePhrase(&dialog, s(u"旅行"));
         click(&dialog, SearchId::WordSearch);
         QCOMPARE(dialog.result(), 200);

@@ -1,6 +1,7 @@
 #include "common/AppFiles.h"
 #include "common/PasswordVerifier.h"
 #include "res/Template135.h"
+#include "store/Diary.h"
 #include "support/FixedClock.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedChoosers.h"
@@ -78,6 +79,7 @@ struct Fixture
     ScriptedMessages messages;
     ScriptedChoosers choosers;
     TestHome home;
+    Diary diary{home.dataFolder()};
 
     Fixture() { home.install(); }
 
@@ -139,7 +141,7 @@ private slots:
         f.store(fullFile);
         SetAppSafetyRoot(QStringLiteral("/home/a/.local/share/Velquist/safety"));
         const auto noCopiesAfterwards = qScopeGuard([] { SetAppSafetyRoot(QString()); });
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("設定"));
         QCOMPARE(edit(dialog, SettingsId::StartYear)->text(), QStringLiteral("2020"));
         QCOMPARE(edit(dialog, SettingsId::Password)->text(), QString());
@@ -181,7 +183,7 @@ private slots:
     void opensWithDefaultsWhenThereIsNoFile()
     {
         Fixture f;
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         QCOMPARE(edit(dialog, SettingsId::StartYear)->text(), QString());
         QCOMPARE(FindControl<QComboBox>(&dialog, SettingsId::FontFace)->currentText(),
                  QStringLiteral("ＭＳ Ｐゴシック"));
@@ -204,7 +206,7 @@ private slots:
     {
         Fixture f;
         f.store("[SETUP]\nyear=2020\nschedule_on=1\n");
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         QVERIFY(FindControl<QCheckBox>(&dialog, SettingsId::ScheduleAtStart)->isChecked());
         QVERIFY(FindControl<QRadioButton>(&dialog, SettingsId::ScheduleWhenDue)->isChecked());
         QVERIFY(!FindControl<QRadioButton>(&dialog, SettingsId::ScheduleAlways)->isChecked());
@@ -217,7 +219,7 @@ private slots:
         QByteArray spaced = fullFile;
         spaced.replace("year=2020", "year = 2020");
         f.store(spaced);
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         QVERIFY(save(dialog));
         QCOMPARE(f.stored(), spaced);
         QVERIFY(f.messages.shown().isEmpty());
@@ -226,7 +228,7 @@ private slots:
     void firstSaveWritesEveryKeyInOrder()
     {
         Fixture f;
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         edit(dialog, SettingsId::StartYear)->setText(QStringLiteral("2020"));
         QVERIFY(save(dialog));
         QCOMPARE(f.stored(), firstSaveFile);
@@ -239,7 +241,7 @@ private slots:
     {
         Fixture f;
         f.store(fullFile);
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         dialog.show();
         QTest::keyClick(edit(dialog, SettingsId::Launcher2), Qt::Key_X);
         QTest::keyClick(edit(dialog, SettingsId::Launcher2), Qt::Key_Backspace);
@@ -275,7 +277,7 @@ private slots:
         QFETCH(QString, title);
         Fixture f;
         f.store(fullFile);
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         edit(dialog, SettingsId::StartYear)->setText(year);
         const bool accepted = save(dialog);
         QCOMPARE(f.shownTexts(), QStringList{message});
@@ -310,7 +312,7 @@ private slots:
         QFETCH(bool, accepted);
         Fixture f;
         f.store(fullFile);
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         const ColorRef chosen = MakeColorRef(red, green, blue);
         f.choosers.nextColors = {chosen};
         click(dialog, SettingsId::TextColour);
@@ -334,7 +336,7 @@ private slots:
     {
         Fixture f;
         f.store(fullFile);
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         click(dialog, SettingsId::TextColour);
         click(dialog, SettingsId::BodyColour);
         QVERIFY(save(dialog));
@@ -346,7 +348,7 @@ private slots:
     {
         Fixture f;
         f.store(fullFile); // white body
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         dialog.show();
         f.choosers.nextColors = {MakeColorRef(250, 200, 255)}; // no lightness rule for the body
         click(dialog, SettingsId::BodyColour);
@@ -373,7 +375,7 @@ private slots:
     {
         Fixture f;
         f.store("[SETUP]\nyear=2020\n[FONT]\nface=Arial\n");
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         QCOMPARE(FindControl<QComboBox>(&dialog, SettingsId::FontFace)->currentText(),
                  QStringLiteral("ＭＳ Ｐゴシック"));
         QVERIFY(save(dialog));
@@ -404,7 +406,7 @@ private slots:
         QFETCH(QString, shownSize);
         Fixture f;
         f.store("[FONT]\nface=" + face + "\nsize=" + size + "\n");
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         QCOMPARE(FindControl<QComboBox>(&dialog, SettingsId::FontFace)->currentText(), shownFace);
         QCOMPARE(FindControl<QComboBox>(&dialog, SettingsId::FontSize)->currentText(), shownSize);
     }
@@ -422,7 +424,7 @@ private slots:
         QFETCH(QStringList, shown);
         Fixture f;
         f.store("[SETUP]\nyear=2020\n");
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         if (changeSize)
             FindControl<QComboBox>(&dialog, SettingsId::FontSize)
                 ->setCurrentText(QStringLiteral("12"));
@@ -454,7 +456,7 @@ private slots:
         QFETCH(QString, saved);
         Fixture f;
         f.store(fullFile);
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         FindControl<QComboBox>(&dialog, SettingsId::ScheduleDays)->setEditText(typed);
         QVERIFY(save(dialog)); // a changed day text alone counts as a change
         QCOMPARE(f.key(QStringLiteral("SETUP"), QStringLiteral("schedule_day")), saved);
@@ -475,7 +477,7 @@ private slots:
         QFETCH(QString, saved);
         Fixture f;
         f.store(fullFile);
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         dialog.show();
         QLineEdit* days = edit(dialog, SettingsId::ReminderDays);
         days->selectAll();
@@ -491,7 +493,7 @@ private slots:
     {
         Fixture f;
         f.store(fullFile);
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         FindControl<QCheckBox>(&dialog, SettingsId::ScheduleAtStart)->setChecked(false);
         FindControl<QRadioButton>(&dialog, SettingsId::ScheduleWhenDue)->setChecked(true);
         QVERIFY(!FindControl<QRadioButton>(&dialog, SettingsId::ScheduleAlways)->isChecked());
@@ -518,7 +520,7 @@ private slots:
         QFETCH(QString, key);
         Fixture f;
         f.store(fullFile);
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         const QString before = edit(dialog, box)->text();
         click(dialog, button); // cancelled
         QCOMPARE(edit(dialog, box)->text(), before);
@@ -535,7 +537,7 @@ private slots:
     {
         Fixture f;
         f.store(fullFile);
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         QSignalSpy finished(&dialog, &QDialog::finished);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -563,7 +565,7 @@ private slots:
     void closeButtonAndCloseBoxCancel()
     {
         Fixture f;
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         QSignalSpy finished(&dialog, &QDialog::finished);
         edit(dialog, SettingsId::StartYear)->setText(QStringLiteral("2020"));
         click(dialog, SettingsId::Close);
@@ -579,7 +581,7 @@ private slots:
     {
         Fixture f;
         QVERIFY(QDir().mkpath(f.home.dataFolder().settingsFile())); // no file can go there
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         edit(dialog, SettingsId::StartYear)->setText(QStringLiteral("2020"));
         QVERIFY(!save(dialog));
         QCOMPARE(f.messages.shown().size(), 1);

@@ -1,6 +1,7 @@
 #include "common/AppFiles.h"
 #include "common/PasswordVerifier.h"
 #include "res/Template135.h"
+#include "store/Diary.h"
 #include "support/FixedClock.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedChoosers.h"
@@ -37,6 +38,7 @@ private:
         ScriptedMessages messages;
         ScriptedChoosers choosers;
         TestHome home;
+        Diary diary{home.dataFolder()};
 
         explicit Fixture(const QString& word)
         {
@@ -84,7 +86,7 @@ private slots:
     void storedPasswordIsNeverShown()
     {
         Fixture f(m_storedVerifier);
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         for (const int id : {2026, 2030}) {
             QCOMPARE(box(dialog, id)->echoMode(), QLineEdit::Password);
             QCOMPARE(box(dialog, id)->text(), CDlgSetIni::storedPasswordPlaceholder());
@@ -99,7 +101,7 @@ private slots:
     void untouchedBoxesKeepTheStoredWord()
     {
         Fixture f(m_storedVerifier);
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         box(dialog, SettingsId::Launcher1)->setText(QStringLiteral("/home/a/x"));
         QVERIFY(save(dialog));
         QCOMPARE(f.word(), m_storedVerifier);
@@ -137,7 +139,7 @@ private slots:
         QFETCH(QString, second);
         QFETCH(QString, expect);
         Fixture f(stored ? m_storedVerifier : QString());
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         // Something is typed into both boxes first, so only their final texts decide.
         for (const int id : {2026, 2030})
             box(dialog, id)->setText(QStringLiteral("typed"));
@@ -168,7 +170,7 @@ private slots:
     void typingOverThePlaceholder()
     {
         Fixture f(m_storedVerifier);
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         dialog.show();
         for (const int id : {2026, 2030}) {
             box(dialog, id)->selectAll();
@@ -192,7 +194,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, password);
         Fixture f(m_storedVerifier);
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         dialog.show();
         for (const int id : {2026, 2030}) {
             QLineEdit* edit = box(dialog, id);
@@ -221,7 +223,7 @@ private slots:
     {
         QFETCH(int, length);
         Fixture f(m_storedVerifier);
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         const QString password(length, QChar(u'あ'));
         box(dialog, SettingsId::Password)->setText(password);
         box(dialog, SettingsId::PasswordRepeat)->setText(password);
@@ -244,7 +246,7 @@ private slots:
     void yearIsCheckedFirst()
     {
         Fixture f(m_storedVerifier);
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(f.diary, AppDataContext());
         box(dialog, SettingsId::StartYear)->setText(QStringLiteral("2027"));
         box(dialog, SettingsId::Password)->setText(QStringLiteral("a"));
         QVERIFY(!save(dialog));

@@ -1,6 +1,7 @@
 // A data folder brought over from the Windows version: its settings file in CP932 with CR LF,
 // Windows faces and paths, seen through the main window, "設定" and the folder chooser.
 #include "MainWindowFixture.h"
+#include "common/AppFiles.h"
 #include "res/Template102.h"
 #include "res/Template135.h"
 #include "support/FontFamily.h"
@@ -143,7 +144,7 @@ private slots:
     {
         MainWindowFixture fixture(today);
         storeWindowsSettings();
-        CDlgSetIni dialog;
+        CDlgSetIni dialog(*fixture.diary, AppDataContext());
         const auto* faces = FindControl<QComboBox>(&dialog, SettingsId::FontFace);
         QCOMPARE(faces->currentText(), QStringLiteral("メイリオ"));
         QCOMPARE(FindControl<QComboBox>(&dialog, SettingsId::FontSize)->currentText(),
@@ -160,7 +161,7 @@ private slots:
 
         // A change is saved in CP932 with CR LF, which the Windows version reads, with every
         // other line byte for byte as it was.
-        CDlgSetIni again;
+        CDlgSetIni again(*fixture.diary, AppDataContext());
         FindControl<QLineEdit>(&again, SettingsId::StartYear)->setText(QStringLiteral("2010"));
         QTest::mouseClick(FindControl<QPushButton>(&again, SettingsId::Save), Qt::LeftButton);
         QCOMPARE(again.result(), int(QDialog::Accepted));

@@ -89,9 +89,9 @@ private:
     QString m_shownText;
 };
 
-CDlgProgressBackUp::CDlgProgressBackUp(QWidget* parent, const QString& dataFolder,
+CDlgProgressBackUp::CDlgProgressBackUp(QWidget* parent, const Diary& diary,
                                        const QString& backupFolder, JobKind kind)
-    : QDialog(parent), m_job(dataFolder, backupFolder, kind)
+    : QDialog(parent), m_job(diary, backupFolder, kind)
 {
     // A caption without a close box: the dialog ends only when its job is over.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

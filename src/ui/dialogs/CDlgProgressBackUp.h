@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class Diary;
 class ProgressRelay;
 class QLabel;
 class QProgressBar;
@@ -23,7 +24,8 @@ class CDlgProgressBackUp final : public QDialog
 {
     Q_OBJECT
 public:
-    CDlgProgressBackUp(QWidget* parent, const QString& dataFolder, const QString& backupFolder,
+    // A job between the folder of `diary` and `backupFolder`.
+    CDlgProgressBackUp(QWidget* parent, const Diary& diary, const QString& backupFolder,
                        JobKind kind);
     ~CDlgProgressBackUp() override;
 

@@ -1,6 +1,5 @@
 #include "ui/dialogs/CDlgSearch.h"
 
-#include "common/AppFiles.h"
 #include "common/Clock.h"
 #include "common/Messages.h"
 #include "common/Settings.h"
@@ -98,12 +97,13 @@ template <std::size_t N> qint32 checkedIndex(const std::array<QRadioButton*, N>&
 
 } // namespace
 
-CDlgSearch::CDlgSearch(QWidget* parent) : QDialog(parent)
+CDlgSearch::CDlgSearch(const DataContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context)
 {
     buildControls();
     applyColours();
     LoadPhraseHistory();
-    const SearchState state = ::LoadSearchState(AppDataFolder().searchCheckFile());
+    const SearchState state = ::LoadSearchState(m_context.dataFolder().searchCheckFile());
     fillPeriodBoxes();
     showState(state);
     qApp->installEventFilter(this); // Enter and Esc wherever the focus is
@@ -192,7 +192,8 @@ void CDlgSearch::applyColours()
 
 void CDlgSearch::fillPeriodBoxes()
 {
-    const QStringList years = SearchYearItems(Settings::year(AppProfile()), CurrentDate().year());
+    const QStringList years =
+        SearchYearItems(Settings::year(m_context.settings()), CurrentDate().year());
     const QStringList items[] = {years, SearchMonthItems(), years, SearchMonthItems(),
                                  SearchDayItems()};
     for (std::size_t i = 0; i < m_periods.size(); ++i)
@@ -202,7 +203,7 @@ void CDlgSearch::fillPeriodBoxes()
 void CDlgSearch::LoadPhraseHistory()
 {
     m_phrase->clear();
-    m_phrase->addItems(::LoadPhraseHistory(AppDataFolder().comboFile()));
+    m_phrase->addItems(::LoadPhraseHistory(m_context.dataFolder().comboFile()));
     m_phrase->setCurrentIndex(0); // the most recent phrase, when there is one
 }
 
@@ -252,8 +253,8 @@ bool CDlgSearch::ValidateSearch(SearchKind kind)
         return false;
     }
     QString error;
-    if (!SaveSearchState(AppDataFolder().searchCheckFile(), state, &error))
-        tellNotSaved(QStringLiteral("検索の設定"), AppDataFolder().searchCheckFile(), error);
+    if (!SaveSearchState(m_context.dataFolder().searchCheckFile(), state, &error))
+        tellNotSaved(QStringLiteral("検索の設定"), m_context.dataFolder().searchCheckFile(), error);
 
     m_request = SearchRequest();
     m_request.kind = kind;
@@ -288,8 +289,8 @@ bool CDlgSearch::acceptWords(const SearchState& state)
     for (int i = 0; i < m_phrase->count(); ++i)
         shown.append(m_phrase->itemText(i));
     QString error;
-    if (!SavePhraseHistory(AppDataFolder().comboFile(), phrase, shown, &error))
-        tellNotSaved(QStringLiteral("検索語句の履歴"), AppDataFolder().comboFile(), error);
+    if (!SavePhraseHistory(m_context.dataFolder().comboFile(), phrase, shown, &error))
+        tellNotSaved(QStringLiteral("検索語句の履歴"), m_context.dataFolder().comboFile(), error);
     return true;
 }
 

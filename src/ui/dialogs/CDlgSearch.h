@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DataContext.h"
 #include "store/SearchRequest.h"
 #include "store/SearchStateFile.h"
 
@@ -25,7 +26,8 @@ class CDlgSearch final : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CDlgSearch(QWidget* parent = nullptr);
+    // Its state files and the diary's first year come from `context`.
+    explicit CDlgSearch(const DataContext& context, QWidget* parent = nullptr);
     ~CDlgSearch() override;
 
     // What to search, once exec() returned 200 or 201.
@@ -68,5 +70,6 @@ private:
     QList<QRect> m_frames;           // one round each search section
     QList<const QLabel*> m_headings; // the sections' headings, on their frames' top lines
 
+    const DataContext m_context;
     SearchRequest m_request;
 };

@@ -1,6 +1,5 @@
 #include "ui/dialogs/CDlgSetIni.h"
 
-#include "common/AppFiles.h"
 #include "common/Choosers.h"
 #include "common/Clock.h"
 #include "common/Dates.h"
@@ -80,7 +79,8 @@ void showInformation(const QString& text, const QString& title)
 
 } // namespace
 
-CDlgSetIni::CDlgSetIni(QWidget* parent) : QDialog(parent)
+CDlgSetIni::CDlgSetIni(Diary& diary, const DataContext& context, QWidget* parent)
+    : QDialog(parent), m_diary(diary), m_context(context)
 {
     buildControls();
     loadSettings();
@@ -155,7 +155,7 @@ void CDlgSetIni::buildControls()
 
 void CDlgSetIni::loadSettings()
 {
-    ProfileFile& profile = AppProfile();
+    ProfileFile& profile = m_context.settings();
     FindControl<QLabel>(this, SettingsId::Version)
         ->setText(QStringLiteral("Velquist v" VELQUIST_VERSION "\nVelquist Project"));
     m_year->setText(Settings::year(profile));
@@ -201,10 +201,10 @@ void CDlgSetIni::loadSettings()
 
     m_reminderDays->setText(QString::number(BackupReminderDays(profile)));
 
-    FindControl<QLabel>(this, SettingsId::DataFolder)->setText(AppDataFolder().path());
-    if (!AppSafetyRoot().isEmpty())
+    FindControl<QLabel>(this, SettingsId::DataFolder)->setText(m_context.dataFolder().path());
+    if (!m_context.safetyRoot().isEmpty())
         FindControl<QLabel>(this, SettingsId::SafetyCopies)
-            ->setText(QStringLiteral("毎日の安全コピー：") + AppSafetyRoot());
+            ->setText(QStringLiteral("毎日の安全コピー：") + m_context.safetyRoot());
     m_restoreSettingsToo->setChecked(true);
     m_changed = false; // filling the boxes above raised it
 }
@@ -261,7 +261,7 @@ bool CDlgSetIni::save()
     values.scheduleAlways = m_scheduleAlways->isChecked();
     values.scheduleDays = ScheduleDaysFromText(m_dayText);
     values.backupReminderDays = BackupReminderDaysFromText(m_reminderDays->text());
-    ProfileFile& profile = AppProfile();
+    ProfileFile& profile = m_context.settings();
     if (!WriteDialogSettings(profile, values)) {
         // Saying "saved" here would lose the user's settings without a word.
         ShowMessage(QStringLiteral("設定ファイルに書き込めませんでした。\n%1\n%2")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ColorRef.h"
+#include "common/DataContext.h"
 
 #include <QDialog>
 #include <QString>
@@ -8,6 +9,7 @@
 #include <array>
 #include <optional>
 
+class Diary;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -21,8 +23,9 @@ class CDlgSetIni final : public QDialog
 {
     Q_OBJECT
 public:
-    // Reads the settings file at once. `parent` is null at start-up, the main window later.
-    explicit CDlgSetIni(QWidget* parent = nullptr);
+    // Reads the settings file of `context` at once. `parent` is null at start-up, the main
+    // window later. 復元実行 restores into `diary`.
+    CDlgSetIni(Diary& diary, const DataContext& context, QWidget* parent = nullptr);
 
     // What both password boxes hold while a stored password is left as it is: the stored one
     // cannot be shown, and no key produces these characters, so it is never typed by chance.
@@ -59,6 +62,8 @@ private:
     QCheckBox* m_restoreSettingsToo = nullptr;
     QLineEdit* m_reminderDays = nullptr;
 
+    Diary& m_diary;
+    DataContext m_context;
     // Raised by any change of text in the eight edit boxes.
     bool m_changed = false;
     ColorRef m_fontColor = DefaultFontColor;

@@ -1,5 +1,4 @@
 // "復元実行": the data folder brought back from a backup the user chooses.
-#include "common/AppFiles.h"
 #include "common/BackupLocation.h"
 #include "common/Choosers.h"
 #include "common/Messages.h"
@@ -7,6 +6,7 @@
 #include "files/BackupJob.h"
 #include "files/DatabaseReplacement.h"
 #include "files/Paths.h"
+#include "store/Diary.h"
 #include "ui/dialogs/CDlgSetIni.h"
 #include "ui/dialogs/RestoreRun.h"
 
@@ -31,7 +31,7 @@ void CDlgSetIni::OnRestore()
     if (chosen.isEmpty())
         return;
 
-    const DataFolder& data = AppDataFolder();
+    const DataFolder& data = m_context.dataFolder();
     const QByteArray chosenPath = QFile::encodeName(chosen);
     const QByteArray dataPath = QFile::encodeName(data.path());
     if (chosen == data.path() ||
@@ -53,7 +53,7 @@ void CDlgSetIni::OnRestore()
         return;
     }
     // A smaller database is most likely an older one: restoring it would lose entries.
-    if (ReadableFileSize(data.databaseFile()) > ReadableFileSize(backup.databaseFile())) {
+    if (m_diary.fileSize() > ReadableFileSize(backup.databaseFile())) {
         ShowStop(
             QStringLiteral("遮断トラップ作動：\n復元しようとしているデータのサイズが小さいです、\n"
                            "データが失われますので、復元処理を中止します！\n"
@@ -72,5 +72,5 @@ void CDlgSetIni::OnRestore()
                     MessageButtons::OkCancel) != MessageAnswer::Ok)
         return;
 
-    RunRestore(this, chosen, m_restoreSettingsToo->isChecked());
+    RunRestore(this, m_diary, m_context, chosen, m_restoreSettingsToo->isChecked());
 }

@@ -1,6 +1,5 @@
 #include "ui/dialogs/CDlgShowSchedule.h"
 
-#include "common/AppFiles.h"
 #include "common/Settings.h"
 #include "res/Menu139.h"
 #include "res/Template141.h"
@@ -59,8 +58,9 @@ QString headingFor(int days)
 
 } // namespace
 
-CDlgShowSchedule::CDlgShowSchedule(const QList<ScheduleRow>& rows, QWidget* parent)
-    : QDialog(parent)
+CDlgShowSchedule::CDlgShowSchedule(const QList<ScheduleRow>& rows, const DataContext& context,
+                                   QWidget* parent)
+    : QDialog(parent), m_context(context)
 {
     // A sizing frame with a close box, and no minimise or maximise boxes.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -93,7 +93,7 @@ void CDlgShowSchedule::buildControls()
 
 void CDlgShowSchedule::setUpList()
 {
-    const QString face = Settings::fontFace(AppProfile());
+    const QString face = Settings::fontFace(m_context.settings());
     m_list->setFont(SizedFont(face, 10, QFont::Normal, this));
     m_list->setColumnCount(std::size(columns));
     QTreeWidgetItem* header = m_list->headerItem();
@@ -115,7 +115,7 @@ void CDlgShowSchedule::setUpList()
 
 void CDlgShowSchedule::showHeading()
 {
-    const QString text = headingFor(Settings::scheduleDays(AppProfile(), 1));
+    const QString text = headingFor(Settings::scheduleDays(m_context.settings(), 1));
     setWindowTitle(QStringLiteral("予定告知\u3000") + text);
     m_heading->setText(text);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DataContext.h"
 #include "store/ScheduleQuery.h"
 
 #include <QDialog>
@@ -21,7 +22,9 @@ class CDlgShowSchedule final : public QDialog
     Q_OBJECT
 public:
     // `rows` latest day first, as the check collects them.
-    explicit CDlgShowSchedule(const QList<ScheduleRow>& rows, QWidget* parent = nullptr);
+    // The list's font and heading follow the settings of `context`.
+    CDlgShowSchedule(const QList<ScheduleRow>& rows, const DataContext& context,
+                     QWidget* parent = nullptr);
 
     // The picked day's DateID, empty when the dialog closed without one.
     const QString& chosenDateId() const { return m_chosenDateId; }
@@ -55,6 +58,7 @@ private:
     QLabel* m_heading = nullptr;
     QPushButton* m_ok = nullptr;
     QMenu* m_rowMenu = nullptr;
+    const DataContext m_context;
     QString m_chosenDateId;
 
     // A control that keeps its size and its distances from the right and bottom edges.

@@ -1,11 +1,12 @@
 #include "ui/dialogs/RestoreRun.h"
 
-#include "common/AppFiles.h"
+#include "common/DataContext.h"
 #include "common/Messages.h"
 #include "common/PathKind.h"
 #include "files/DatabaseReplacement.h"
 #include "files/FileCopy.h"
 #include "files/UnfinishedJob.h"
+#include "store/Diary.h"
 #include "ui/dialogs/CDlgProgressBackUp.h"
 
 #include <QFile>
@@ -57,11 +58,12 @@ QString ReplacementText(const QString& result, const DatabaseReplacement& databa
 
 } // namespace
 
-void RunRestore(QWidget* parent, const QString& backupFolder, bool settingsToo)
+void RunRestore(QWidget* parent, Diary& diary, const DataContext& context,
+                const QString& backupFolder, bool settingsToo)
 {
-    const DataFolder& data = AppDataFolder();
+    const DataFolder& data = context.dataFolder();
     const DataFolder backup = DataFolder::at(backupFolder);
-    const QString record = UnfinishedJobFile(AppSafetyRoot());
+    const QString record = UnfinishedJobFile(context.safetyRoot());
     if (record.isEmpty()) {
         ShowStop(QStringLiteral("復元前のデータベースを残す場所がありません、\n"
                                 "復元処理を中止します！"));
@@ -80,7 +82,7 @@ void RunRestore(QWidget* parent, const QString& backupFolder, bool settingsToo)
     }
     // The backup's database is copied and checked before anything in the data folder changes;
     // the live one is replaced only by a whole, sound copy, and is kept with the safety copies.
-    DatabaseReplacement database(backup.databaseFile(), data.databaseFile(), AppSafetyRoot());
+    DatabaseReplacement database(backup.databaseFile(), diary, context.safetyRoot());
     if (!database.stage()) {
         if (!resumed)
             ClearUnfinishedJob(record); // nothing changed
@@ -96,7 +98,7 @@ void RunRestore(QWidget* parent, const QString& backupFolder, bool settingsToo)
         return;
     }
 
-    CDlgProgressBackUp progress(parent, data.path(), backupFolder, JobKind::Restore);
+    CDlgProgressBackUp progress(parent, diary, backupFolder, JobKind::Restore);
     progress.exec();
     const bool finished = progress.completed() == 1;
     if (finished)

@@ -29,7 +29,7 @@ AttachmentButtons::AttachmentButtons(MainWindow& window)
 
 DayAttachments AttachmentButtons::selectedDayAttachments() const
 {
-    return DayAttachments(m_window.dataFolder().path(), m_window.selectedDate());
+    return DayAttachments(m_window.context().dataFolder().path(), m_window.selectedDate());
 }
 
 QString AttachmentButtons::folderPath() const

@@ -55,7 +55,7 @@ void BackupCommand::run()
                                ? chosen
                                : chosen + QLatin1Char('/') + BackupFolderName();
     const QString holder = ParentOf(target);
-    const QString dataFolder = m_window.dataFolder().path();
+    const QString dataFolder = m_window.context().dataFolder().path();
     // An update deletes what the data folder lacks: run on the data folder, on a folder inside
     // it or on one that holds it, it would delete the diary itself.
     if (FoldersOverlap(QFile::encodeName(target), QFile::encodeName(dataFolder))) {
@@ -83,10 +83,10 @@ void BackupCommand::run()
 
     // A backup cut short (a kill, the end of the session, a stop) is told at the next start.
     // Without the record the backup is still worth making; only that notice would be missing.
-    const QString record = UnfinishedJobFile(m_window.safetyRoot());
+    const QString record = UnfinishedJobFile(m_window.context().safetyRoot());
     const bool recorded =
         !record.isEmpty() && RecordUnfinishedJob(record, {job, dataFolder, target, false}, nullptr);
-    CDlgProgressBackUp progress(m_window.widget(), dataFolder, target, job);
+    CDlgProgressBackUp progress(m_window.widget(), m_window.diary(), target, job);
     progress.exec();
     if (recorded && !progress.job().stopped())
         ClearUnfinishedJob(record);
@@ -95,9 +95,10 @@ void BackupCommand::run()
     // What the backup reminder goes by; only a backup that ran to its end with every file
     // copied counts.
     if (progress.completed() == 1 && progress.job().failures() == 0 &&
-        !RecordBackupTime(m_window.profile(), CurrentDateTime())) {
+        !RecordBackupTime(m_window.context().settings(), CurrentDateTime())) {
         ShowMessage(QStringLiteral("設定ファイルに書き込めませんでした。\n%1\n%2")
-                        .arg(m_window.profile().path(), m_window.profile().errorString()),
+                        .arg(m_window.context().settings().path(),
+                             m_window.context().settings().errorString()),
                     QStringLiteral("ERROR"), MessageIcon::Error);
     }
     ShowJobOutcome(progress);

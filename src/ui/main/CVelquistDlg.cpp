@@ -6,6 +6,7 @@
 #include "common/TextFields.h"
 #include "res/AppIcon.h"
 #include "res/Template102.h"
+#include "store/Diary.h"
 #include "ui/DialogBuilder.h"
 #include "ui/ReadableColours.h"
 #include "ui/dialogs/CDlgSetIni.h"
@@ -46,9 +47,8 @@ constexpr int FrameWaitStepMs = 20;
 
 } // namespace
 
-CVelquistDlg::CVelquistDlg(const DataFolder& dataFolder, const QString& safetyRoot, QWidget* parent)
-    : QDialog(parent), m_dataFolder(dataFolder), m_profile(dataFolder.settingsFile()),
-      m_safetyRoot(safetyRoot)
+CVelquistDlg::CVelquistDlg(Diary& diary, const DataContext& context, QWidget* parent)
+    : QDialog(parent), m_diary(diary), m_context(context)
 {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -58,7 +58,7 @@ CVelquistDlg::CVelquistDlg(const DataFolder& dataFolder, const QString& safetyRo
     buildControls();
     m_dayView = std::make_unique<DayView>(*this, m_colours);
     setWindowIcon(ApplicationIcon());
-    applyColours(ReadMainColours(m_profile)); // the fields start in the default colours
+    applyColours(ReadMainColours(m_context.settings())); // the fields start in the default colours
     applyLook();
     m_launcher = std::make_unique<Launcher>(*this);
     m_listings = std::make_unique<DayListings>(*this);
@@ -116,7 +116,7 @@ void CVelquistDlg::buildControls()
         case MainId::YearsPastButton:
             return new CSXButton(parent);
         case MainId::Calendar:
-            return new DiaryCalendar(m_dataFolder, parent);
+            return new DiaryCalendar(m_diary, parent);
         case MainId::ResultList:
             return new ResultListView(parent);
         default:
@@ -130,7 +130,7 @@ void CVelquistDlg::applyLook()
 {
     colourLabels();
 
-    m_fonts = MakeMainFonts(this, m_profile);
+    m_fonts = MakeMainFonts(this, m_context.settings());
     FindControl<QWidget>(this, MainId::Body)->setFont(m_fonts.body);
     FindControl<QWidget>(this, MainId::Title)->setFont(m_fonts.field);
     FindControl<QWidget>(this, MainId::Weather)->setFont(m_fonts.field);
@@ -179,8 +179,8 @@ void CVelquistDlg::placeWindow()
 {
     m_frame = toldFrame().value_or(QMargins());
     const QRect place = MainWindowPlacement(
-        m_designedClient + frameSize(), Settings::bodyWidth(m_profile), m_resultArea->areaHeight(),
-        QGuiApplication::primaryScreen()->availableGeometry());
+        m_designedClient + frameSize(), Settings::bodyWidth(m_context.settings()),
+        m_resultArea->areaHeight(), QGuiApplication::primaryScreen()->availableGeometry());
     m_collapsedHeight = place.height();
     applyMinimumSize();
     SetOuterGeometry(place);
@@ -449,9 +449,9 @@ bool CVelquistDlg::settleBeforeClosing()
     if (!m_dayView->settleUnsavedChanges())
         return false;
     m_dayView->dropRecoveryCopy(); // whatever was unsaved is saved or let go by now
-    if (!Settings::setBodyWidth(m_profile, outerWidth())) {
+    if (!Settings::setBodyWidth(m_context.settings(), outerWidth())) {
         ShowMessage(QStringLiteral("ウィンドウの幅を設定ファイルに保存できません。\n%1")
-                        .arg(m_profile.errorString()),
+                        .arg(m_context.settings().errorString()),
                     ApplicationName(), MessageIcon::Exclamation);
     }
     return true;
@@ -459,14 +459,14 @@ bool CVelquistDlg::settleBeforeClosing()
 
 void CVelquistDlg::onSettings()
 {
-    CDlgSetIni dialog(this);
+    CDlgSetIni dialog(m_diary, m_context, this);
     const int result = dialog.exec();
     m_calendar->diaryChanged(); // a restore from the dialog may have replaced the whole diary
     if (result != QDialog::Accepted)
         return;
     m_launcher->refill();
     // Fonts are made once when the window opens; a new face or size waits for the next start.
-    applyColours(ReadMainColours(m_profile));
+    applyColours(ReadMainColours(m_context.settings()));
 }
 
 // No help pages ship with the program: the button tells which version runs and where it keeps
@@ -474,6 +474,6 @@ void CVelquistDlg::onSettings()
 void CVelquistDlg::onHelp()
 {
     ShowMessage(QStringLiteral("Velquist v" VELQUIST_VERSION "\n\nデータフォルダ：\n") +
-                    m_dataFolder.path(),
+                    m_context.dataFolder().path(),
                 ApplicationName(), MessageIcon::Information);
 }

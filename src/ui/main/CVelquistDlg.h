@@ -33,16 +33,14 @@ class CVelquistDlg : public QDialog, public MainWindow
 {
     Q_OBJECT
 public:
-    // Builds the window on `dataFolder` and its settings file, shows today's entry; the caller
-    // shows the window. Daily safety copies go under `safetyRoot`; empty takes none.
-    CVelquistDlg(const DataFolder& dataFolder, const QString& safetyRoot,
-                 QWidget* parent = nullptr);
+    // Builds the window on `diary` and `context` (the diary's data folder, its settings file and
+    // where daily safety copies go), shows today's entry; the caller shows the window.
+    CVelquistDlg(Diary& diary, const DataContext& context, QWidget* parent = nullptr);
     ~CVelquistDlg() override;
 
     QWidget* widget() override { return this; }
-    const DataFolder& dataFolder() const override { return m_dataFolder; }
-    ProfileFile& profile() override { return m_profile; }
-    const QString& safetyRoot() const override { return m_safetyRoot; }
+    Diary& diary() override { return m_diary; }
+    DataContext& context() override { return m_context; }
 
     // The day view.
     // Shows `date`, selecting it on the calendar, or the calendar's selection without one.
@@ -119,9 +117,8 @@ private:
     void onSettings();
     void onHelp();
 
-    DataFolder m_dataFolder;
-    ProfileFile m_profile;
-    QString m_safetyRoot;
+    Diary& m_diary;
+    DataContext m_context;
     MainColours m_colours;
     MainFonts m_fonts;
     MainLayout m_layout;

@@ -5,8 +5,7 @@
 #include "common/Settings.h"
 #include "res/Bitmap2069.h"
 #include "res/Template102.h"
-#include "store/ScheduleQuery.h"
-#include "store/YearsPast.h"
+#include "store/Diary.h"
 #include "ui/DialogBuilder.h"
 #include "ui/dialogs/CSXButton.h"
 #include "ui/main/MainWindow.h"
@@ -30,7 +29,7 @@ void DayListings::fillYearsBox()
 {
     for (const char16_t* item : {u"3", u"5", u"7", u"10", u"20", u"30", u"全"})
         m_yearsBox->addItem(QString::fromUtf16(item));
-    const QString chosen = Settings::yearCount(m_window.profile());
+    const QString chosen = Settings::yearCount(m_window.context().settings());
     m_yearsBox->setCurrentIndex(0);
     for (int i = 0; i < m_yearsBox->count(); ++i) {
         if (m_yearsBox->itemText(i).compare(chosen, Qt::CaseInsensitive) == 0) {
@@ -44,15 +43,16 @@ void DayListings::listYearsPast()
 {
     m_window.resultRows().clearRows();
     const QString count = m_yearsBox->currentText();
-    ProfileFile& profile = m_window.profile();
+    ProfileFile& profile = m_window.context().settings();
     if (!Settings::setYearCount(profile, count)) {
         ShowMessage(QStringLiteral("年数の選択を設定ファイルに保存できません。\n%1")
                         .arg(profile.errorString()),
                     ApplicationName(), MessageIcon::Exclamation);
     }
     // A database that cannot be opened leaves the list empty and the area as it was.
-    if (ListYearsPast(m_window.dataFolder().databaseFile(), m_window.selectedDate(), count,
-                      m_window.resultRows()))
+    const DiaryRead<int> listed =
+        m_window.diary().listYearsPast(m_window.selectedDate(), count, m_window.resultRows());
+    if (listed.ok())
         m_window.ShowResultArea();
 }
 
@@ -66,7 +66,9 @@ void DayListings::listComingDays()
                     MessageIcon::Exclamation);
         return;
     }
-    FillResultListFromQuery(m_window.dataFolder().databaseFile(),
-                            ScheduleListStatement(CurrentDate()), m_window.resultRows());
+    if (!m_window.diary()
+             .listTitled(ScheduleListStatement(CurrentDate()), m_window.resultRows())
+             .ok())
+        m_window.resultRows().clearRows();
     m_window.ShowResultArea();
 }

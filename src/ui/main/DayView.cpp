@@ -67,7 +67,7 @@ void tellSaveOutcome(const DaySave& outcome)
 } // namespace
 
 DayView::DayView(MainWindow& window, const MainColours& colours)
-    : m_window(window), m_day(window.dataFolder().databaseFile())
+    : m_window(window), m_day(window.diary())
 {
     m_save = FindControl<QPushButton>(window.widget(), MainId::Save);
     m_editRadio = FindControl<QRadioButton>(window.widget(), MainId::EditRadio);
@@ -109,8 +109,9 @@ DayView::DayView(MainWindow& window, const MainColours& colours)
     connect(&m_recoveryTimer, &QTimer::timeout, this, &DayView::keepUnsavedText);
     // Once the window runs, so that the question comes up over it.
     QMetaObject::invokeMethod(this, &DayView::offerRecoveredDay, Qt::QueuedConnection);
-    if (!window.safetyRoot().isEmpty())
-        m_safetyCopies = std::make_unique<SafetyCopies>(window.dataFolder(), window.safetyRoot());
+    if (!window.context().safetyRoot().isEmpty())
+        m_safetyCopies =
+            std::make_unique<SafetyCopies>(window.diary(), window.context().safetyRoot());
 }
 
 DayView::~DayView() = default;
@@ -232,7 +233,8 @@ void DayView::keepUnsavedText()
     if (!hasUnsavedChanges())
         return;
     QString error;
-    if (SaveRecoveryCopy(m_window.dataFolder().recoveryFile(), m_day.unsavedCopy(), &error)) {
+    if (SaveRecoveryCopy(m_window.context().dataFolder().recoveryFile(), m_day.unsavedCopy(),
+                         &error)) {
         m_recoveryFailureShown = false;
         return;
     }
@@ -241,23 +243,24 @@ void DayView::keepUnsavedText()
     m_recoveryFailureShown = true;
     ShowMessage(QStringLiteral("入力中の内容の控えを保存できません。\n%1\n%2\n"
                                "早めに「保存」して下さい。")
-                    .arg(m_window.dataFolder().recoveryFile(), error),
+                    .arg(m_window.context().dataFolder().recoveryFile(), error),
                 ApplicationName(), MessageIcon::Exclamation);
 }
 
 void DayView::dropRecoveryCopy()
 {
     m_recoveryTimer.stop();
-    RemoveRecoveryCopy(m_window.dataFolder().recoveryFile());
+    RemoveRecoveryCopy(m_window.context().dataFolder().recoveryFile());
 }
 
 void DayView::offerRecoveredDay()
 {
-    const std::optional<DiaryEntry> kept = LoadRecoveryCopy(m_window.dataFolder().recoveryFile());
+    const std::optional<DiaryEntry> kept =
+        LoadRecoveryCopy(m_window.context().dataFolder().recoveryFile());
     if (!kept)
         return;
     // A copy that holds nothing the diary does not is of no use to anyone.
-    DaySession stored(m_window.dataFolder().databaseFile());
+    DaySession stored(m_window.diary());
     stored.open(kept->dateId, EditMode::Editable);
     if (stored.wasRead() && !stored.differsFrom(*kept)) {
         dropRecoveryCopy();

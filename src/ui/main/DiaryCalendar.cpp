@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/HolidayName.h"
 #include "files/DayAttachments.h"
+#include "store/Diary.h"
 #include "ui/DialogBuilder.h"
 #include "ui/ReadableColours.h"
 
@@ -26,8 +27,8 @@ QTextCharFormat colouredText(const QColor& colour)
 
 } // namespace
 
-DiaryCalendar::DiaryCalendar(const DataFolder& dataFolder, QWidget* parent)
-    : QCalendarWidget(parent), m_dataFolder(dataFolder)
+DiaryCalendar::DiaryCalendar(const Diary& diary, QWidget* parent)
+    : QCalendarWidget(parent), m_diary(diary)
 {
     SetUpMonthCalendar(this);
     applyWeekdayColours();
@@ -118,14 +119,13 @@ void DiaryCalendar::readMarks()
     m_marks.clear();
 
     // A diary that cannot be read shows no marks; the day view reports what it cannot load.
-    QList<DiaryDay> days;
-    ReadDiaryDays(m_dataFolder.databaseFile(), m_marksStart, last, days);
-    for (const DiaryDay& day : days) {
+    const DiaryRead<QList<DiaryDay>> days = m_diary.days(m_marksStart, last);
+    for (const DiaryDay& day : days.ok() ? days.value() : QList<DiaryDay>()) {
         Marks& marks = m_marks[day.date];
         marks.written = day.written;
         marks.scheduled = day.titled && day.date > m_today;
     }
-    const QSet<QDate> attached = ListAttachedDays(m_dataFolder.path(), m_marksStart, last);
+    const QSet<QDate> attached = ListAttachedDays(m_diary.folder().path(), m_marksStart, last);
     for (const QDate& day : attached)
         m_marks[day].attached = true;
     applyFormats();
@@ -175,10 +175,10 @@ QString DiaryCalendar::yearSummaryText()
 {
     const int year = yearShown();
     if (!m_year || m_year->first != year) {
-        DiaryYear summary;
-        if (!ReadDiaryYear(m_dataFolder.databaseFile(), year, summary).ok)
+        const DiaryRead<DiaryYear> summary = m_diary.year(year);
+        if (!summary.ok())
             return QStringLiteral("%1年の日記：読み込めません").arg(year);
-        m_year = std::pair{year, summary};
+        m_year = std::pair{year, summary.value()};
     }
     return QStringLiteral("%1年の日記：%2日分、%3文字")
         .arg(year)

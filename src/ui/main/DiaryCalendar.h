@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/DataFolder.h"
 #include "store/DiaryDays.h"
 
 #include <QCalendarWidget>
@@ -8,6 +7,8 @@
 #include <QHash>
 
 #include <optional>
+
+class Diary;
 
 // The month calendar of the main window, showing what the diary holds: days with an entry in
 // bold, days whose attachment folder holds files with a small mark in the corner, days after
@@ -21,8 +22,8 @@ class DiaryCalendar : public QCalendarWidget
 {
     Q_OBJECT
 public:
-    // Shows the marks of the diary in `dataFolder`.
-    explicit DiaryCalendar(const DataFolder& dataFolder, QWidget* parent = nullptr);
+    // Shows the marks of `diary` and of the day folders beside it.
+    explicit DiaryCalendar(const Diary& diary, QWidget* parent = nullptr);
 
     // The diary changed (a save, a restore): the marks are read again, the year summary later.
     void diaryChanged();
@@ -76,7 +77,7 @@ private:
     void applyWeekdayColours();
     void applyFormats();
 
-    DataFolder m_dataFolder;
+    const Diary& m_diary;
     QWidget* m_header = nullptr; // the month header: month, year and the arrows
     QHash<QDate, Marks> m_marks;
     QDate m_marksStart;

@@ -28,7 +28,7 @@ Launcher::Launcher(MainWindow& window)
 
 QString Launcher::storedPath(int position) const
 {
-    return Settings::launcher(m_window.profile(), position);
+    return Settings::launcher(m_window.context().settings(), position);
 }
 
 void Launcher::refill()

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "common/DataFolder.h"
-#include "common/ProfileFile.h"
+#include "common/DataContext.h"
 #include "store/DaySession.h"
 #include "store/SearchRequest.h"
 
@@ -9,6 +8,7 @@
 #include <QRect>
 #include <QString>
 
+class Diary;
 class QWidget;
 class ResultListModel;
 
@@ -20,10 +20,10 @@ class MainWindow
 public:
     // The window itself: the parent of the parts' dialogs and the holder of their controls.
     virtual QWidget* widget() = 0;
-    virtual const DataFolder& dataFolder() const = 0;
-    virtual ProfileFile& profile() = 0;
-    // Where the daily safety copies and the record of an unfinished job go; empty for none.
-    virtual const QString& safetyRoot() const = 0;
+    // The diary the window shows: every read and write of the parts goes through it.
+    virtual Diary& diary() = 0;
+    // The data folder, the settings file and the safety copies' root.
+    virtual DataContext& context() = 0;
 
     // The day view.
     // Moves to the day of a DateID text after asking about unsaved changes; a text that is

@@ -97,5 +97,5 @@ void ResultArea::exportResults()
         dateIds = m_list->listedDays();
     if (dateIds.isEmpty())
         return;
-    ExportListedDays(dateIds, m_window.dataFolder(), m_window.profile(), m_window.widget());
+    ExportListedDays(dateIds, m_window.diary(), m_window.context().settings(), m_window.widget());
 }

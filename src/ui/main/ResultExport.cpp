@@ -10,7 +10,7 @@
 #include "common/Settings.h"
 #include "export/DiaryExport.h"
 #include "export/ExportText.h"
-#include "store/DiaryRows.h"
+#include "store/Diary.h"
 #include "ui/dialogs/CDlgExportProgress.h"
 
 #include <QFileInfo>
@@ -59,9 +59,10 @@ std::optional<QString> outputPath(const QString& chosen, ExportFormat format)
 
 } // namespace
 
-void ExportListedDays(const QStringList& dateIds, const DataFolder& dataFolder,
-                      ProfileFile& profile, QWidget* parent)
+void ExportListedDays(const QStringList& dateIds, const Diary& diary, ProfileFile& profile,
+                      QWidget* parent)
 {
+    const DataFolder& dataFolder = diary.folder();
     QStringList filters;
     for (const ExportFormat format : ExportFormats())
         filters.append(ExportFormatFilter(format));
@@ -81,13 +82,13 @@ void ExportListedDays(const QStringList& dateIds, const DataFolder& dataFolder,
         return;
     rememberFormat(profile, format);
 
-    QList<DiaryEntry> days;
-    const DatabaseOutcome read = ReadDaysByDateId(dataFolder.databaseFile(), dateIds, days);
-    if (!read.ok) {
-        ShowMessage(QStringLiteral("日記を読めません。\nエラー番号： %1").arg(read.code),
+    const DiaryRead<QList<DiaryEntry>> read = diary.daysByDateId(dateIds);
+    if (!read.ok()) {
+        ShowMessage(QStringLiteral("日記を読めません。\nエラー番号： %1").arg(read.error().code),
                     ApplicationName(), MessageIcon::Exclamation);
         return;
     }
+    const QList<DiaryEntry>& days = read.value();
 
     ExportOutcome outcome;
     {

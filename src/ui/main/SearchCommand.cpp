@@ -3,7 +3,7 @@
 #include "common/Messages.h"
 #include "files/SearchPlan.h"
 #include "res/Template102.h"
-#include "store/SearchRun.h"
+#include "store/Diary.h"
 #include "store/SearchSummary.h"
 #include "ui/DialogBuilder.h"
 #include "ui/dialogs/CDlgSearch.h"
@@ -20,20 +20,23 @@ SearchCommand::SearchCommand(MainWindow& window) : m_window(window)
 
 void SearchCommand::run()
 {
-    CDlgSearch dialog(m_window.widget());
+    CDlgSearch dialog(m_window.context(), m_window.widget());
     const int result = dialog.exec();
     if (result != static_cast<int>(SearchKind::Word) &&
         result != static_cast<int>(SearchKind::Date))
         return;
     const SearchRequest& request = dialog.request();
-    const DataFolder& folder = m_window.dataFolder();
+    const DataFolder& folder = m_window.context().dataFolder();
     const std::optional<SearchPlan> plan = PlanSearch(request, folder.path());
     if (!plan) {
         ShowMessage(SearchModeMissingMessage(), ApplicationName(), MessageIcon::Information);
         return;
     }
-    const int hits = RunSearchQuery(folder.databaseFile(), folder.path(), request, plan->statement,
-                                    m_window.resultRows());
+    const DiaryRead<int> listed =
+        m_window.diary().search(request, plan->statement, m_window.resultRows());
+    if (!listed.ok())
+        m_window.resultRows().clearRows();
+    const int hits = listed.ok() ? listed.value() : 0;
     if (request.kind == SearchKind::Word)
         m_window.resultRows().setFoundWords(request.words, request.fieldChecks);
     // A search without hits leaves the area as it was; otherwise it is up before the message.

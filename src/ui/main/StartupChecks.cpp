@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/Messages.h"
 #include "store/BackupReminder.h"
+#include "store/Diary.h"
 #include "store/ScheduleCheck.h"
 #include "ui/dialogs/CDlgShowSchedule.h"
 #include "ui/main/MainWindow.h"
@@ -26,11 +27,12 @@ void StartupChecks::windowShown()
 
 void StartupChecks::scheduleNotice()
 {
-    const ScheduleNotice notice =
-        CheckSchedule(m_window.dataFolder().databaseFile(), m_window.profile(), CurrentDateTime());
+    const DiaryRead<ScheduleNotice> checked =
+        CheckSchedule(m_window.diary(), m_window.context().settings(), CurrentDateTime());
+    const ScheduleNotice notice = checked.ok() ? checked.value() : ScheduleNotice();
     if (!notice.open)
         return;
-    CDlgShowSchedule dialog(notice.rows, m_window.widget());
+    CDlgShowSchedule dialog(notice.rows, m_window.context(), m_window.widget());
     dialog.exec();
     if (!dialog.chosenDateId().isEmpty())
         m_window.GoToDay(dialog.chosenDateId());
@@ -39,8 +41,8 @@ void StartupChecks::scheduleNotice()
 void StartupChecks::backupReminder()
 {
     const QDate today = CurrentDate();
-    ProfileFile& profile = m_window.profile();
-    const BackupReminderFacts facts = ReadBackupReminderFacts(m_window.dataFolder(), profile);
+    ProfileFile& profile = m_window.context().settings();
+    const BackupReminderFacts facts = ReadBackupReminderFacts(m_window.diary(), profile);
     if (!ShouldRemindOfBackup(facts, today))
         return;
     // Once a day: noted before asking, whatever the answer.

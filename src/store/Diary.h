@@ -1,0 +1,141 @@
+#pragma once
+
+#include "common/DataFolder.h"
+#include "store/DiaryDatabaseCheck.h"
+#include "store/DiaryDays.h"
+#include "store/DiaryEntry.h"
+#include "store/DiaryResult.h"
+#include "store/DiaryTable.h"
+#include "store/OnlineDatabaseCopy.h"
+#include "store/ResultList.h"
+#include "store/ScheduleQuery.h"
+#include "store/SearchQuery.h"
+#include "store/SearchRequest.h"
+#include "store/SqliteHandles.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The diary of one data folder: the only way to its database. Every read and write of the
+// program goes through here, and so does the replacement of the whole database by a restore.
+// Each call opens the database, does its work and closes it again, so nothing is held between
+// calls and a file put in place meanwhile is the one the next call reads.
+//
+// A database that another program holds is waited for only `busyWaitMs` per call before the
+// call fails as Busy: the window asks the diary on its own thread, and a short wait keeps it
+// from freezing while the failure is told with a way to try again.
+//
+// Listeners hear of every committed write (dayChanged) and of the replacement of the whole
+// diary (replaced), whoever made them.
+class Diary final : public QObject
+{
+    Q_OBJECT
+public:
+    // Short enough that one action of the window, which reads the diary at most twice, stays
+    // within half a second; long enough for this program's own writes and copy steps.
+    static constexpr int WindowBusyWaitMs = 200;
+    // For work away from the window (the command line, copies on a worker thread).
+    static constexpr int PatientBusyWaitMs = 5000;
+
+    explicit Diary(const DataFolder& folder, int busyWaitMs = WindowBusyWaitMs,
+                   QObject* parent = nullptr);
+    ~Diary() override;
+
+    const DataFolder& folder() const { return m_folder; }
+    // The database file, for the jobs that copy or replace it as a file.
+    QString file() const { return m_folder.databaseFile(); }
+
+    // Start-up: a missing or empty (0-byte) file is given the diary's table; any other file is
+    // only read and must hold the diary's table and columns.
+    DiaryDatabaseState prepare();
+
+    // One day's texts as stored; nullopt when the day has no row.
+    DiaryRead<std::optional<StoredTexts>> readDay(const QString& dateId) const;
+    // A new row with these texts.
+    DiaryOutcome insertDay(const QString& dateId, const StoredTexts& texts);
+    // Rewrites only the given columns of the day's row; the number of rows rewritten (0 when
+    // the row is gone).
+    DiaryRead<int> updateDay(const QString& dateId, const QList<ColumnValue>& columns);
+
+    // The listings of the result list fill `list` only when the whole read succeeded; a failed
+    // one leaves it as it was. Each gives the number of rows listed.
+    // A search, stopping at the request's hit limit (SearchRun).
+    DiaryRead<int> search(const SearchRequest& request, const SearchStatement& statement,
+                          ResultList& list) const;
+    // The rows of `statement` that have a title (ScheduleQuery).
+    DiaryRead<int> listTitled(const QString& statement, ResultList& list) const;
+    // The same day of earlier years (YearsPast).
+    DiaryRead<int> listYearsPast(QDate date, const QString& countText, ResultList& list) const;
+
+    // The schedule rows of `statement`, labelled by their days after `today`.
+    DiaryRead<QList<ScheduleRow>> scheduleRows(QDate today, const QString& statement) const;
+    // What the calendar marks on the days from `first` to `last`.
+    DiaryRead<QList<DiaryDay>> days(QDate first, QDate last) const;
+    DiaryRead<DiaryYear> year(int year) const;
+    // The earliest day with a row; invalid for an empty diary.
+    DiaryRead<QDate> firstDay() const;
+    // When the database file was last written; invalid when there is none.
+    QDateTime lastWritten() const;
+    // The database file's size, 0 when it cannot be read.
+    qint64 fileSize() const;
+
+    // Whole days for an export, read without changing anything: a journal a crash left is
+    // reported rather than rolled back.
+    DiaryRead<QList<DiaryEntry>> daysInRange(const QString& from, const QString& to) const;
+    DiaryRead<QList<DiaryEntry>> daysByDateId(const QStringList& dateIds) const;
+
+    // Rolls back a journal a crash left, so that a copy of the file holds committed data only.
+    void settle() const;
+    // Copies the live database to the file `target` step by step (OnlineDatabaseCopy). For a
+    // worker thread: it waits patiently for the database.
+    OnlineDatabaseCopy::Outcome copyTo(const QString& target, const std::atomic<bool>& stop,
+                                       OnlineDatabaseCopy::Pacing pacing = {}) const;
+    // A restore: `putInPlace` puts another database file at file(), after the live one was
+    // settled; true when it did, and the listeners are then told the whole diary changed.
+    bool replace(const std::function<bool()>& putInPlace);
+
+signals:
+    // A write of the day's row was committed.
+    void dayChanged(const QString& dateId);
+    // Another database took the place of the diary's (a restore).
+    void replaced();
+
+private:
+    // The one place where the database is opened. Unless `mode` creates, only a regular file is
+    // opened: a missing one is not created, and a named pipe would keep SQLite waiting.
+    std::unique_ptr<SqliteConnection> open(SqliteConnection::Mode mode, int busyWaitMs) const;
+    std::unique_ptr<SqliteConnection> open(SqliteConnection::Mode mode) const
+    {
+        return open(mode, m_busyWaitMs);
+    }
+    // The error of a failed call: a file that is not there is Missing.
+    DiaryError errorOf(int code) const;
+    // Opens the database in `mode` and runs `read` on it, which fills its value and ends with
+    // SQLite's outcome.
+    template <typename T, typename Read>
+    DiaryRead<T> read(SqliteConnection::Mode mode, Read read) const
+    {
+        const auto db = open(mode);
+        if (db->openResult() != 0)
+            return errorOf(db->openResult());
+        T value{};
+        const DatabaseOutcome outcome = read(*db, value);
+        if (!outcome.ok)
+            return errorOf(outcome.code);
+        return value;
+    }
+    // Every committed write ends here.
+    void committed(const QString& dateId);
+
+    const DataFolder m_folder;
+    const int m_busyWaitMs;
+};
