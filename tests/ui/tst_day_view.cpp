@@ -592,6 +592,9 @@ private slots:
     void unsavedTextIsKeptAfterAPause()
     {
         MainWindowFixture fixture(today);
+        DayView::setRecoveryDelayMs(100);
+        const auto userPause =
+            qScopeGuard([] { DayView::setRecoveryDelayMs(DayView::DefaultRecoveryDelayMs); });
         CVelquistDlg& window = fixture.open();
         const QString copy = AppDataFolder().recoveryFile();
         commit(FindControl<QLineEdit>(&window, MainId::Weather), QStringLiteral("雪"));
@@ -601,7 +604,7 @@ private slots:
         QTest::keyClick(body, Qt::Key_Return);
         QTest::keyClicks(body, QStringLiteral("b"));
         QCOMPARE(GetPathKind(copy), 0); // not at every keystroke
-        QTRY_COMPARE_WITH_TIMEOUT(GetPathKind(copy), 1, DayView::RecoveryDelayMs + 2000);
+        QTRY_COMPARE(GetPathKind(copy), 1);
         const std::optional<DiaryEntry> kept = LoadRecoveryCopy(copy);
         QVERIFY(kept);
         QCOMPARE(kept->dateId, QStringLiteral("2026/12/16"));

@@ -22,6 +22,8 @@
 
 namespace {
 
+int recoveryDelay = DayView::DefaultRecoveryDelayMs;
+
 // How the messages about one day name it: "2026年 12月06日 (日)".
 QString MessageDayText(QDate day)
 {
@@ -66,6 +68,16 @@ void tellSaveOutcome(const DaySave& outcome)
 
 } // namespace
 
+int DayView::recoveryDelayMs()
+{
+    return recoveryDelay;
+}
+
+void DayView::setRecoveryDelayMs(int ms)
+{
+    recoveryDelay = ms;
+}
+
 DayView::DayView(MainWindow& window, const MainColours& colours)
     : m_window(window), m_day(window.dataFolder().databaseFile())
 {
@@ -105,7 +117,7 @@ DayView::DayView(MainWindow& window, const MainColours& colours)
     }
 
     m_recoveryTimer.setSingleShot(true);
-    m_recoveryTimer.setInterval(RecoveryDelayMs);
+    m_recoveryTimer.setInterval(recoveryDelay);
     connect(&m_recoveryTimer, &QTimer::timeout, this, &DayView::keepUnsavedText);
     // Once the window runs, so that the question comes up over it.
     QMetaObject::invokeMethod(this, &DayView::offerRecoveredDay, Qt::QueuedConnection);
