@@ -7,9 +7,9 @@
 #include "common/PasswordVerifier.h"
 #include "common/PathKind.h"
 #include "common/ProfileFile.h"
-#include "common/ResolvedPath.h"
 #include "common/Settings.h"
 #include "export/DiaryExport.h"
+#include "export/ExportDestination.h"
 #include "export/ExportText.h"
 #include "store/DiaryRows.h"
 
@@ -26,12 +26,10 @@ bool toStandardOutput(const ExportRequest& request)
     return request.output == QStringLiteral("-");
 }
 
-// Whatever its name, a file written inside the data folder may be taken for part of the diary:
-// a journal SQLite would roll back, a copy of unsaved text, a day's attachment.
 bool isInsideDataFolder(const ExportRequest& request, const DataFolder& folder)
 {
     return !toStandardOutput(request) &&
-           IsSameOrBelow(QFile::encodeName(request.output), QFile::encodeName(folder.path()));
+           IsInsideDataFolder(QFile::encodeName(request.output), folder);
 }
 
 QString outputName(const ExportRequest& request)
@@ -61,7 +59,7 @@ int RunExportCommand(const ExportRequest& request, const QString& documents, Pas
         return ExitDataUnusable;
     }
     if (isInsideDataFolder(request, folder)) {
-        err << QStringLiteral("データフォルダの中には書き出せません：") << request.output << '\n';
+        err << InsideDataFolderText(request.output) << '\n';
         return ExitBadArguments;
     }
 
