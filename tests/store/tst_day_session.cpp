@@ -1,12 +1,14 @@
+#include "store/DatabaseErrorText.h"
 #include "store/DaySession.h"
 #include "store/DiaryDatabaseCheck.h"
 #include "store/DiaryTable.h"
 #include "store/SqliteHandles.h"
 #include "support/HeldDatabaseLock.h"
 #include "support/StoredColumns.h"
+#include "support/Unprivileged.h"
 
+#include <QDir>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +54,9 @@ private:
     }
 
 private slots:
+    // Every lock taken here outlasts any wait: the default would only add seconds.
+    void initTestCase() { SqliteConnection::setBusyTimeoutMs(200); }
+
     void init()
     {
         m_db = m_dir.filePath(QStringLiteral("Velquist.db3"));
@@ -128,9 +133,6 @@ private slots:
     {
         QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()).code, SQLITE_DONE);
         DaySession session(m_db);
-        SqliteConnection::setBusyTimeoutMs(200); // the lock outlasts any wait
-        const auto defaultWait = qScopeGuard(
-            [] { SqliteConnection::setBusyTimeoutMs(SqliteConnection::DefaultBusyTimeoutMs); });
         {
             const HeldDatabaseLock other(m_db, 60000);
             QVERIFY(other.held());
@@ -266,6 +268,67 @@ private slots:
         QVERIFY(!failed.saved());
         QVERIFY(session.hasUnsavedChanges());
         QCOMPARE(session.text(DayField::Title), QStringLiteral("消えては困る"));
+    }
+
+    // What a user meets when a save fails, with the words its message gives: another program
+    // holds the database, the data folder may not be written (SQLite cannot make its journal
+    // there), the disk is full (here only the code: a test cannot fill a disk).
+    void failedSaveIsNamed_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("busy database")
+            << QStringLiteral("busy") << SQLITE_BUSY
+            << QStringLiteral("データベースを他のプログラムが使用中です");
+        QTest::newRow("read-only folder")
+            << QStringLiteral("read-only folder") << SQLITE_READONLY
+            << QStringLiteral("データベースかそのフォルダが読み出し専用で、書き込めません");
+        QTest::newRow("full disk")
+            << QString() << SQLITE_FULL << QStringLiteral("ディスクに空きがありません");
+        QTest::newRow("extended code")
+            << QString() << SQLITE_IOERR_WRITE << QStringLiteral("入出力エラーです");
+        QTest::newRow("rare code") << QString() << SQLITE_MISMATCH
+                                   << QStringLiteral("datatype mismatch"); // SQLite's own words
+    }
+    void failedSaveIsNamed()
+    {
+        QFETCH(QString, cause);
+        QFETCH(int, code);
+        QFETCH(QString, reason);
+        const auto saveEdited = [](const QString& database) {
+            DaySession session(database);
+            session.open(day, EditMode::Editable);
+            session.edit(DayField::Title, QStringLiteral("題"));
+            return session.save().code;
+        };
+        int saved = code;
+        if (cause == QStringLiteral("busy")) {
+            DaySession session(m_db);
+            session.open(day, EditMode::Editable);
+            session.edit(DayField::Title, QStringLiteral("題"));
+            const HeldDatabaseLock other(m_db, 60000);
+            QVERIFY(other.held());
+            saved = session.save().code;
+        } else if (cause == QStringLiteral("read-only folder")) {
+            // Root writes any folder: the save runs as an ordinary user.
+            const std::unique_ptr<QTemporaryDir> scratch = MakeSharedScratch();
+            QVERIFY(scratch);
+            const QString folder = scratch->filePath(QStringLiteral("Velquist"));
+            QVERIFY(QDir().mkpath(folder));
+            const QString database = folder + QStringLiteral("/Velquist.db3");
+            QCOMPARE(CreateDiaryDatabase(database), SQLITE_OK);
+            QVERIFY(HandToUnprivilegedUser(scratch->path()));
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            const std::optional<QByteArray> report =
+                RunUnprivileged([&] { return QByteArray::number(saveEdited(database)); });
+            QVERIFY(QFile::setPermissions(folder,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            QVERIFY(report);
+            saved = report->toInt();
+        }
+        QCOMPARE(saved & 0xff, code & 0xff);
+        QCOMPARE(DatabaseErrorText(saved), reason);
     }
 
     void columnsAreWrittenByName()
