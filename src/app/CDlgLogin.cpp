@@ -16,14 +16,14 @@ CDlgLogin::CDlgLogin(QString storedWord, QWidget* parent)
     setFixedSize(size());
     setWindowIcon(ApplicationIcon());
 
-    // Light green behind everything, labels in a darker green; the edit and buttons keep the
-    // desktop's colours.
+    // Light green behind everything, labels in a green dark enough to read on it; the edit and
+    // buttons keep the desktop's colours.
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(220, 250, 220));
     setPalette(background);
     for (QLabel* label : findChildren<QLabel*>()) {
         QPalette text = label->palette();
-        text.setColor(QPalette::WindowText, QColor(60, 140, 90));
+        text.setColor(QPalette::WindowText, QColor(40, 120, 70));
         label->setPalette(text);
     }
 

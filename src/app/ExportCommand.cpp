@@ -8,9 +8,9 @@
 #include "common/PathBytes.h"
 #include "common/PathKind.h"
 #include "common/ProfileFile.h"
-#include "common/ResolvedPath.h"
 #include "common/Settings.h"
 #include "export/DiaryExport.h"
+#include "export/ExportDestination.h"
 #include "export/ExportText.h"
 #include "store/Diary.h"
 
@@ -27,12 +27,10 @@ bool toStandardOutput(const ExportRequest& request)
     return request.output == QStringLiteral("-");
 }
 
-// Whatever its name, a file written inside the data folder may be taken for part of the diary:
-// a journal SQLite would roll back, a copy of unsaved text, a day's attachment.
 bool isInsideDataFolder(const ExportRequest& request, const DataFolder& folder)
 {
     return !toStandardOutput(request) &&
-           IsSameOrBelow(PathBytesOfText(request.output), PathBytesOfText(folder.path()));
+           IsInsideDataFolder(PathBytesOfText(request.output), folder);
 }
 
 QString outputName(const ExportRequest& request)
@@ -86,8 +84,7 @@ int RunExportCommand(const ExportRequest& request, const QString& documents, Pas
         break;
     }
     if (isInsideDataFolder(request, folder)) {
-        err << QStringLiteral("データフォルダの中には書き出せません：") << ShownText(request.output)
-            << '\n';
+        err << InsideDataFolderText(ShownText(request.output)) << '\n';
         return ExitBadArguments;
     }
 

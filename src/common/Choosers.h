@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Where a new file is to be written and which of the offered name filters was chosen.
@@ -38,8 +39,10 @@ public:
                                  const QString& startFolder) = 0;
     // nullopt when the user cancelled.
     virtual std::optional<ColorRef> chooseColor(ColorRef initial) = 0;
-    // Opens a file with its application or a folder in the file manager; false on failure.
-    virtual bool openPath(const QString& path) = 0;
+    // Opens a file with its application or a folder in the file manager. The desktop's opener
+    // runs on its own and tells how it went only when it ends, so this returns at once and
+    // `whenFailed` runs later, from the event loop, if the path could not be opened.
+    virtual void openPath(const QString& path, std::function<void()> whenFailed) = 0;
 
     static Choosers& current();
     // Installs `choosers` (not owned). The program installs the Qt implementation.

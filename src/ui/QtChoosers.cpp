@@ -5,9 +5,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QFileDialog>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -52,7 +50,7 @@ std::optional<ColorRef> QtChoosers::chooseColor(ColorRef initial)
     return FromQColor(chosen);
 }
 
-bool QtChoosers::openPath(const QString& path)
+void QtChoosers::openPath(const QString& path, std::function<void()> whenFailed)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    m_opener.open(path, std::move(whenFailed));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Choosers.h"
+#include "ui/DesktopOpener.h"
 
 // File, folder and colour dialogs on screen; files and folders opened by the desktop.
 class QtChoosers final : public Choosers
@@ -14,5 +15,10 @@ public:
     QString chooseFolder(const QString& caption, const QString& prompt,
                          const QString& startFolder) override;
     std::optional<ColorRef> chooseColor(ColorRef initial) override;
-    bool openPath(const QString& path) override;
+    void openPath(const QString& path, std::function<void()> whenFailed) override;
+    // Openers asked by openPath that have not ended yet.
+    int openersRunning() const { return m_opener.running(); }
+
+private:
+    DesktopOpener m_opener;
 };

@@ -5,6 +5,7 @@
 #include "common/PasswordVerifier.h"
 #include "res/Template131.h"
 #include "res/Template135.h"
+#include "support/Contrast.h"
 #include "support/FixedClock.h"
 #include "support/NextModalDialog.h"
 #include "support/Screenshot.h"
@@ -83,7 +84,6 @@ private slots:
         auto* label = dialog.findChild<QLabel*>();
         QCOMPARE(label->text(), QStringLiteral("Password"));
         QVERIFY(label->alignment() & Qt::AlignHCenter);
-        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(60, 140, 90));
         QCOMPARE(dialog.palette().color(QPalette::Window), QColor(220, 250, 220));
         QCOMPARE(FindControl<QLineEdit>(&dialog, LoginId::Password)->echoMode(),
                  QLineEdit::Password);
@@ -94,6 +94,19 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         FindControl<QLineEdit>(&dialog, LoginId::Password)->setText(QStringLiteral("abc"));
         SaveScreenshotIfAsked(&dialog, QStringLiteral("login_dialog"));
+
+        // The label reads on the green painted behind it, as every other text does.
+        label->hide();
+        const QImage behind = dialog.grab().toImage();
+        label->show();
+        const QColor background =
+            behind.pixelColor(label->geometry().center() * behind.devicePixelRatio());
+        QCOMPARE(background, QColor(220, 250, 220));
+        const QColor text = label->palette().color(QPalette::WindowText);
+        QVERIFY2(ContrastRatio(text, background) >= ReadableContrast,
+                 qPrintable(QStringLiteral("%1 on %2: %3")
+                                .arg(text.name(), background.name())
+                                .arg(ContrastRatio(text, background), 0, 'f', 2)));
         dialog.reject();
     }
 

@@ -1,10 +1,14 @@
+#include "store/DatabaseErrorText.h"
 #include "store/DaySession.h"
 #include "store/Diary.h"
 #include "support/DiaryFile.h"
 #include "support/HeldDatabaseLock.h"
 #include "support/StoredColumns.h"
+#include "support/Unprivileged.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -263,6 +267,68 @@ private slots:
         QVERIFY(!failed.saved());
         QVERIFY(session.hasUnsavedChanges());
         QCOMPARE(session.text(DayField::Title), QStringLiteral("消えては困る"));
+    }
+
+    // What a user meets when a save fails, with the words its message gives: another program
+    // holds the database, the data folder may not be written (SQLite cannot make its journal
+    // there), the disk is full (here only the code: a test cannot fill a disk).
+    void failedSaveIsNamed_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("busy database")
+            << QStringLiteral("busy") << SQLITE_BUSY
+            << QStringLiteral("データベースを他のプログラムが使用中です");
+        QTest::newRow("read-only folder")
+            << QStringLiteral("read-only folder") << SQLITE_READONLY
+            << QStringLiteral("データベースかそのフォルダが読み出し専用で、書き込めません");
+        QTest::newRow("full disk")
+            << QString() << SQLITE_FULL << QStringLiteral("ディスクに空きがありません");
+        QTest::newRow("extended code")
+            << QString() << SQLITE_IOERR_WRITE << QStringLiteral("入出力エラーです");
+        QTest::newRow("rare code") << QString() << SQLITE_MISMATCH
+                                   << QStringLiteral("datatype mismatch"); // SQLite's own words
+    }
+    void failedSaveIsNamed()
+    {
+        QFETCH(QString, cause);
+        QFETCH(int, code);
+        QFETCH(QString, reason);
+        const auto saveEdited = [](const QString& database) {
+            Diary diary(DataFolder::at(QFileInfo(database).path()));
+            DaySession session(diary);
+            session.open(day, EditMode::Editable);
+            session.edit(DayField::Title, QStringLiteral("題"));
+            return session.save().code;
+        };
+        int saved = code;
+        if (cause == QStringLiteral("busy")) {
+            DaySession session(*m_diary);
+            session.open(day, EditMode::Editable);
+            session.edit(DayField::Title, QStringLiteral("題"));
+            const HeldDatabaseLock other(m_db, 60000);
+            QVERIFY(other.held());
+            saved = session.save().code;
+        } else if (cause == QStringLiteral("read-only folder")) {
+            // Root writes any folder: the save runs as an ordinary user.
+            const std::unique_ptr<QTemporaryDir> scratch = MakeSharedScratch();
+            QVERIFY(scratch);
+            const QString folder = scratch->filePath(QStringLiteral("Velquist"));
+            QVERIFY(QDir().mkpath(folder));
+            const QString database = folder + QStringLiteral("/Velquist.db3");
+            QCOMPARE(CreateDiaryDatabase(database), SQLITE_OK);
+            QVERIFY(HandToUnprivilegedUser(scratch->path()));
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            const std::optional<QByteArray> report =
+                RunUnprivileged([&] { return QByteArray::number(saveEdited(database)); });
+            QVERIFY(QFile::setPermissions(folder,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            QVERIFY(report);
+            saved = report->toInt();
+        }
+        QCOMPARE(saved & 0xff, code & 0xff);
+        QCOMPARE(DatabaseErrorText(saved), reason);
     }
 
     void columnsAreWrittenByName()

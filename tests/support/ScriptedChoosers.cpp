@@ -1,5 +1,7 @@
 #include "support/ScriptedChoosers.h"
 
+#include <QCoreApplication>
+
 ScriptedChoosers::ScriptedChoosers()
 {
     Choosers::install(this);
@@ -46,8 +48,9 @@ std::optional<ColorRef> ScriptedChoosers::chooseColor(ColorRef)
     return nextColors.isEmpty() ? std::nullopt : nextColors.takeFirst();
 }
 
-bool ScriptedChoosers::openPath(const QString& path)
+void ScriptedChoosers::openPath(const QString& path, std::function<void()> whenFailed)
 {
     openedPaths.append(path);
-    return openSucceeds;
+    if (!openSucceeds)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), whenFailed, Qt::QueuedConnection);
 }

@@ -4,7 +4,8 @@
 
 #include <QList>
 
-// Answers choosers from queues (cancel when empty) and records every path asked to be opened.
+// Answers choosers from queues (cancel when empty) and records every path asked to be opened;
+// a failed opening is reported from the event loop, as the desktop's opener reports it.
 // Installs itself for its lifetime.
 class ScriptedChoosers final : public Choosers
 {
@@ -37,5 +38,5 @@ public:
     QString chooseFolder(const QString& caption, const QString& prompt,
                          const QString& startFolder) override;
     std::optional<ColorRef> chooseColor(ColorRef initial) override;
-    bool openPath(const QString& path) override;
+    void openPath(const QString& path, std::function<void()> whenFailed) override;
 };

@@ -19,14 +19,18 @@
 #include "ui/dialogs/CDlgShowSchedule.h"
 
 #include <QAccessible>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeView>
 
@@ -296,6 +300,66 @@ private slots:
         QVERIFY(tabTo(FindControl<QWidget>(&notice, ScheduleNoticeId::List)));
         press(Qt::Key_Space);
         QVERIFY(menuOpenedBy(shiftF10).contains(QStringLiteral("開く(&O)")));
+    }
+
+    // A day of the calendar is read as its whole date with its weekday and any holiday, and
+    // says whether it has an entry, where Qt's grid gives the day's number alone; the day the
+    // arrows move to is announced the same way.
+    void calendarDaysReadTheirWholeDate()
+    {
+        MainWindowFixture fixture(today);
+        fixture.insert(QStringLiteral("2026/12/16"), QStringLiteral("題"));
+        CVelquistDlg& window = fixture.open();
+        auto* calendar = FindControl<QCalendarWidget>(&window, MainId::Calendar);
+        auto* grid = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(grid);
+        QVERIFY(face && face->tableInterface());
+        QAccessibleTableInterface* table = face->tableInterface();
+        const auto cell = [table](int row, int column) {
+            QAccessibleInterface* found = table->cellAt(row, column);
+            return found ? QStringList{found->text(QAccessible::Name),
+                                       found->text(QAccessible::Description)}
+                         : QStringList{};
+        };
+
+        // December 2026 shows from Sunday 29 November; a row of weekday names stands above.
+        QCOMPARE(cell(0, 0), (QStringList{s(u"日"), QString()}));
+        QCOMPARE(cell(1, 0), (QStringList{s(u"2026年11月29日 日曜日"), QString()}));
+        QCOMPARE(cell(3, 3), (QStringList{s(u"2026年12月16日 水曜日"), s(u"日記あり")}));
+        QCOMPARE(cell(3, 4), (QStringList{s(u"2026年12月17日 木曜日"), QString()}));
+        QCOMPARE(cell(6, 6), (QStringList{s(u"2027年1月9日 土曜日"), QString()}));
+        // Every cell names the day the grid draws in it.
+        const QAbstractItemModel* model = grid->model();
+        for (int row = 1; row < model->rowCount(); ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QString drawn = model->index(row, column).data().toString();
+                QVERIFY2(cell(row, column).value(0).contains(u'月' + drawn + s(u"日 ")),
+                         qPrintable(cell(row, column).value(0) + s(u" / ") + drawn));
+            }
+        }
+        calendar->setCurrentPage(2026, 11); // from Sunday 25 October
+        QCOMPARE(cell(5, 1), (QStringList{s(u"2026年11月23日 月曜日 勤労感謝の日"), QString()}));
+        calendar->setCurrentPage(2026, 12);
+
+        // The day the arrows move to is the one a screen reader is told of: the grid's focused
+        // cell, and the child the grid's focus event names by Qt's numbering of a table view's
+        // children (headers included, hidden or not), taken here from a plain table like it.
+        QVERIFY(tabTo(grid));
+        press(Qt::Key_Right);
+        QCOMPARE(window.day().dateId(), QStringLiteral("2026/12/17"));
+        QCOMPARE(face->focusChild()->text(QAccessible::Name), s(u"2026年12月17日 木曜日"));
+        QStandardItemModel sameShape(model->rowCount(), model->columnCount());
+        QTableView plain;
+        plain.setModel(&sameShape);
+        plain.horizontalHeader()->hide();
+        plain.verticalHeader()->hide();
+        QAccessibleInterface* plainFace = QAccessible::queryAccessibleInterface(&plain);
+        const QModelIndex current = grid->currentIndex();
+        const int announced = plainFace->indexOfChild(
+            plainFace->tableInterface()->cellAt(current.row(), current.column()));
+        QCOMPARE(face->childCount(), plainFace->childCount());
+        QCOMPARE(face->indexOfChild(face->focusChild()), announced);
+        QCOMPARE(face->child(announced)->text(QAccessible::Name), s(u"2026年12月17日 木曜日"));
     }
 
     void messageBoxIsReadWhole()

@@ -295,9 +295,10 @@ private slots:
         QTest::mouseClick(openButton(&window), Qt::LeftButton);
         QCOMPARE(choosers.openedPaths, QStringList{dayFolder(today)});
         if (openSucceeds) {
+            QCoreApplication::processEvents(); // where a failed opening would be told
             QVERIFY(fixture.messages.shown().isEmpty());
         } else {
-            QCOMPARE(fixture.messages.shown().size(), 1);
+            QTRY_COMPARE(fixture.messages.shown().size(), 1);
             compareMessage(fixture.messages.shown()[0],
                            QStringLiteral("オープン出来ませんでした。\n") + dayFolder(today),
                            QStringLiteral("表示失敗"), MessageIcon::Warning);

@@ -2,6 +2,8 @@
 #include "common/PathKind.h"
 #include "res/Template102.h"
 #include "store/RecoveryCopy.h"
+#include "store/SqliteHandles.h"
+#include "support/HeldDatabaseLock.h"
 #include "support/Screenshot.h"
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
@@ -347,8 +349,13 @@ private slots:
     {
         QTest::addColumn<bool>("hadRow");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("insert") << false << QStringLiteral("新規登録できません。\nエラー番号： 1");
-        QTest::newRow("update") << true << QStringLiteral("編集保存できません。\nエラー番号： 1");
+        // SQLite's own words for a rare code.
+        QTest::newRow("insert") << false
+                                << QStringLiteral(
+                                       "新規登録できません。\nエラー番号： 1\nSQL logic error");
+        QTest::newRow("update") << true
+                                << QStringLiteral(
+                                       "編集保存できません。\nエラー番号： 1\nSQL logic error");
     }
     void failedSaveStaysChanged()
     {
@@ -379,6 +386,24 @@ private slots:
         QCOMPARE(window.day().dateId(), QStringLiteral("2026/12/16"));
         QCOMPARE(FindControl<QCalendarWidget>(&window, MainId::Calendar)->selectedDate(), today);
         QCOMPARE(title->text(), typed);
+    }
+
+    // The number alone does not say what to do about it: the reason follows in words.
+    void failedSaveSaysWhy()
+    {
+        MainWindowFixture fixture(today);
+        CVelquistDlg& window = fixture.open();
+        commit(FindControl<QLineEdit>(&window, MainId::Title), QStringLiteral("題"));
+        {
+            const HeldDatabaseLock otherProgram(fixture.databasePath(), 60000);
+            QVERIFY(otherProgram.held());
+            QTest::mouseClick(FindControl<QPushButton>(&window, MainId::Save), Qt::LeftButton);
+        }
+        QCOMPARE(fixture.messages.shown().size(), 1);
+        QCOMPARE(fixture.messages.shown().first().text,
+                 QStringLiteral("新規登録できません。\nエラー番号： 5\n"
+                                "データベースを他のプログラムが使用中です"));
+        QVERIFY(window.HasUnsavedChanges());
     }
 
     void closing_data()
@@ -592,6 +617,9 @@ private slots:
     void unsavedTextIsKeptAfterAPause()
     {
         MainWindowFixture fixture(today);
+        DayView::setRecoveryDelayMs(100);
+        const auto userPause =
+            qScopeGuard([] { DayView::setRecoveryDelayMs(DayView::DefaultRecoveryDelayMs); });
         CVelquistDlg& window = fixture.open();
         const QString copy = AppDataFolder().recoveryFile();
         commit(FindControl<QLineEdit>(&window, MainId::Weather), QStringLiteral("雪"));
@@ -601,7 +629,7 @@ private slots:
         QTest::keyClick(body, Qt::Key_Return);
         QTest::keyClicks(body, QStringLiteral("b"));
         QCOMPARE(GetPathKind(copy), 0); // not at every keystroke
-        QTRY_COMPARE_WITH_TIMEOUT(GetPathKind(copy), 1, DayView::RecoveryDelayMs + 2000);
+        QTRY_COMPARE(GetPathKind(copy), 1);
         const std::optional<DiaryEntry> kept = LoadRecoveryCopy(copy);
         QVERIFY(kept);
         QCOMPARE(kept->dateId, QStringLiteral("2026/12/16"));

@@ -125,10 +125,11 @@ private slots:
         launch(&window, 1);
         QCOMPARE(choosers.openedPaths, opened ? QStringList{path} : QStringList{});
         if (failure.isEmpty()) {
+            QCoreApplication::processEvents(); // where a failed opening would be told
             QVERIFY(fixture.messages.shown().isEmpty());
             return;
         }
-        QCOMPARE(fixture.messages.shown().size(), 1);
+        QTRY_COMPARE(fixture.messages.shown().size(), 1);
         const MessageRequest shown = fixture.messages.shown().first();
         QCOMPARE(shown.icon, MessageIcon::Warning);
         if (failure == QStringLiteral("not found")) {

@@ -11,6 +11,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -293,6 +294,40 @@ private slots:
         contextMenuOnRow(m_window, 0, MenuId::ExportResults);
         QCOMPARE(m_choosers->saveDialogSelectedFilters, (QList<int>{0, 0, CsvFilter}));
         QCOMPARE(m_choosers->saveDialogStarts.last(), documents() + s(u"/日記.csv"));
+    }
+
+    // As on the command line: a file written into the data folder may pass for part of the
+    // diary (a day's attachment, a journal), whatever path leads there.
+    void targetsInsideTheDataFolderAreRefused_data()
+    {
+        QTest::addColumn<QString>("chosen"); // below the Documents folder
+        QTest::addColumn<QString>("written");
+        QTest::newRow("data folder") << s(u"Velquist/日記.md") << s(u"Velquist/日記.md");
+        QTest::newRow("day folder")
+            << s(u"Velquist/2026_05_05/日記") << s(u"Velquist/2026_05_05/日記.csv");
+        QTest::newRow("through a link") << s(u"linked/日記.csv") << s(u"linked/日記.csv");
+    }
+    void targetsInsideTheDataFolderAreRefused()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        const QString data = AppDataFolder().path();
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/2026_05_05")));
+        QVERIFY(QFile::link(data, documents() + QStringLiteral("/linked")));
+        const QStringList before = QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        m_choosers->nextSaves.append({documents() + u'/' + chosen, CsvFilter});
+        selectRows({0});
+        contextMenuOnRow(m_window, 0, MenuId::ExportResults);
+
+        QCOMPARE(m_fixture->messages.shown().size(), 1);
+        const MessageRequest& refused = m_fixture->messages.shown().first();
+        QCOMPARE(refused.text,
+                 s(u"データフォルダの中には書き出せません：") + documents() + u'/' + written);
+        QCOMPARE(refused.title, QStringLiteral("Velquist"));
+        QCOMPARE(refused.icon, MessageIcon::Exclamation);
+        QCOMPARE(QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+        QVERIFY(QDir(data + QStringLiteral("/2026_05_05")).isEmpty());
+        QVERIFY(progressDialog() == nullptr);
     }
 
     void failureIsReported()

@@ -103,8 +103,8 @@ void AttachmentButtons::openDayFolder()
     if (refresh() == 0)
         return;
     const QString folder = folderPath();
-    if (!Choosers::current().openPath(folder)) {
+    Choosers::current().openPath(folder, [folder] {
         ShowMessage(QStringLiteral("オープン出来ませんでした。\n") + folder,
                     QStringLiteral("表示失敗"), MessageIcon::Warning);
-    }
+    });
 }

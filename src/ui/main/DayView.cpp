@@ -7,6 +7,7 @@
 #include "common/Messages.h"
 #include "files/SafetyCopies.h"
 #include "res/Template102.h"
+#include "store/DatabaseErrorText.h"
 #include "store/RecoveryCopy.h"
 #include "ui/DialogBuilder.h"
 #include "ui/dialogs/CMyEditDiary.h"
@@ -21,6 +22,8 @@
 #include <QRadioButton>
 
 namespace {
+
+int recoveryDelay = DayView::DefaultRecoveryDelayMs;
 
 // How the messages about one day name it: "2026年 12月06日 (日)".
 QString MessageDayText(QDate day)
@@ -42,6 +45,12 @@ QString withCode(const QString& text, int code)
     return text + QStringLiteral("\nエラー番号： %1").arg(code);
 }
 
+// A number alone does not tell a full disk from a busy database.
+QString withCodeAndReason(const QString& text, int code)
+{
+    return withCode(text, code) + QLatin1Char('\n') + DatabaseErrorText(code);
+}
+
 // Only the first save of a day says anything when it succeeds.
 void tellSaveOutcome(const DaySave& outcome)
 {
@@ -50,13 +59,14 @@ void tellSaveOutcome(const DaySave& outcome)
         tell(QStringLiteral("新規登録しました。"));
         break;
     case DaySave::InsertFailed:
-        tell(withCode(QStringLiteral("新規登録できません。"), outcome.code));
+        tell(withCodeAndReason(QStringLiteral("新規登録できません。"), outcome.code));
         break;
     case DaySave::UpdateFailed:
-        tell(withCode(QStringLiteral("編集保存できません。"), outcome.code));
+        tell(withCodeAndReason(QStringLiteral("編集保存できません。"), outcome.code));
         break;
     case DaySave::NotLoaded:
-        tell(withCode(QStringLiteral("フラグエラーで、保存処理できません。"), outcome.code));
+        tell(withCodeAndReason(QStringLiteral("フラグエラーで、保存処理できません。"),
+                               outcome.code));
         break;
     case DaySave::NothingToSave:
     case DaySave::Updated:
@@ -65,6 +75,16 @@ void tellSaveOutcome(const DaySave& outcome)
 }
 
 } // namespace
+
+int DayView::recoveryDelayMs()
+{
+    return recoveryDelay;
+}
+
+void DayView::setRecoveryDelayMs(int ms)
+{
+    recoveryDelay = ms;
+}
 
 DayView::DayView(MainWindow& window, const MainColours& colours)
     : m_window(window), m_day(window.diary())
@@ -105,7 +125,7 @@ DayView::DayView(MainWindow& window, const MainColours& colours)
     }
 
     m_recoveryTimer.setSingleShot(true);
-    m_recoveryTimer.setInterval(RecoveryDelayMs);
+    m_recoveryTimer.setInterval(recoveryDelay);
     connect(&m_recoveryTimer, &QTimer::timeout, this, &DayView::keepUnsavedText);
     // Once the window runs, so that the question comes up over it.
     QMetaObject::invokeMethod(this, &DayView::offerRecoveredDay, Qt::QueuedConnection);

@@ -47,8 +47,11 @@ public:
     // Keeps the shown day's unsaved texts in the recovery copy at once. Runs a moment after the
     // last keystroke, and when the session ends.
     void keepUnsavedText();
-    // How long typing must pause before the recovery copy is written.
-    static constexpr int RecoveryDelayMs = 2000;
+    // How long typing must pause before the recovery copy is written, for day views made from
+    // then on; tests shorten it rather than wait out the user's pause.
+    static constexpr int DefaultRecoveryDelayMs = 2000;
+    static int recoveryDelayMs();
+    static void setRecoveryDelayMs(int ms);
     // The day was saved or its changes discarded: the recovery copy is no longer wanted.
     void dropRecoveryCopy();
     void markFoundWords(const QStringList& words, const FieldChecks& searched);

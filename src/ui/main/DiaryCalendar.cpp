@@ -6,6 +6,7 @@
 #include "store/Diary.h"
 #include "ui/DialogBuilder.h"
 #include "ui/ReadableColours.h"
+#include "ui/main/CalendarDayCells.h"
 
 #include <QAbstractItemModel>
 #include <QHelpEvent>
@@ -25,10 +26,18 @@ QTextCharFormat colouredText(const QColor& colour)
     return format;
 }
 
+// Installs the days' names for screen readers before the base class makes its grid, which a
+// screen reader may ask about from the moment it exists.
+QWidget* withNamedDays(QWidget* parent)
+{
+    InstallCalendarDayCells();
+    return parent;
+}
+
 } // namespace
 
 DiaryCalendar::DiaryCalendar(const Diary& diary, QWidget* parent)
-    : QCalendarWidget(parent), m_diary(diary)
+    : QCalendarWidget(withNamedDays(parent)), m_diary(diary)
 {
     SetUpMonthCalendar(this);
     applyWeekdayColours();
@@ -80,6 +89,16 @@ QDate DiaryCalendar::firstVisibleDay(int year, int month, Qt::DayOfWeek firstDay
     const QDate first(year, month, 1);
     const int before = (first.dayOfWeek() - firstDayOfWeek + 7) % 7;
     return first.addDays(-(before == 0 ? 7 : before));
+}
+
+QDate DiaryCalendar::dayOfCell(int row, int column) const
+{
+    const int weekdayRows = horizontalHeaderFormat() == NoHorizontalHeader ? 0 : 1;
+    const int weekColumns = verticalHeaderFormat() == NoVerticalHeader ? 0 : 1;
+    const int index = (row - weekdayRows) * 7 + column - weekColumns;
+    if (row < weekdayRows || column < weekColumns || index >= VisibleDays)
+        return QDate();
+    return firstVisibleDay(yearShown(), monthShown(), firstDayOfWeek()).addDays(index);
 }
 
 void DiaryCalendar::diaryChanged()

@@ -17,7 +17,7 @@ class Diary;
 // when the calendar is first shown, whenever it turns to another month or a day is picked on
 // another date than the marks' today, and when the window says the diary changed. The month
 // header's tooltip tells the shown year's written days and characters, read only when it is asked
-// for.
+// for. A screen reader hears each day's whole date, its holiday and whether it has an entry.
 class DiaryCalendar : public QCalendarWidget
 {
     Q_OBJECT
@@ -34,6 +34,10 @@ public:
     // month before.
     static QDate firstVisibleDay(int year, int month, Qt::DayOfWeek firstDayOfWeek);
     static constexpr int VisibleDays = 42;
+
+    // The day in a cell of the grid (row and column of its model); invalid for the row of
+    // weekday names.
+    QDate dayOfCell(int row, int column) const;
 
     bool isWritten(QDate day) const { return m_marks.value(day).written; }
     bool isScheduled(QDate day) const { return m_marks.value(day).scheduled; }

@@ -54,8 +54,8 @@ void Launcher::launch(int position)
         return;
     }
     // The desktop opens a file with its application and a folder in the file manager.
-    if (!Choosers::current().openPath(path)) {
+    Choosers::current().openPath(path, [path] {
         ShowMessage(QStringLiteral("オープン出来ませんでした。\n") + path,
                     QStringLiteral("表示失敗"), MessageIcon::Warning);
-    }
+    });
 }

@@ -9,10 +9,12 @@
 #include "common/ProfileFile.h"
 #include "common/Settings.h"
 #include "export/DiaryExport.h"
+#include "export/ExportDestination.h"
 #include "export/ExportText.h"
 #include "store/Diary.h"
 #include "ui/dialogs/CDlgExportProgress.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -42,19 +44,23 @@ std::optional<ExportFormat> formatOfName(const QString& path)
     return std::nullopt;
 }
 
-// The chosen file with the format's ending; nullopt when the user would rather not replace a
-// file that only the added ending made (the chooser asked about the name as typed).
-std::optional<QString> outputPath(const QString& chosen, ExportFormat format)
+// The chosen file with the format's ending.
+QString outputPath(const QString& chosen, ExportFormat format)
 {
     if (chosen.endsWith(ExportFormatSuffix(format), Qt::CaseInsensitive))
         return chosen;
-    const QString path = chosen + ExportFormatSuffix(format);
-    if (GetPathKind(path) == 0)
-        return path;
-    const MessageAnswer answer =
-        ShowMessage(QStringLiteral("%1 は既にあります。\n置き換えますか？").arg(path),
-                    ApplicationName(), MessageIcon::Question, MessageButtons::YesNo);
-    return answer == MessageAnswer::Yes ? std::optional<QString>(path) : std::nullopt;
+    return chosen + ExportFormatSuffix(format);
+}
+
+// False when the user would rather not replace a file that only the added ending names (the
+// chooser asked about the name as typed).
+bool mayWrite(const QString& chosen, const QString& path)
+{
+    if (path == chosen || GetPathKind(path) == 0)
+        return true;
+    return ShowMessage(QStringLiteral("%1 は既にあります。\n置き換えますか？").arg(path),
+                       ApplicationName(), MessageIcon::Question,
+                       MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
 } // namespace
@@ -77,8 +83,12 @@ void ExportListedDays(const QStringList& dateIds, const Diary& diary, ProfileFil
     const ExportFormat format =
         formatOfName(choice->path)
             .value_or(ExportFormats().value(choice->filter, ExportFormats().first()));
-    const std::optional<QString> path = outputPath(choice->path, format);
-    if (!path)
+    const QString path = outputPath(choice->path, format);
+    if (IsInsideDataFolder(QFile::encodeName(path), dataFolder)) {
+        ShowMessage(InsideDataFolderText(path), ApplicationName(), MessageIcon::Exclamation);
+        return;
+    }
+    if (!mayWrite(choice->path, path))
         return;
     rememberFormat(profile, format);
 
@@ -92,9 +102,9 @@ void ExportListedDays(const QStringList& dateIds, const Diary& diary, ProfileFil
 
     ExportOutcome outcome;
     {
-        CDlgExportProgress progress(*path, days.size(), parent);
+        CDlgExportProgress progress(path, days.size(), parent);
         progress.show();
-        const ExportTarget target{*path, dataFolder.path(), ReadLookSettings(profile)};
+        const ExportTarget target{path, dataFolder.path(), ReadLookSettings(profile)};
         outcome = ExportDiary(format, days, target,
                               [&progress](qsizetype written) { return progress.advance(written); });
     }
@@ -104,14 +114,14 @@ void ExportListedDays(const QStringList& dateIds, const Diary& diary, ProfileFil
         ShowMessage(QStringLiteral("%1日分を書き出しました（文字数 %2）。\n%3")
                         .arg(totals.days)
                         .arg(totals.characters)
-                        .arg(*path),
+                        .arg(path),
                     ApplicationName(), MessageIcon::Information);
         break;
     }
     case ExportEnd::Cancelled: // the user pressed 中止 and knows; the old file, if any, stays
         break;
     case ExportEnd::Failed:
-        ShowMessage(QStringLiteral("書き出せませんでした。\n%1\n%2").arg(*path, outcome.error),
+        ShowMessage(QStringLiteral("書き出せませんでした。\n%1\n%2").arg(path, outcome.error),
                     ApplicationName(), MessageIcon::Exclamation);
         break;
     }
