@@ -64,8 +64,7 @@ QString databaseProblemText(const DiaryDatabaseState& state)
     case DiaryDatabaseProblem::CannotOpen:
         return QStringLiteral("開けませんでした。");
     case DiaryDatabaseProblem::Busy:
-        return QStringLiteral("ほかのプログラムが使用中です。しばらくしてから起動し直して下"
-                              "さい。");
+        return QStringLiteral("日記が他のプログラムで使用中です。");
     case DiaryDatabaseProblem::NotADatabase:
         return QStringLiteral("SQLite のデータベースではないか、壊れています。");
     case DiaryDatabaseProblem::NoDiaryTable:
@@ -79,20 +78,29 @@ QString databaseProblemText(const DiaryDatabaseState& state)
 }
 
 // A database that cannot hold the diary stops the program here: run on, every day would look
-// empty and no save would succeed. The file is left exactly as it is.
+// empty and no save would succeed. The file is left exactly as it is. One that another program
+// holds is not waited for: the user is told at once and may try again once it is free.
 bool settleDatabase(Diary& diary)
 {
-    const QString path = diary.file();
-    const DiaryDatabaseState state = diary.prepare();
-    if (state.problem == DiaryDatabaseProblem::None)
-        return true;
-    QString text = QStringLiteral("日記のデータベースを使えません。\n%1\n%2\nファイルには何も書き"
-                                  "込んでいません。")
-                       .arg(path, databaseProblemText(state));
-    if (state.code != 0)
-        text += QStringLiteral("\nエラー番号： %1").arg(state.code);
-    ShowMessage(text, QStringLiteral("Error"), MessageIcon::Error);
-    return false;
+    for (;;) {
+        const DiaryDatabaseState state = diary.prepare();
+        if (state.problem == DiaryDatabaseProblem::None)
+            return true;
+        QString text = QStringLiteral("日記のデータベースを使えません。\n%1\n%2\nファイルには何も"
+                                      "書き込んでいません。")
+                           .arg(diary.file(), databaseProblemText(state));
+        if (state.code != 0)
+            text += QStringLiteral("\nエラー番号： %1").arg(state.code);
+        if (state.problem != DiaryDatabaseProblem::Busy) {
+            ShowMessage(text, QStringLiteral("Error"), MessageIcon::Error);
+            return false;
+        }
+        text += QStringLiteral("\n\nそのプログラムが日記を使い終えてから、「再試行」を押して"
+                               "下さい。");
+        if (ShowMessage(text, QStringLiteral("Error"), MessageIcon::Error,
+                        MessageButtons::RetryCancel) != MessageAnswer::Retry)
+            return false;
+    }
 }
 
 // A backup or restore that did not finish (killed, cut off by the end of the session, stopped)

@@ -18,13 +18,15 @@ enum class MessageButtons
     Ok,
     OkCancel,
     YesNo,
-    YesNoCancel
+    YesNoCancel,
+    RetryCancel
 };
 // Values of the classic dialog result ids, which dialogs hand back as well.
 enum class MessageAnswer
 {
     Ok = 1,
     Cancel = 2,
+    Retry = 4,
     Yes = 6,
     No = 7
 };

@@ -9,7 +9,7 @@ QString DatabaseErrorText(int code)
         return QStringLiteral("ディスクに空きがありません");
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("データベースを他のプログラムが使用中です");
+        return QStringLiteral("日記が他のプログラムで使用中です");
     case SQLITE_READONLY:
         return QStringLiteral("データベースかそのフォルダが読み出し専用で、書き込めません");
     case SQLITE_PERM:

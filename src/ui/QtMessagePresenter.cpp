@@ -35,6 +35,8 @@ QMessageBox::StandardButtons buttonsOf(MessageButtons buttons)
         return QMessageBox::Yes | QMessageBox::No;
     case MessageButtons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -54,6 +56,7 @@ MessageAnswer QtMessagePresenter::present(const MessageRequest& request)
         const char16_t* text;
     } captions[] = {{QMessageBox::Yes, u"はい(&Y)"},
                     {QMessageBox::No, u"いいえ(&N)"},
+                    {QMessageBox::Retry, u"再試行(&R)"},
                     {QMessageBox::Cancel, u"キャンセル"}};
     for (const auto& caption : captions) {
         if (QAbstractButton* button = box.button(caption.button))
@@ -66,6 +69,8 @@ MessageAnswer QtMessagePresenter::present(const MessageRequest& request)
         return MessageAnswer::No;
     case QMessageBox::Ok:
         return MessageAnswer::Ok;
+    case QMessageBox::Retry:
+        return MessageAnswer::Retry;
     default:
         return MessageAnswer::Cancel;
     }

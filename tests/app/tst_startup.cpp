@@ -11,11 +11,13 @@
 #include "support/DiaryFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/FixedClock.h"
+#include "support/HeldDatabaseLock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestHome.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -418,6 +420,53 @@ private slots:
         QCOMPARE(shown.icon, MessageIcon::Error);
         QVERIFY2(shown.text.contains(database), qPrintable(shown.text));
         QVERIFY2(shown.text.contains(reason), qPrintable(shown.text));
+    }
+
+    // A diary another program holds is told at once, not after the wait of a long busy
+    // timeout, and the user may try again once it is free.
+    void busyDatabaseIsToldAtOnceAndTriedAgain_data()
+    {
+        QTest::addColumn<bool>("tryAgain");
+        QTest::newRow("given up") << false;
+        QTest::newRow("tried again once free") << true;
+    }
+    void busyDatabaseIsToldAtOnceAndTriedAgain()
+    {
+        QFETCH(bool, tryAgain);
+        FixedClock clock(QDate(2026, 12, 16));
+        ScriptedMessages messages;
+        TestHome home;
+        home.install();
+        writeFile(home.dataFolder().settingsFile(), "[SETUP]\nyear=2020\n");
+        const QString database = home.dataFolder().databaseFile();
+        QCOMPARE(CreateDiaryDatabase(database), SQLITE_OK);
+        std::optional<HeldDatabaseLock> otherProgram;
+        otherProgram.emplace(database, 60000);
+        QVERIFY(otherProgram->held());
+
+        QElapsedTimer started;
+        qint64 toldAfterMs = -1;
+        messages.whenShown([&](const MessageRequest&) {
+            if (toldAfterMs < 0)
+                toldAfterMs = started.elapsed();
+            if (tryAgain)
+                otherProgram.reset(); // the other program is done meanwhile
+        });
+        if (tryAgain)
+            messages.answerNext(MessageAnswer::Retry);
+        ScriptedSteps steps;
+        started.start();
+        const StartupEnd end = RunStartup(m_instance, home.documents(), steps);
+
+        QVERIFY2(toldAfterMs >= 0 && toldAfterMs < 1000, qPrintable(QString::number(toldAfterMs)));
+        QCOMPARE(messages.shown().size(), 1);
+        const MessageRequest shown = messages.shown().first();
+        QCOMPARE(shown.buttons, MessageButtons::RetryCancel);
+        QVERIFY2(shown.text.contains(QStringLiteral("日記が他のプログラムで使用中です")),
+                 qPrintable(shown.text));
+        QVERIFY2(shown.text.contains(QStringLiteral("「再試行」")), qPrintable(shown.text));
+        QCOMPARE(end, tryAgain ? StartupEnd::MainWindowClosed : StartupEnd::DatabaseUnusable);
+        QCOMPARE(steps.mainWindowRuns, tryAgain ? 1 : 0);
     }
 
     void storedPasswordAsksForLogin_data()

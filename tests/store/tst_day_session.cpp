@@ -277,9 +277,8 @@ private slots:
         QTest::addColumn<QString>("cause");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("busy database")
-            << QStringLiteral("busy") << SQLITE_BUSY
-            << QStringLiteral("データベースを他のプログラムが使用中です");
+        QTest::newRow("busy database") << QStringLiteral("busy") << SQLITE_BUSY
+                                       << QStringLiteral("日記が他のプログラムで使用中です");
         QTest::newRow("read-only folder")
             << QStringLiteral("read-only folder") << SQLITE_READONLY
             << QStringLiteral("データベースかそのフォルダが読み出し専用で、書き込めません");

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 // Records every message and answers from a queue (Ok, or Cancel for choices, when empty).
 // Installs itself for its lifetime.
 class ScriptedMessages final : public MessagePresenter
@@ -13,6 +15,9 @@ public:
     ~ScriptedMessages() override;
 
     void answerNext(MessageAnswer answer) { m_answers.append(answer); }
+    // Runs `act` as each message comes up, before it is answered: what a person might do
+    // meanwhile.
+    void whenShown(std::function<void(const MessageRequest&)> act) { m_whenShown = std::move(act); }
     MessageAnswer present(const MessageRequest& request) override;
 
     const QList<MessageRequest>& shown() const { return m_shown; }
@@ -20,5 +25,6 @@ public:
 
 private:
     QList<MessageAnswer> m_answers;
+    std::function<void(const MessageRequest&)> m_whenShown;
     QList<MessageRequest> m_shown;
 };

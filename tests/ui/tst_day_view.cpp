@@ -402,7 +402,7 @@ private slots:
         QCOMPARE(fixture.messages.shown().size(), 1);
         QCOMPARE(fixture.messages.shown().first().text,
                  QStringLiteral("新規登録できません。\nエラー番号： 5\n"
-                                "データベースを他のプログラムが使用中です"));
+                                "日記が他のプログラムで使用中です"));
         QVERIFY(window.HasUnsavedChanges());
     }
 
@@ -573,7 +573,8 @@ private slots:
         QCOMPARE(fixture.messages.shown().first().text,
                  QStringLiteral("2026年 12月17日 (木) のデータを読み込めませんでした。\n"
                                 "上書きしないよう、この日は編集できないようにしています。\n"
-                                "「編集」を押すと、もう一度読み込みます。\nエラー番号： 14"));
+                                "「編集」を押すと、もう一度読み込みます。\nエラー番号： 14\n"
+                                "日記のデータベースがありません"));
         for (int id : fieldIds)
             QVERIFY(isReadOnly(&window, id));
     }

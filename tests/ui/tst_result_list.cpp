@@ -381,7 +381,7 @@ private slots:
         QCOMPARE(FindControl<QComboBox>(&again, MainId::YearsPastBox)->currentText(), s(u"30"));
     }
 
-    void yearsPastWithoutADatabaseShowsNothing()
+    void yearsPastWithoutADatabaseIsTold()
     {
         MainWindowFixture fixture(today);
         CVelquistDlg& window = fixture.open();
@@ -390,7 +390,10 @@ private slots:
         QCOMPARE(ResultRowCount(&window), 0);
         QVERIFY(!window.resultAreaShown());
         QVERIFY(!QFile::exists(MainWindowFixture::databasePath()));
-        QVERIFY(fixture.messages.shown().isEmpty());
+        QCOMPARE(fixture.messages.shown().size(), 1);
+        QCOMPARE(fixture.messages.shown().first().text,
+                 s(u"年過去の日記を読み込めませんでした。\nエラー番号： 14\n"
+                   u"日記のデータベースがありません"));
     }
 };
 

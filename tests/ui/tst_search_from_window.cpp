@@ -211,7 +211,9 @@ private slots:
         QCOMPARE(ResultRowCount(&window), 1);
     }
 
-    void missingDatabaseIsNotCreated()
+    // A diary that cannot be read is told as such, never as "nothing found", and the list keeps
+    // what it showed.
+    void missingDatabaseIsToldAndNotCreated()
     {
         MainWindowFixture fixture(today);
         fixture.insert(s(u"2024/05/01"), s(u"旅行"));
@@ -220,9 +222,15 @@ private slots:
         QCOMPARE(ResultRowCount(&window), 1);
 
         QVERIFY(QFile::remove(MainWindowFixture::databasePath()));
+        fixture.messages.clear();
         searchWords(window, s(u"旅行"));
-        QCOMPARE(lastMessage(fixture), travelSummary + s(u"  から見つかりませんでした！"));
-        QCOMPARE(ResultRowCount(&window), 0);
+        QCOMPARE(fixture.messages.shown().size(), 1);
+        const MessageRequest& told = fixture.messages.shown().first();
+        QCOMPARE(told.text,
+                 s(u"検索できませんでした。\nエラー番号： 14\n日記のデータベースがありません"));
+        QCOMPARE(told.icon, MessageIcon::Exclamation);
+        QCOMPARE(told.buttons, MessageButtons::Ok);
+        QCOMPARE(ResultRowCount(&window), 1);
         QVERIFY(!QFile::exists(MainWindowFixture::databasePath()));
     }
 };

@@ -8,6 +8,7 @@
 #include "res/Template102.h"
 #include "store/Diary.h"
 #include "ui/DialogBuilder.h"
+#include "ui/DiaryFailure.h"
 #include "ui/ReadableColours.h"
 #include "ui/dialogs/CDlgSetIni.h"
 #include "ui/dialogs/CMyEditDiary.h"
@@ -85,6 +86,7 @@ CVelquistDlg::CVelquistDlg(Diary& diary, const DataContext& context, QWidget* pa
     qApp->installEventFilter(this);
 
     connect(m_calendar, &QCalendarWidget::selectionChanged, this, &CVelquistDlg::onCalendarChanged);
+    connect(m_calendar, &DiaryCalendar::marksUnreadable, this, &CVelquistDlg::onMarksUnreadable);
     connect(FindControl<QPushButton>(this, MainId::Close), &QPushButton::clicked, this,
             &CVelquistDlg::onClose);
     connect(FindControl<QPushButton>(this, MainId::Settings), &QPushButton::clicked, this,
@@ -430,6 +432,25 @@ void CVelquistDlg::onCalendarChanged()
         const QSignalBlocker blocker(m_calendar);
         m_calendar->setSelectedDate(shown);
     }
+}
+
+void CVelquistDlg::onMarksUnreadable(const DiaryError& error)
+{
+    const bool queued = m_marksFailure.has_value();
+    m_marksFailure = error;
+    m_dayFailuresBeforeMarks = m_dayView->unreadableTold();
+    if (!queued)
+        QTimer::singleShot(0, this, &CVelquistDlg::tellMarksFailure);
+}
+
+void CVelquistDlg::tellMarksFailure()
+{
+    const DiaryError error = *m_marksFailure;
+    m_marksFailure.reset();
+    if (m_dayView->unreadableTold() != m_dayFailuresBeforeMarks)
+        return; // the day's message said why already; the next day picked reads the marks
+    if (TellDiaryFailure(QStringLiteral("カレンダーの印を読み込めませんでした。"), error))
+        m_calendar->diaryChanged();
 }
 
 void CVelquistDlg::onClose()

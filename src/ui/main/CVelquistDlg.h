@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Messages.h"
+#include "store/DiaryResult.h"
 #include "ui/main/DayHeader.h"
 #include "ui/main/MainColours.h"
 #include "ui/main/MainFonts.h"
@@ -110,6 +111,10 @@ private:
     bool handleKey(QWidget* target, const QKeyEvent& key);
 
     void onCalendarChanged();
+    // The calendar could not read its marks: told once the event that read them is over,
+    // unless the shown day could not be read either and has said so already.
+    void onMarksUnreadable(const DiaryError& error);
+    void tellMarksFailure();
     void onClose();
     // Asks about unsaved changes and keeps the window's width; false when the window stays.
     bool settleBeforeClosing();
@@ -127,7 +132,9 @@ private:
     bool m_frameKnown = false; // the window manager's frame has been measured
     int m_frameWaits = 0;      // checks made so far for a frame not yet told
     int m_collapsedHeight = 0;
-    bool m_dayPickedByKeys = false; // the last key or click was a key on the calendar
+    bool m_dayPickedByKeys = false;           // the last key or click was a key on the calendar
+    std::optional<DiaryError> m_marksFailure; // waiting to be told
+    int m_dayFailuresBeforeMarks = 0;
 
     DiaryCalendar* m_calendar = nullptr;
     std::unique_ptr<DayView> m_dayView;

@@ -7,6 +7,7 @@
 #include "res/Template102.h"
 #include "store/Diary.h"
 #include "ui/DialogBuilder.h"
+#include "ui/DiaryFailure.h"
 #include "ui/dialogs/CSXButton.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/ResultListModel.h"
@@ -41,7 +42,6 @@ void DayListings::fillYearsBox()
 
 void DayListings::listYearsPast()
 {
-    m_window.resultRows().clearRows();
     const QString count = m_yearsBox->currentText();
     ProfileFile& profile = m_window.context().settings();
     if (!Settings::setYearCount(profile, count)) {
@@ -49,10 +49,11 @@ void DayListings::listYearsPast()
                         .arg(profile.errorString()),
                     ApplicationName(), MessageIcon::Exclamation);
     }
-    // A database that cannot be opened leaves the list empty and the area as it was.
-    const DiaryRead<int> listed =
-        m_window.diary().listYearsPast(m_window.selectedDate(), count, m_window.resultRows());
-    if (listed.ok())
+    // A diary that cannot be read is told, and the list and the area stay as they were.
+    if (ReadOrTell(QStringLiteral("年過去の日記を読み込めませんでした。"), [&] {
+            return m_window.diary().listYearsPast(m_window.selectedDate(), count,
+                                                  m_window.resultRows());
+        }))
         m_window.ShowResultArea();
 }
 
@@ -66,9 +67,9 @@ void DayListings::listComingDays()
                     MessageIcon::Exclamation);
         return;
     }
-    if (!m_window.diary()
-             .listTitled(ScheduleListStatement(CurrentDate()), m_window.resultRows())
-             .ok())
-        m_window.resultRows().clearRows();
-    m_window.ShowResultArea();
+    if (ReadOrTell(QStringLiteral("予定リストを読み込めませんでした。"), [&] {
+            return m_window.diary().listTitled(ScheduleListStatement(CurrentDate()),
+                                               m_window.resultRows());
+        }))
+        m_window.ShowResultArea();
 }

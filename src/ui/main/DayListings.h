@@ -19,7 +19,8 @@ public:
     // years; the choice is written to the settings at once.
     void listYearsPast();
     // Every entry after today that has a title, latest first, in the result list, and the area
-    // shown; no message, whatever was found.
+    // shown; no message, whatever was found. Both tell a diary they cannot read, offering to
+    // try again, and leave the list and the area as they were.
     void listComingDays();
 
 private:

@@ -10,6 +10,7 @@
 #include "store/DatabaseErrorText.h"
 #include "store/RecoveryCopy.h"
 #include "ui/DialogBuilder.h"
+#include "ui/DiaryFailure.h"
 #include "ui/dialogs/CMyEditDiary.h"
 #include "ui/dialogs/CMyEditDiaryBody.h"
 #include "ui/main/BodyCharacterCount.h"
@@ -196,11 +197,13 @@ void DayView::fieldEdited(DayField field)
 
 void DayView::tellDayUnreadable()
 {
+    ++m_unreadableTold; // before the message, which may run events meanwhile
     tell(withCode(QStringLiteral("%1 のデータを読み込めませんでした。\n"
                                  "上書きしないよう、この日は編集できないようにしています。\n"
                                  "「編集」を押すと、もう一度読み込みます。")
                       .arg(MessageDayText(ParseDateId(m_day.dateId()))),
-                  m_day.loadError()));
+                  m_day.loadError()) +
+         QLatin1Char('\n') + DiaryFailureReason(m_day.loadFailure()));
 }
 
 void DayView::retryReadingDay()

@@ -74,6 +74,8 @@ public:
     const DaySession& day() const { return m_day; }
     // True while the daily safety copy a save started is still being taken.
     bool safetyCopyRunning() const;
+    // How many times the user was told that the shown day could not be read.
+    int unreadableTold() const { return m_unreadableTold; }
 
 signals:
     // A save reached the diary.
@@ -106,6 +108,7 @@ private:
 
     QTimer m_recoveryTimer;
     bool m_recoveryFailureShown = false; // told once until a write succeeds again
+    int m_unreadableTold = 0;
     // Taken after the first save of each day; none when no place for them is set.
     std::unique_ptr<SafetyCopies> m_safetyCopies;
 };

@@ -45,7 +45,13 @@ DiaryCalendar::DiaryCalendar(const Diary& diary, QWidget* parent)
     // The window turns the page with the calendar's signals blocked (so that no day change is
     // reported); the model below still says when the shown month changed.
     connect(this, &QCalendarWidget::currentPageChanged, this, &DiaryCalendar::followPage);
-    connect(this, &QCalendarWidget::selectionChanged, this, &DiaryCalendar::followPage);
+    // A day picked after the marks could not be read is one more try.
+    connect(this, &QCalendarWidget::selectionChanged, this, [this] {
+        if (m_marksFailed && isVisible())
+            readMarks();
+        else
+            followPage();
+    });
     if (auto* view = findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")))
         connect(view->model(), &QAbstractItemModel::dataChanged, this, &DiaryCalendar::followPage);
     m_header = findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
@@ -137,8 +143,8 @@ void DiaryCalendar::readMarks()
     m_today = CurrentDate();
     m_marks.clear();
 
-    // A diary that cannot be read shows no marks; the day view reports what it cannot load.
     const DiaryRead<QList<DiaryDay>> days = m_diary.days(m_marksStart, last);
+    m_marksFailed = !days.ok();
     for (const DiaryDay& day : days.ok() ? days.value() : QList<DiaryDay>()) {
         Marks& marks = m_marks[day.date];
         marks.written = day.written;
@@ -148,6 +154,8 @@ void DiaryCalendar::readMarks()
     for (const QDate& day : attached)
         m_marks[day].attached = true;
     applyFormats();
+    if (!days.ok())
+        emit marksUnreadable(days.error());
 }
 
 // The days are drawn on the theme's field colour, light or dark.

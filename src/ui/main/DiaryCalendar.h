@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/DiaryDays.h"
+#include "store/DiaryResult.h"
 
 #include <QCalendarWidget>
 #include <QDate>
@@ -26,6 +27,7 @@ public:
     explicit DiaryCalendar(const Diary& diary, QWidget* parent = nullptr);
 
     // The diary changed (a save, a restore): the marks are read again, the year summary later.
+    // Also the way to try again after the marks could not be read.
     void diaryChanged();
     // One day's attachment mark, after its folder was counted.
     void setAttached(QDate day, bool attached);
@@ -48,6 +50,13 @@ public:
     // "2026年の日記：12日分、3,456文字" for the shown year.
     QString yearSummaryText();
 
+signals:
+    // The diary could not be read for the marks: the calendar shows none of the diary's marks
+    // (holidays and attachments still) until they are read again, at the latest on the next
+    // day picked or page turned.
+    void marksUnreadable(const DiaryError& error);
+
+public:
     // The colours of the marks.
     static QColor scheduleColour();
     enum class Background
@@ -85,6 +94,7 @@ private:
     QWidget* m_header = nullptr; // the month header: month, year and the arrows
     QHash<QDate, Marks> m_marks;
     QDate m_marksStart;
+    bool m_marksFailed = false;
     QDate m_today;
     std::optional<std::pair<int, DiaryYear>> m_year;
 };

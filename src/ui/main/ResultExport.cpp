@@ -12,6 +12,7 @@
 #include "export/ExportDestination.h"
 #include "export/ExportText.h"
 #include "store/Diary.h"
+#include "ui/DiaryFailure.h"
 #include "ui/dialogs/CDlgExportProgress.h"
 
 #include <QFile>
@@ -92,13 +93,11 @@ void ExportListedDays(const QStringList& dateIds, const Diary& diary, ProfileFil
         return;
     rememberFormat(profile, format);
 
-    const DiaryRead<QList<DiaryEntry>> read = diary.daysByDateId(dateIds);
-    if (!read.ok()) {
-        ShowMessage(QStringLiteral("日記を読めません。\nエラー番号： %1").arg(read.error().code),
-                    ApplicationName(), MessageIcon::Exclamation);
+    const std::optional<QList<DiaryEntry>> read = ReadOrTell(
+        QStringLiteral("日記を読めません。"), [&] { return diary.daysByDateId(dateIds); });
+    if (!read)
         return;
-    }
-    const QList<DiaryEntry>& days = read.value();
+    const QList<DiaryEntry>& days = *read;
 
     ExportOutcome outcome;
     {

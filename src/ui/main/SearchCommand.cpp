@@ -6,6 +6,7 @@
 #include "store/Diary.h"
 #include "store/SearchSummary.h"
 #include "ui/DialogBuilder.h"
+#include "ui/DiaryFailure.h"
 #include "ui/dialogs/CDlgSearch.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/ResultListModel.h"
@@ -32,11 +33,14 @@ void SearchCommand::run()
         ShowMessage(SearchModeMissingMessage(), ApplicationName(), MessageIcon::Information);
         return;
     }
-    const DiaryRead<int> listed =
-        m_window.diary().search(request, plan->statement, m_window.resultRows());
-    if (!listed.ok())
-        m_window.resultRows().clearRows();
-    const int hits = listed.ok() ? listed.value() : 0;
+    // A search that could not read the diary found nothing and is not told as if it had: the
+    // reason is, and the list stays as it was.
+    const std::optional<int> listed = ReadOrTell(QStringLiteral("検索できませんでした。"), [&] {
+        return m_window.diary().search(request, plan->statement, m_window.resultRows());
+    });
+    if (!listed)
+        return;
+    const int hits = *listed;
     if (request.kind == SearchKind::Word)
         m_window.resultRows().setFoundWords(request.words, request.fieldChecks);
     // A search without hits leaves the area as it was; otherwise it is up before the message.

@@ -5,6 +5,7 @@
 #include "store/BackupReminder.h"
 #include "store/Diary.h"
 #include "store/ScheduleCheck.h"
+#include "ui/DiaryFailure.h"
 #include "ui/dialogs/CDlgShowSchedule.h"
 #include "ui/main/MainWindow.h"
 
@@ -27,12 +28,15 @@ void StartupChecks::windowShown()
 
 void StartupChecks::scheduleNotice()
 {
-    const DiaryRead<ScheduleNotice> checked =
-        CheckSchedule(m_window.diary(), m_window.context().settings(), CurrentDateTime());
-    const ScheduleNotice notice = checked.ok() ? checked.value() : ScheduleNotice();
-    if (!notice.open)
+    // A diary that cannot be read is told, never shown as a schedule without entries.
+    const std::optional<ScheduleNotice> notice =
+        ReadOrTell(QStringLiteral("予定のお知らせを読み込めませんでした。"), [this] {
+            return CheckSchedule(m_window.diary(), m_window.context().settings(),
+                                 CurrentDateTime());
+        });
+    if (!notice || !notice->open)
         return;
-    CDlgShowSchedule dialog(notice.rows, m_window.context(), m_window.widget());
+    CDlgShowSchedule dialog(notice->rows, m_window.context(), m_window.widget());
     dialog.exec();
     if (!dialog.chosenDateId().isEmpty())
         m_window.GoToDay(dialog.chosenDateId());
