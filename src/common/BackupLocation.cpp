@@ -1,7 +1,5 @@
 #include "common/BackupLocation.h"
 
-#include "common/AppFiles.h"
-#include "common/Messages.h"
 #include "common/PathKind.h"
 #include "common/Settings.h"
 
@@ -23,18 +21,12 @@ QString RestoreStartFolder(const QString& remembered)
     return GetPathKind(backup) == 2 ? backup : remembered;
 }
 
-QString RememberedBackupLocation()
+QString RememberedBackupLocation(const ProfileFile& settings)
 {
-    return Settings::backupLocation(AppProfile());
+    return Settings::backupLocation(settings);
 }
 
-bool RememberBackupLocation(const QString& folder)
+bool RememberBackupLocation(ProfileFile& settings, const QString& folder)
 {
-    ProfileFile& profile = AppProfile();
-    if (Settings::setBackupLocation(profile, folder))
-        return true;
-    ShowMessage(QStringLiteral("設定ファイルに書き込めませんでした。\n%1\n%2")
-                    .arg(profile.path(), profile.errorString()),
-                QStringLiteral("ERROR"), MessageIcon::Error);
-    return false;
+    return Settings::setBackupLocation(settings, folder);
 }

@@ -2,10 +2,12 @@
 
 #include <QString>
 
+class ProfileFile;
+
 // The remembered backup location (section PATH, key "backup" of the settings file), where the
 // folder pickers of backup and restore start. A backup remembers the folder holding the backup,
 // a restore the backup folder itself.
-QString RememberedBackupLocation();
+QString RememberedBackupLocation(const ProfileFile& settings);
 
 // The name a new backup folder gets inside the folder the user chose: "Velquist_BAK".
 const QString& BackupFolderName();
@@ -16,6 +18,6 @@ const QString& BackupFolderName();
 // the location as it is.
 QString RestoreStartFolder(const QString& remembered);
 
-// Stores `folder`. When the settings file cannot be written the user is told why, and the
-// result is false.
-bool RememberBackupLocation(const QString& folder);
+// Stores `folder`; false, with the settings' errorString() set, when the file could not be
+// written.
+bool RememberBackupLocation(ProfileFile& settings, const QString& folder);

@@ -243,11 +243,11 @@ void BackupJob::restore(JobProgress& progress)
     Clock::current().pause(1000);
 
     m_notes.append(copying.notes());
-    // A stopped restore must not read as a finished one.
-    const QString head =
-        m_bStopped ? QStringLiteral("復元を中止しました、最後まで復元されていません。\n")
-                   : QStringLiteral("復元を完了致しました。\nソフトを一度、閉じるボタンで閉じて"
-                                    "下さい、\n保存の必要はありません。\n");
+    // A stopped restore must not read as a finished one. The window shows the restored diary
+    // at once: nothing asks for the program to be closed.
+    const QString head = m_bStopped
+                             ? QStringLiteral("復元を中止しました、最後まで復元されていません。\n")
+                             : QStringLiteral("復元を完了致しました。\n");
     m_strResult = head + QStringLiteral("%1\n復元:　フォルダ %2　ファイル %3\n")
                              .arg(kRuleLine)
                              .arg(m_nCopiedFolders)

@@ -49,9 +49,7 @@ bool DatabaseReplacement::stage()
     const QByteArray staged = QFile::encodeName(m_staged);
     if (!CopyFileReplacing(QFile::encodeName(m_backupDatabase), staged,
                            CopyPermissions::OwnerOnly)) {
-        m_failure = QStringLiteral("バックアップのデータベースをコピー出来ませんでした、\n"
-                                   "復元処理を中止します！\n%1")
-                        .arg(m_backupDatabase);
+        m_failure = {RestoreFailure::Kind::BackupNotCopied, m_backupDatabase, {}};
         return false;
     }
     // The restored database keeps the mode of the one it replaces, as every restored file does
@@ -60,10 +58,7 @@ bool DatabaseReplacement::stage()
     if (lstat(QFile::encodeName(m_liveDatabase).constData(), &live) == 0 && S_ISREG(live.st_mode))
         chmod(staged.constData(), live.st_mode & 07777);
     if (!IsSoundDiaryDatabase(m_staged)) {
-        m_failure =
-            QStringLiteral("バックアップのデータベースが壊れているか、日記のデータベースでは"
-                           "ありません、\n復元処理を中止します！\n%1")
-                .arg(m_backupDatabase);
+        m_failure = {RestoreFailure::Kind::BackupNotADiary, m_backupDatabase, {}};
         return false;
     }
     return true;
@@ -80,9 +75,7 @@ bool DatabaseReplacement::swap()
         return false;
     if (!RenameEntry(m_staged, m_liveDatabase)) {
         // The kept copy stays: with it went any journal of the live file.
-        m_failure = QStringLiteral("データベースを置き換えられませんでした、\n"
-                                   "復元処理を中止します！\n%1")
-                        .arg(m_liveDatabase);
+        m_failure = {RestoreFailure::Kind::NotReplaced, m_liveDatabase, {}};
         return false;
     }
     m_placed = true;
@@ -114,9 +107,7 @@ bool DatabaseReplacement::keepLiveDatabase()
          !CopyFileReplacing(QFile::encodeName(m_liveDatabase), QFile::encodeName(kept)))) {
         if (!folder.isEmpty())
             DeleteTree(QFile::encodeName(folder));
-        m_failure = QStringLiteral("現在のデータベースを残せませんでした、\n"
-                                   "復元処理を中止します！\n%1\n保存先：%2")
-                        .arg(m_liveDatabase, m_keepRoot);
+        m_failure = {RestoreFailure::Kind::LiveNotKept, m_liveDatabase, m_keepRoot};
         return false;
     }
     m_keptAs = kept;
@@ -124,9 +115,7 @@ bool DatabaseReplacement::keepLiveDatabase()
     // it belongs to; left here it would be rolled onto the restored database at its first use.
     const QString journal = m_liveDatabase + kJournalSuffix;
     if (GetPathKind(journal) != 0 && !keepJournal(journal)) {
-        m_failure = QStringLiteral("現在のデータベースのジャーナルを移せませんでした、\n"
-                                   "復元処理を中止します！\n%1")
-                        .arg(journal);
+        m_failure = {RestoreFailure::Kind::JournalNotKept, journal, {}};
         dropKeptFolder();
         return false;
     }

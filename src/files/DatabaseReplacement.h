@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/RestoreFailure.h"
+
 #include <QString>
 
 class Diary;
@@ -23,16 +25,17 @@ public:
     ~DatabaseReplacement();
     Q_DISABLE_COPY_MOVE(DatabaseReplacement)
 
-    // False, with failure() set, when the copy failed or is not a sound diary database.
+    // False, with failure() set (BackupNotCopied, BackupNotADiary), when the copy failed or is
+    // not a sound diary database.
     bool stage();
-    // False, with failure() set and the live database as it was, when it could not be kept or
-    // replaced.
+    // False, with failure() set (LiveNotKept, JournalNotKept, NotReplaced) and the live
+    // database as it was, when it could not be kept or replaced.
     bool putInPlace();
 
     // The kept database, "<keepRoot>/<KeptDatabaseFolderName>/Velquist.db3"; empty when there
     // was no live database to keep.
     const QString& keptAs() const { return m_keptAs; }
-    const QString& failure() const { return m_failure; }
+    const RestoreFailure& failure() const { return m_failure; }
 
 private:
     bool swap();
@@ -47,7 +50,7 @@ private:
     const QString m_staged;
     bool m_placed = false;
     QString m_keptAs;
-    QString m_failure;
+    RestoreFailure m_failure;
 };
 
 // The size of the file at `path` in bytes, or 0 when it cannot be opened for reading.

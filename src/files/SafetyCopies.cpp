@@ -1,7 +1,6 @@
 #include "files/SafetyCopies.h"
 
 #include "common/Clock.h"
-#include "common/Messages.h"
 #include "common/PathKind.h"
 #include "files/SafetyCopyFolders.h"
 #include "files/SafetyRotation.h"
@@ -49,11 +48,7 @@ void SafetyCopies::onCopyEnded(const SafetyCopyOutcome& outcome)
         m_failureReported = false;
     else if (outcome.result == SafetyCopyOutcome::Result::Failed && !m_failureReported) {
         m_failureReported = true;
-        ShowMessage(QStringLiteral("本日の安全コピーを取れませんでした。\n"
-                                   "日記のデータには手を加えていません。\n\n%1\n\n"
-                                   "安全コピーの保存先：\n%2")
-                        .arg(outcome.failure, m_root),
-                    ApplicationName(), MessageIcon::Warning);
+        emit failedToCopy(outcome.failure);
     }
     emit finished(taken);
 }

@@ -13,7 +13,8 @@ class Diary;
 
 // The daily safety copy of the diary, taken after the first successful save of each day on a
 // worker thread, so nobody waits for it, and followed by the rotation of older copies. A
-// failure is told to the user once, and again only after a copy succeeded in between.
+// failure is to be told to the user once (failedToCopy), and again only after a copy
+// succeeded in between.
 class SafetyCopies final : public QObject
 {
     Q_OBJECT
@@ -34,6 +35,8 @@ public:
 signals:
     // A copy started by afterSave ended, whole (`taken`) or not.
     void finished(bool taken);
+    // A copy failed, for a reason (`failure`, in words) the user has not been told yet.
+    void failedToCopy(const QString& failure);
 
 private:
     void onCopyEnded(const SafetyCopyOutcome& outcome);

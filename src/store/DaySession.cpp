@@ -46,6 +46,20 @@ DayLoad DaySession::reread()
     return load;
 }
 
+DayLoad DaySession::refresh()
+{
+    const std::array<std::optional<QString>, DayFieldCount> typed = m_typed;
+    const DayLoad load = read();
+    for (DayField field : AllDayFields) {
+        const std::optional<QString>& text = typed[index(field)];
+        if (text && *text != shownText(field))
+            m_typed[index(field)] = text;
+    }
+    if (load == DayLoad::Failed)
+        m_editMode = EditMode::ReadOnly;
+    return load;
+}
+
 DayLoad DaySession::read()
 {
     m_stored = {};

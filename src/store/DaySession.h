@@ -65,6 +65,10 @@ public:
     DayLoad open(const QString& dateId, EditMode mode);
     // Reads the shown day again after a failed read; it becomes editable once read.
     DayLoad reread();
+    // Reads the day again after the diary changed under it (a restore, a write from elsewhere):
+    // what the user typed stays typed over the new stored texts, as long as it differs from
+    // them. A day that cannot be read now becomes read-only.
+    DayLoad refresh();
 
     const QString& dateId() const { return m_dateId; }
     DayLoad loadState() const { return m_load; }

@@ -112,8 +112,8 @@ private slots:
         QVERIFY(replacement.stage());
         QVERIFY(!replacement.putInPlace());
         QCOMPARE(replaced.size(), 0);
-        QVERIFY(replacement.failure().startsWith(
-            QStringLiteral("現在のデータベースを残せませんでした、\n復元処理を中止します！\n")));
+        QCOMPARE(replacement.failure().kind, RestoreFailure::Kind::LiveNotKept);
+        QCOMPARE(replacement.failure().path, m_live);
         QCOMPARE(ReadFile(m_live), liveBytes);
     }
 
@@ -129,13 +129,9 @@ private slots:
     void unusableBackupLeavesTheDataFolderAsItWas_data()
     {
         QTest::addColumn<QByteArray>("content"); // empty: a folder stands at the backup's name
-        QTest::addColumn<QString>("failure");
-        const QString copyFailed =
-            QStringLiteral("バックアップのデータベースをコピー出来ませんでした、\n"
-                           "復元処理を中止します！\n");
-        const QString unsound = QStringLiteral(
-            "バックアップのデータベースが壊れているか、日記のデータベースではありません、\n"
-            "復元処理を中止します！\n");
+        QTest::addColumn<RestoreFailure::Kind>("failure");
+        const RestoreFailure::Kind copyFailed = RestoreFailure::Kind::BackupNotCopied;
+        const RestoreFailure::Kind unsound = RestoreFailure::Kind::BackupNotADiary;
         QTest::newRow("garbage") << QByteArray(70000, 'x') << unsound;
         QTest::newRow("cut short") << QByteArray("cut") << unsound;
         QTest::newRow("not a file") << QByteArray() << copyFailed;
@@ -143,7 +139,7 @@ private slots:
     void unusableBackupLeavesTheDataFolderAsItWas()
     {
         QFETCH(QByteArray, content);
-        QFETCH(QString, failure);
+        QFETCH(RestoreFailure::Kind, failure);
         if (content == "cut") {
             // A real database with its end lost, as a copy interrupted on a full disk leaves it.
             QFile file(m_backup);
@@ -159,7 +155,8 @@ private slots:
         {
             DatabaseReplacement replacement(m_backup, *m_diary, m_keep);
             QVERIFY(!replacement.stage());
-            QCOMPARE(replacement.failure(), failure + m_backup);
+            QCOMPARE(replacement.failure().kind, failure);
+            QCOMPARE(replacement.failure().path, m_backup);
         }
         QCOMPARE(Snapshot(m_dir->filePath(QStringLiteral("data"))), before);
     }

@@ -384,6 +384,7 @@ private slots:
         WriteFile(m_root, "in the way");
         SafetyCopies copies(*m_diary, m_root);
         QSignalSpy ended(&copies, &SafetyCopies::finished);
+        QSignalSpy toTell(&copies, &SafetyCopies::failedToCopy);
         for (int day = 0; day < 2; ++day, clock.advanceDays(1)) {
             copies.afterSave();
             QVERIFY(ended.wait(10000));
@@ -391,14 +392,10 @@ private slots:
             copies.afterSave(); // tried once a day, not at every save
             QVERIFY(!copies.running());
         }
-        QCOMPARE(messages.shown().size(), 1);
-        const MessageRequest told = messages.shown().first();
-        QCOMPARE(told.title, QStringLiteral("Velquist"));
-        QCOMPARE(told.icon, MessageIcon::Warning);
-        QVERIFY(told.text.startsWith(QStringLiteral("本日の安全コピーを取れませんでした。\n"
-                                                    "日記のデータには手を加えていません。\n\n"
-                                                    "保存先のフォルダを作れませんでした。\n")));
-        QVERIFY(told.text.endsWith(QStringLiteral("安全コピーの保存先：\n") + m_root));
+        QCOMPARE(toTell.size(), 1);
+        QVERIFY(toTell.first().at(0).toString().startsWith(
+            QStringLiteral("保存先のフォルダを作れませんでした。\n")));
+        QVERIFY(messages.shown().isEmpty()); // the window words it
         QCOMPARE(Snapshot(m_data.path()), before);
 
         // Once a copy succeeded, a new failure is told again.
@@ -411,8 +408,8 @@ private slots:
         clock.advanceDays(1);
         copies.afterSave();
         QVERIFY(ended.wait(10000));
-        QCOMPARE(messages.shown().size(), 2);
-        QVERIFY(messages.shown().last().text.contains(QStringLiteral("検査を通りませんでした")));
+        QCOMPARE(toTell.size(), 2);
+        QVERIFY(toTell.last().at(0).toString().contains(QStringLiteral("検査を通りませんでした")));
         QCOMPARE(copyDays(), QList<QDate>{QDate(2024, 5, 10)});
     }
 

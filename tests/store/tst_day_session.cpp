@@ -145,6 +145,29 @@ private slots:
         QCOMPARE(session.text(DayField::Title), QStringLiteral("題"));
     }
 
+    // The diary changed under the open day (a restore, another writer): the stored texts are
+    // the new ones, and what the user typed stays typed wherever it still differs.
+    void refreshKeepsWhatWasTyped()
+    {
+        QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()).code, SQLITE_DONE);
+        DaySession session(*m_diary);
+        session.open(day, EditMode::Editable);
+        session.edit(DayField::Title, QStringLiteral("打ちかけ"));
+        session.edit(DayField::Weather, QStringLiteral("雨"));
+        execute(m_db, "UPDATE TBdiary SET Diary='復元', Weather='雨'");
+        QCOMPARE(session.refresh(), DayLoad::RowFound);
+        QCOMPARE(session.text(DayField::Diary), QStringLiteral("復元"));
+        QCOMPARE(session.text(DayField::Title), QStringLiteral("打ちかけ"));
+        QVERIFY(session.isChanged(DayField::Title));
+        QVERIFY(!session.isChanged(DayField::Weather)); // typed as it is now stored
+        QCOMPARE(session.editMode(), EditMode::Editable);
+
+        QFile::remove(m_db);
+        QCOMPARE(session.refresh(), DayLoad::Failed);
+        QCOMPARE(session.editMode(), EditMode::ReadOnly);
+        QCOMPARE(session.text(DayField::Title), QStringLiteral("打ちかけ")); // not lost
+    }
+
     void aFieldIsChangedOnlyWhileItDiffersFromTheStoredText()
     {
         QCOMPARE(InsertStoredTexts(m_db, day, windowsDay()).code, SQLITE_DONE);

@@ -18,8 +18,6 @@ inline QString BackupUpdateText(int copiedFolders, int copiedFiles, int deletedF
 
 inline QString BackupRestoreText(int folders, int files)
 {
-    return QStringLiteral("復元を完了致しました。\nソフトを一度、閉じるボタンで閉じて下さい、\n"
-                          "保存の必要はありません。\n") +
-           QString(38, QLatin1Char('-')) +
+    return QStringLiteral("復元を完了致しました。\n") + QString(38, QLatin1Char('-')) +
            QStringLiteral("\n復元:\u3000フォルダ %1\u3000ファイル %2\n").arg(folders).arg(files);
 }

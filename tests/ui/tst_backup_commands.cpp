@@ -206,7 +206,7 @@ private slots:
         // Finished: nothing left for the next start to tell.
         QVERIFY(!ReadUnfinishedJob(UnfinishedJobFile(safetyRoot(fixture))).has_value());
         // The folder holding the backup is remembered, and the time for the backup reminder.
-        QCOMPARE(RememberedBackupLocation(), chosen);
+        QCOMPARE(RememberedBackupLocation(AppProfile()), chosen);
         QCOMPARE(ReadBackupReminderFacts(*fixture.diary, AppProfile()).lastBackup,
                  QDateTime(today, QTime(12, 0)));
 
@@ -239,7 +239,7 @@ private slots:
         CompareMessage(fixture.messages.shown()[1], BackupUpdateText(0, 1, 0, 1),
                        QStringLiteral("Velquist 完了"), MessageIcon::Information);
         QVERIFY(!QFileInfo::exists(backup + QStringLiteral("/stray.txt")));
-        QCOMPARE(RememberedBackupLocation(), chosen);
+        QCOMPARE(RememberedBackupLocation(AppProfile()), chosen);
     }
 
     void cancellingChangesNothing_data()
@@ -257,7 +257,7 @@ private slots:
         QVERIFY(QDir().mkpath(chosen));
         if (backupThere)
             WriteFile(chosen + QStringLiteral("/Velquist_BAK/stray.txt"), "s");
-        QVERIFY(RememberBackupLocation(QStringLiteral("/media/old")));
+        QVERIFY(RememberBackupLocation(AppProfile(), QStringLiteral("/media/old")));
         const auto before = Tree(fixture.home.documents());
         CVelquistDlg& window = fixture.open();
 
@@ -267,7 +267,7 @@ private slots:
         QCOMPARE(fixture.messages.shown().size(), 1);
         QCOMPARE(fixture.messages.shown()[0].title,
                  backupThere ? QStringLiteral("上書き保存") : QStringLiteral("新規保存"));
-        QCOMPARE(RememberedBackupLocation(), QStringLiteral("/media/old"));
+        QCOMPARE(RememberedBackupLocation(AppProfile()), QStringLiteral("/media/old"));
         QCOMPARE(Tree(fixture.home.documents()), before);
 
         // Cancelling the picker asks nothing more.
@@ -322,7 +322,7 @@ private slots:
         const QString documents = fixture.home.documents();
         WriteFile(documents + QStringLiteral("/Velquist.db3"), "an old backup's database");
         WriteFile(documents + QStringLiteral("/手紙.txt"), "not the diary's");
-        QVERIFY(RememberBackupLocation(QStringLiteral("/media/old")));
+        QVERIFY(RememberBackupLocation(AppProfile(), QStringLiteral("/media/old")));
         const auto before = Tree(documents);
         CVelquistDlg& window = fixture.open();
 
@@ -335,7 +335,7 @@ private slots:
                                               AppDataFolder().path()),
                        QStringLiteral("Velquist"), MessageIcon::Error);
         QCOMPARE(Tree(documents), before);
-        QCOMPARE(RememberedBackupLocation(), QStringLiteral("/media/old"));
+        QCOMPARE(RememberedBackupLocation(AppProfile()), QStringLiteral("/media/old"));
     }
 
     // A job that ran to its end with a file it could not copy is done, with a warning.
@@ -439,7 +439,7 @@ private slots:
         CompareMessage(fixture.messages.shown()[1], BackupUpdateText(0, 0, 0, 1),
                        QStringLiteral("Velquist 中断"), MessageIcon::Error);
         QCOMPARE(ReadFile(chosen + QStringLiteral("/Velquist_BAK/Velquist.db3")), "old");
-        QCOMPARE(RememberedBackupLocation(), chosen);
+        QCOMPARE(RememberedBackupLocation(AppProfile()), chosen);
         // A stopped backup is no backup for the reminder.
         QVERIFY(!ReadBackupReminderFacts(*fixture.diary, AppProfile()).lastBackup.isValid());
         // The next start will say the backup did not finish.
@@ -516,7 +516,7 @@ private slots:
             QCOMPARE(AppProfile().getString(QStringLiteral("SETUP"), QStringLiteral("year")),
                      QStringLiteral("2020"));
             // The backup folder itself is remembered.
-            QCOMPARE(RememberedBackupLocation(), scene.backup);
+            QCOMPARE(RememberedBackupLocation(AppProfile()), scene.backup);
         }
     }
 
@@ -612,13 +612,13 @@ private slots:
         WriteFile(root + QStringLiteral("/nested/Velquist.db3"), "d");
         WriteFile(root + QStringLiteral("/nested/Velquist_BAK/Velquist.db3"), "d");
         QVERIFY(QDir().mkpath(root + QStringLiteral("/empty")));
-        QVERIFY(RememberBackupLocation(root + remembered));
+        QVERIFY(RememberBackupLocation(AppProfile(), root + remembered));
         CDlgSetIni settings(*fixture.diary, AppDataContext());
         pressRestore(settings, true); // the picker is cancelled
         QCOMPARE(choosers.folderStarts, QStringList{root + start});
         QVERIFY(fixture.messages.shown().isEmpty());
         // What is remembered keeps its meaning.
-        QCOMPARE(RememberedBackupLocation(), root + remembered);
+        QCOMPARE(RememberedBackupLocation(AppProfile()), root + remembered);
     }
 
     void restoreRefusals_data()
@@ -732,7 +732,7 @@ private slots:
         QCOMPARE(fixture.messages.shown().size(), 1);
         QCOMPARE(fixture.messages.shown()[0].buttons, MessageButtons::OkCancel);
         // Remembered before the question, so it stays after Cancel.
-        QCOMPARE(RememberedBackupLocation(), scene.backup);
+        QCOMPARE(RememberedBackupLocation(AppProfile()), scene.backup);
     }
 };
 

@@ -305,6 +305,33 @@ private slots:
         QCOMPARE(body->toPlainText(), QStringLiteral("前\t後\t"));
     }
 
+    // The window says why today's safety copy was not taken, once.
+    void aSafetyCopyThatFailsIsTold()
+    {
+        MainWindowFixture fixture(today);
+        const QString root =
+            QDir::cleanPath(fixture.home.documents() + QStringLiteral("/../share/safety"));
+        QVERIFY(QDir().mkpath(QFileInfo(root).path()));
+        QFile inTheWay(root); // where the safety folder should go, a file stands
+        QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+        inTheWay.close();
+        SetAppSafetyRoot(root);
+        const auto noCopiesAfterwards = qScopeGuard([] { SetAppSafetyRoot(QString()); });
+        CVelquistDlg& window = fixture.open();
+        commit(FindControl<QLineEdit>(&window, MainId::Title), QStringLiteral("一"));
+        fixture.messages.clear();
+        QTest::mouseClick(FindControl<QPushButton>(&window, MainId::Save), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.safetyCopyRunning(), 10000);
+        QTRY_COMPARE(fixture.messages.shown().size(), 2); // the first save's, then the copy's
+        const MessageRequest told = fixture.messages.shown().last();
+        QCOMPARE(told.title, QStringLiteral("Velquist"));
+        QCOMPARE(told.icon, MessageIcon::Warning);
+        QVERIFY(told.text.startsWith(QStringLiteral("本日の安全コピーを取れませんでした。\n"
+                                                    "日記のデータには手を加えていません。\n\n"
+                                                    "保存先のフォルダを作れませんでした。\n")));
+        QVERIFY(told.text.endsWith(QStringLiteral("安全コピーの保存先：\n") + root));
+    }
+
     void firstSaveOfEachDayTakesTheSafetyCopy()
     {
         MainWindowFixture fixture(today);
@@ -460,7 +487,9 @@ private slots:
         QVERIFY(!window.isVisible());
         QCOMPARE(fixture.messages.shown().size(), 1);
         QVERIFY(fixture.messages.shown().first().text.startsWith(
-            QStringLiteral("ウィンドウの幅を設定ファイルに保存できません。\n")));
+            QStringLiteral("設定ファイルに書き込めませんでした。\n") + AppProfile().path() +
+            QLatin1Char('\n')));
+        QCOMPARE(fixture.messages.shown().first().title, QStringLiteral("ERROR"));
     }
 
     void keys()

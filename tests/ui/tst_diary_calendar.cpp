@@ -1,5 +1,9 @@
 #include "MainWindowFixture.h"
+#include "common/AppFiles.h"
+#include "common/Dates.h"
 #include "res/Template102.h"
+#include "res/Template135.h"
+#include "support/DiaryFile.h"
 #include "support/NextModalDialog.h"
 #include "support/Screenshot.h"
 #include "support/ScriptedChoosers.h"
@@ -14,8 +18,10 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
 #include <QToolTip>
@@ -257,19 +263,58 @@ private slots:
         QVERIFY(calendarOf(&window)->isAttached(today));
     }
 
-    // A restore runs inside the settings dialog and may replace the whole diary.
-    void marksAreReadAgainAfterTheSettingsDialog()
+    // A restore from the settings dialog replaces the whole diary: the window shows the restored
+    // one at once, the shown day's texts and the calendar's marks, without a restart.
+    void aRestoreShowsTheRestoredDiaryAtOnce()
     {
         MainWindowFixture fixture(today);
+        ScriptedChoosers choosers;
+        SetAppSafetyRoot(fixture.home.documents() + QStringLiteral("/../share/Velquist/safety"));
+        const auto noSafetyRootAfterwards = qScopeGuard([] { SetAppSafetyRoot(QString()); });
+        fixture.insert(MakeDateId(today), QStringLiteral("今日の題"), QStringLiteral("今日の本文"));
+
+        // The backup: the same day written otherwise, and a day this diary lacks, with a file.
+        const QString backup = fixture.home.documents() + QStringLiteral("/USB/Velquist_BAK");
+        QVERIFY(QDir().mkpath(backup));
+        const QString backupDatabase = backup + QStringLiteral("/Velquist.db3");
+        QCOMPARE(CreateDiaryDatabase(backupDatabase), 0);
+        DiaryEntry day;
+        day.dateId = MakeDateId(today);
+        day.title = QStringLiteral("復元した題");
+        day.diary = QStringLiteral("復元した本文");
+        QVERIFY(InsertEntry(backupDatabase, day).ok);
+        day.dateId = QStringLiteral("2026/09/10");
+        day.title = QStringLiteral("復元された日");
+        day.diary = QString(4000, u'字'); // a larger database than the live one
+        QVERIFY(InsertEntry(backupDatabase, day).ok);
+        const QString dayFolder = backup + QStringLiteral("/2026_09_10");
+        QVERIFY(QDir().mkpath(dayFolder));
+        QFile photo(dayFolder + QStringLiteral("/復元.jpg"));
+        QVERIFY(photo.open(QIODevice::WriteOnly) && photo.write("x") == 1);
+        photo.close();
+
         CVelquistDlg& window = fixture.open();
         DiaryCalendar* calendar = calendarOf(&window);
-        fixture.insert(QStringLiteral("2026/09/10"), QStringLiteral("復元された日"));
-        attach(QDate(2026, 9, 10), QStringLiteral("復元.jpg"));
+        auto* title = FindControl<QLineEdit>(&window, MainId::Title);
+        QCOMPARE(title->text(), QStringLiteral("今日の題"));
         QVERIFY(!isBold(calendar, QDate(2026, 9, 10)));
 
-        OnNextModalDialog([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+        choosers.nextFolders = {backup};
+        fixture.messages.answerNext(MessageAnswer::Ok); // "…全て復元します、よろしいですか？"
+        OnNextModalDialog([](QWidget* dialog) {
+            QTest::mouseClick(FindControl<QPushButton>(dialog, SettingsId::Restore),
+                              Qt::LeftButton);
+            static_cast<QDialog*>(dialog)->reject();
+        });
         QTest::mouseClick(FindControl<QPushButton>(&window, MainId::Settings), Qt::LeftButton);
+
+        QCOMPARE(fixture.messages.shown().last().title, QStringLiteral("Velquist 完了"));
+        QCOMPARE(title->text(), QStringLiteral("復元した題"));
+        QCOMPARE(FindControl<CMyEditDiaryBody>(&window, MainId::Body)->text(),
+                 QStringLiteral("復元した本文"));
+        QVERIFY(!window.HasUnsavedChanges());
         QVERIFY(isBold(calendar, QDate(2026, 9, 10)));
+        QVERIFY(isBold(calendar, today));
         QVERIFY(calendar->isAttached(QDate(2026, 9, 10)));
     }
 

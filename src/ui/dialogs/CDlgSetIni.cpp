@@ -14,6 +14,7 @@
 #include "ui/JapaneseFonts.h"
 #include "ui/QtColor.h"
 #include "ui/ReadableColours.h"
+#include "ui/SettingsWriteFailure.h"
 #include "ui/dialogs/CMyEditSetini.h"
 #include "ui/dialogs/CompactComboStyle.h"
 
@@ -172,6 +173,9 @@ void CDlgSetIni::loadSettings()
     m_bodyColor = m_loadedBodyColor = Settings::bodyColor(profile);
     showColors();
 
+    // Filled afresh each time: after a restore the settings are read again.
+    for (QComboBox* list : {m_faces, m_sizes, m_days})
+        list->clear();
     m_faces->addItems({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("ＭＳ Ｐ明朝"),
                        QStringLiteral("MS UI Gothic"), QStringLiteral("ＭＳ ゴシック"),
                        QStringLiteral("ＭＳ 明朝")});
@@ -264,9 +268,7 @@ bool CDlgSetIni::save()
     ProfileFile& profile = m_context.settings();
     if (!WriteDialogSettings(profile, values)) {
         // Saying "saved" here would lose the user's settings without a word.
-        ShowMessage(QStringLiteral("設定ファイルに書き込めませんでした。\n%1\n%2")
-                        .arg(profile.path(), profile.errorString()),
-                    QStringLiteral("ERROR"), MessageIcon::Error);
+        TellSettingsNotWritten(profile);
         return false;
     }
 

@@ -33,8 +33,10 @@ public:
 
     // "復元実行": asks for a backup, checks it, and restores the database (and, when
     // "設定データも復元" is ticked, the settings files) from it, then everything missing or
-    // newer, behind the progress dialog.
+    // newer, behind the progress dialog. The dialog then shows the settings as restored.
     void OnRestore();
+    // A restore replaced the diary while the dialog was open.
+    bool restored() const { return m_restored; }
 
 private:
     void buildControls();
@@ -64,6 +66,7 @@ private:
 
     Diary& m_diary;
     DataContext m_context;
+    bool m_restored = false;
     // Raised by any change of text in the eight edit boxes.
     bool m_changed = false;
     ColorRef m_fontColor = DefaultFontColor;

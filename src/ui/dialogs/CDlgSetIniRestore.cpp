@@ -2,65 +2,61 @@
 #include "common/BackupLocation.h"
 #include "common/Choosers.h"
 #include "common/Messages.h"
-#include "common/PathKind.h"
 #include "files/BackupJob.h"
-#include "files/DatabaseReplacement.h"
-#include "files/Paths.h"
+#include "files/RestoreJob.h"
 #include "store/Diary.h"
+#include "ui/SettingsWriteFailure.h"
 #include "ui/dialogs/CDlgSetIni.h"
 #include "ui/dialogs/RestoreRun.h"
 
 #include <QCheckBox>
-#include <QFile>
 
 namespace {
 
-void ShowStop(const QString& text)
+// Says why a restore from `chosen` into the data folder `data` is refused.
+void TellRefusal(RestoreRefusal refusal, const QString& chosen, const QString& data)
 {
-    ShowMessage(text, ApplicationName(), MessageIcon::Error);
+    switch (refusal) {
+    case RestoreRefusal::DataFolderItself:
+        ShowMessage(
+            QStringLiteral("エラー：\n%1\n同一データを指定しています、実行出来ません！").arg(data),
+            ApplicationName(), MessageIcon::None);
+        return;
+    case RestoreRefusal::Overlapping:
+        ShowMessage(BackupJob::OverlapText(JobKind::Restore, chosen, data), ApplicationName(),
+                    MessageIcon::Error);
+        return;
+    case RestoreRefusal::NoDatabase:
+        ShowMessage(QStringLiteral("バックアップデータが指定されていません！\n%1\n").arg(chosen),
+                    ApplicationName(), MessageIcon::Question);
+        return;
+    case RestoreRefusal::SmallerDatabase:
+        ShowMessage(
+            QStringLiteral("遮断トラップ作動：\n復元しようとしているデータのサイズが小さいです、\n"
+                           "データが失われますので、復元処理を中止します！\n"
+                           "データの更新日時をご確認下さい。\n"),
+            ApplicationName(), MessageIcon::Error);
+        return;
+    }
 }
 
 } // namespace
 
 void CDlgSetIni::OnRestore()
 {
+    ProfileFile& settings = m_context.settings();
     const QString chosen = Choosers::current().chooseFolder(
         QStringLiteral("復元実行"),
         QStringLiteral("<<<<< 復元するバックアップデータを指定してください >>>>>"),
-        RestoreStartFolder(RememberedBackupLocation()));
+        RestoreStartFolder(RememberedBackupLocation(settings)));
     if (chosen.isEmpty())
         return;
-
-    const DataFolder& data = m_context.dataFolder();
-    const QByteArray chosenPath = QFile::encodeName(chosen);
-    const QByteArray dataPath = QFile::encodeName(data.path());
-    if (chosen == data.path() ||
-        (IsSameOrInside(chosenPath, dataPath) && IsSameOrInside(dataPath, chosenPath))) {
-        ShowMessage(QStringLiteral("エラー：\n%1\n同一データを指定しています、実行出来ません！")
-                        .arg(data.path()),
-                    ApplicationName(), MessageIcon::None);
+    if (const std::optional<RestoreRefusal> refusal = CheckRestoreSource(m_diary, chosen)) {
+        TellRefusal(*refusal, chosen, m_context.dataFolder().path());
         return;
     }
-    // A folder inside the data folder, or one holding it, would copy the diary into itself.
-    if (FoldersOverlap(chosenPath, dataPath)) {
-        ShowStop(BackupJob::OverlapText(JobKind::Restore, chosen, data.path()));
-        return;
-    }
-    const DataFolder backup = DataFolder::at(chosen);
-    if (GetPathKind(backup.databaseFile()) == 0) {
-        ShowMessage(QStringLiteral("バックアップデータが指定されていません！\n%1\n").arg(chosen),
-                    ApplicationName(), MessageIcon::Question);
-        return;
-    }
-    // A smaller database is most likely an older one: restoring it would lose entries.
-    if (m_diary.fileSize() > ReadableFileSize(backup.databaseFile())) {
-        ShowStop(
-            QStringLiteral("遮断トラップ作動：\n復元しようとしているデータのサイズが小さいです、\n"
-                           "データが失われますので、復元処理を中止します！\n"
-                           "データの更新日時をご確認下さい。\n"));
-        return;
-    }
-    RememberBackupLocation(chosen);
+    if (!RememberBackupLocation(settings, chosen))
+        TellSettingsNotWritten(settings);
 
     const bool settingsToo = m_restoreSettingsToo->isChecked();
     const QString question =
@@ -72,5 +68,10 @@ void CDlgSetIni::OnRestore()
                     MessageButtons::OkCancel) != MessageAnswer::Ok)
         return;
 
-    RunRestore(this, m_diary, m_context, chosen, m_restoreSettingsToo->isChecked());
+    if (!RunRestore(this, m_diary, m_context, chosen, m_restoreSettingsToo->isChecked()))
+        return;
+    // What the dialog shows may have come back with the restore: saved as it stands, it would
+    // write the settings over the restored ones.
+    m_restored = true;
+    loadSettings();
 }

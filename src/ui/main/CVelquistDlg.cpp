@@ -10,6 +10,7 @@
 #include "ui/DialogBuilder.h"
 #include "ui/DiaryFailure.h"
 #include "ui/ReadableColours.h"
+#include "ui/SettingsWriteFailure.h"
 #include "ui/dialogs/CDlgSetIni.h"
 #include "ui/dialogs/CMyEditDiary.h"
 #include "ui/dialogs/CMyEditDiaryBody.h"
@@ -68,7 +69,6 @@ CVelquistDlg::CVelquistDlg(Diary& diary, const DataContext& context, QWidget* pa
     m_search = std::make_unique<SearchCommand>(*this);
     m_backup = std::make_unique<BackupCommand>(*this);
     m_startupChecks = std::make_unique<StartupChecks>(*this);
-    connect(m_dayView.get(), &DayView::saved, m_calendar, &DiaryCalendar::diaryChanged);
     connect(m_attachments.get(), &AttachmentButtons::counted, m_calendar,
             &DiaryCalendar::setAttached);
     create(); // a window of the platform's own, whose first exposure tells its frame
@@ -470,11 +470,8 @@ bool CVelquistDlg::settleBeforeClosing()
     if (!m_dayView->settleUnsavedChanges())
         return false;
     m_dayView->dropRecoveryCopy(); // whatever was unsaved is saved or let go by now
-    if (!Settings::setBodyWidth(m_context.settings(), outerWidth())) {
-        ShowMessage(QStringLiteral("ウィンドウの幅を設定ファイルに保存できません。\n%1")
-                        .arg(m_context.settings().errorString()),
-                    ApplicationName(), MessageIcon::Exclamation);
-    }
+    if (!Settings::setBodyWidth(m_context.settings(), outerWidth()))
+        TellSettingsNotWritten(m_context.settings());
     return true;
 }
 
@@ -482,9 +479,14 @@ void CVelquistDlg::onSettings()
 {
     CDlgSetIni dialog(m_diary, m_context, this);
     const int result = dialog.exec();
-    m_calendar->diaryChanged(); // a restore from the dialog may have replaced the whole diary
-    if (result != QDialog::Accepted)
+    // The diary tells the calendar and the day of its replacement; what the restore brought
+    // besides (day folders, settings) is read again here.
+    if (dialog.restored()) {
+        m_calendar->diaryChanged();
+        RefreshAttachmentButton();
+    } else if (result != QDialog::Accepted) {
         return;
+    }
     m_launcher->refill();
     // Fonts are made once when the window opens; a new face or size waits for the next start.
     applyColours(ReadMainColours(m_context.settings()));

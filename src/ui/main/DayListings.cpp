@@ -8,6 +8,7 @@
 #include "store/Diary.h"
 #include "ui/DialogBuilder.h"
 #include "ui/DiaryFailure.h"
+#include "ui/SettingsWriteFailure.h"
 #include "ui/dialogs/CSXButton.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/ResultListModel.h"
@@ -44,11 +45,8 @@ void DayListings::listYearsPast()
 {
     const QString count = m_yearsBox->currentText();
     ProfileFile& profile = m_window.context().settings();
-    if (!Settings::setYearCount(profile, count)) {
-        ShowMessage(QStringLiteral("年数の選択を設定ファイルに保存できません。\n%1")
-                        .arg(profile.errorString()),
-                    ApplicationName(), MessageIcon::Exclamation);
-    }
+    if (!Settings::setYearCount(profile, count))
+        TellSettingsNotWritten(profile);
     // A diary that cannot be read is told, and the list and the area stay as they were.
     if (ReadOrTell(QStringLiteral("年過去の日記を読み込めませんでした。"), [&] {
             return m_window.diary().listYearsPast(m_window.selectedDate(), count,

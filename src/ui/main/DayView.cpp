@@ -8,6 +8,7 @@
 #include "files/SafetyCopies.h"
 #include "res/Template102.h"
 #include "store/DatabaseErrorText.h"
+#include "store/Diary.h"
 #include "store/RecoveryCopy.h"
 #include "ui/DialogBuilder.h"
 #include "ui/DiaryFailure.h"
@@ -128,11 +129,25 @@ DayView::DayView(MainWindow& window, const MainColours& colours)
     m_recoveryTimer.setSingleShot(true);
     m_recoveryTimer.setInterval(recoveryDelay);
     connect(&m_recoveryTimer, &QTimer::timeout, this, &DayView::keepUnsavedText);
+    connect(&window.diary(), &Diary::replaced, this, &DayView::followDiary);
+    connect(&window.diary(), &Diary::dayChanged, this, [this](const QString& dateId) {
+        if (!m_saving && dateId == m_day.dateId())
+            followDiary();
+    });
     // Once the window runs, so that the question comes up over it.
     QMetaObject::invokeMethod(this, &DayView::offerRecoveredDay, Qt::QueuedConnection);
-    if (!window.context().safetyRoot().isEmpty())
+    if (!window.context().safetyRoot().isEmpty()) {
         m_safetyCopies =
             std::make_unique<SafetyCopies>(window.diary(), window.context().safetyRoot());
+        connect(m_safetyCopies.get(), &SafetyCopies::failedToCopy, this,
+                [this](const QString& failure) {
+                    ShowMessage(QStringLiteral("本日の安全コピーを取れませんでした。\n"
+                                               "日記のデータには手を加えていません。\n\n%1\n\n"
+                                               "安全コピーの保存先：\n%2")
+                                    .arg(failure, m_safetyCopies->root()),
+                                ApplicationName(), MessageIcon::Warning);
+                });
+    }
 }
 
 DayView::~DayView() = default;
@@ -206,6 +221,16 @@ void DayView::tellDayUnreadable()
          QLatin1Char('\n') + DiaryFailureReason(m_day.loadFailure()));
 }
 
+void DayView::followDiary()
+{
+    m_day.refresh();
+    showDay();
+    if (!m_day.hasUnsavedChanges())
+        dropRecoveryCopy();
+    if (!m_day.wasRead())
+        tellDayUnreadable();
+}
+
 void DayView::retryReadingDay()
 {
     m_day.reread();
@@ -229,7 +254,9 @@ MessageAnswer DayView::askToSave()
 
 bool DayView::saveShownDay()
 {
+    m_saving = true;
     const DaySave outcome = m_day.save();
+    m_saving = false;
     tellSaveOutcome(outcome);
     // Still changed after a failure: the Save button offers it again, and so will the prompt.
     m_save->setEnabled(m_day.hasUnsavedChanges());
@@ -237,7 +264,6 @@ bool DayView::saveShownDay()
         return false;
     if (outcome.kind == DaySave::NothingToSave)
         return true;
-    emit saved();
     dropRecoveryCopy();
     if (m_safetyCopies)
         m_safetyCopies->afterSave();

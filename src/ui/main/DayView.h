@@ -77,10 +77,6 @@ public:
     // How many times the user was told that the shown day could not be read.
     int unreadableTold() const { return m_unreadableTold; }
 
-signals:
-    // A save reached the diary.
-    void saved();
-
 private:
     // The question about the shown day's unsaved changes: Yes, No or Cancel.
     MessageAnswer askToSave();
@@ -95,6 +91,9 @@ private:
     // entry; the user is told, and "編集" reads it again.
     void tellDayUnreadable();
     void retryReadingDay();
+    // The diary changed under the shown day (a restore, a write from elsewhere): it is read
+    // again, keeping what the user typed.
+    void followDiary();
     void offerRecoveredDay();
 
     MainWindow& m_window;
@@ -109,6 +108,7 @@ private:
     QTimer m_recoveryTimer;
     bool m_recoveryFailureShown = false; // told once until a write succeeds again
     int m_unreadableTold = 0;
+    bool m_saving = false; // the diary's news of a save of ours is no news
     // Taken after the first save of each day; none when no place for them is set.
     std::unique_ptr<SafetyCopies> m_safetyCopies;
 };

@@ -57,6 +57,8 @@ DiaryCalendar::DiaryCalendar(const Diary& diary, QWidget* parent)
     m_header = findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
     if (m_header)
         m_header->installEventFilter(this);
+    connect(&m_diary, &Diary::dayChanged, this, &DiaryCalendar::diaryChanged);
+    connect(&m_diary, &Diary::replaced, this, &DiaryCalendar::diaryChanged);
 }
 
 QColor DiaryCalendar::scheduleColour()

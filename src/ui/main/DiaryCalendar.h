@@ -23,11 +23,12 @@ class DiaryCalendar : public QCalendarWidget
 {
     Q_OBJECT
 public:
-    // Shows the marks of `diary` and of the day folders beside it.
+    // Shows the marks of `diary` and of the day folders beside it; they follow every change the
+    // diary tells of.
     explicit DiaryCalendar(const Diary& diary, QWidget* parent = nullptr);
 
-    // The diary changed (a save, a restore): the marks are read again, the year summary later.
-    // Also the way to try again after the marks could not be read.
+    // The marks are read again, the year summary later: after the diary changed, after day
+    // folders came or went, and to try again after the marks could not be read.
     void diaryChanged();
     // One day's attachment mark, after its folder was counted.
     void setAttached(QDate day, bool attached);

@@ -13,6 +13,7 @@
 #include "export/ExportText.h"
 #include "store/Diary.h"
 #include "ui/DiaryFailure.h"
+#include "ui/SettingsWriteFailure.h"
 #include "ui/dialogs/CDlgExportProgress.h"
 
 #include <QFile>
@@ -28,11 +29,8 @@ ExportFormat rememberedFormat(const ProfileFile& profile)
 
 void rememberFormat(ProfileFile& profile, ExportFormat format)
 {
-    if (!Settings::setExportFormat(profile, ExportFormatName(format))) {
-        ShowMessage(QStringLiteral("書き出し形式を設定ファイルに保存できません。\n%1")
-                        .arg(profile.errorString()),
-                    ApplicationName(), MessageIcon::Exclamation);
-    }
+    if (!Settings::setExportFormat(profile, ExportFormatName(format)))
+        TellSettingsNotWritten(profile);
 }
 
 // A name typed with one of the formats' endings says the format, whatever type was left chosen.

@@ -6,6 +6,7 @@
 #include "store/Diary.h"
 #include "store/ScheduleCheck.h"
 #include "ui/DiaryFailure.h"
+#include "ui/SettingsWriteFailure.h"
 #include "ui/dialogs/CDlgShowSchedule.h"
 #include "ui/main/MainWindow.h"
 
@@ -50,11 +51,8 @@ void StartupChecks::backupReminder()
     if (!ShouldRemindOfBackup(facts, today))
         return;
     // Once a day: noted before asking, whatever the answer.
-    if (!RecordBackupReminder(profile, today)) {
-        ShowMessage(QStringLiteral("設定ファイルに書き込めませんでした。\n%1\n%2")
-                        .arg(profile.path(), profile.errorString()),
-                    ApplicationName(), MessageIcon::Exclamation);
-    }
+    if (!RecordBackupReminder(profile, today))
+        TellSettingsNotWritten(profile);
     if (ShowMessage(BackupReminderText(facts.lastBackup, today), ApplicationName(),
                     MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes)
         m_window.OnBackUp();

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "files/RestoreFailure.h"
+
+#include <QString>
+
+#include <optional>
+
+class Diary;
+
+// Why restoring from a folder is refused before anything is asked or changed.
+enum class RestoreRefusal
+{
+    DataFolderItself, // the chosen folder is the data folder
+    Overlapping,      // one of the two folders lies inside the other
+    NoDatabase,       // the chosen folder holds no Velquist.db3
+    SmallerDatabase,  // the backup's database is smaller than the live one: most likely older
+};
+
+// The refusal of a restore of `diary`'s folder from `backupFolder`, nullopt when it may go on.
+// A database that cannot be read counts as 0 bytes in the size guard.
+std::optional<RestoreRefusal> CheckRestoreSource(const Diary& diary, const QString& backupFolder);
+
+// Brings the folder of `diary` back from a backup folder, once the user has agreed:
+//   replaceDatabase() records the restore as unfinished (UnfinishedJob) before it changes
+//                     anything, puts the backup's database (checked first) in place of the live
+//                     one, which is kept with the safety copies, and with `settingsToo` copies
+//                     the settings file and the search dialog's two files;
+//   the walk of the restore job (BackupJob) then copies whatever else is missing or newer;
+//   finish() clears the record once the walk ran to its end.
+// A restore cut short keeps its record, so the next start tells it and offers it again.
+class RestoreJob
+{
+public:
+    // The record and the replaced database go under `safetyRoot` (SafetyCopyRoot).
+    RestoreJob(Diary& diary, QString safetyRoot, QString backupFolder, bool settingsToo);
+
+    // nullopt once the database is in place (the diary has told its listeners) and the walk
+    // may run; else why not.
+    std::optional<RestoreFailure> replaceDatabase();
+    // After the walk; `walkCompleted` when it ran to its end.
+    void finish(bool walkCompleted);
+
+    const QString& backupFolder() const { return m_backupFolder; }
+    bool settingsToo() const { return m_settingsToo; }
+    // Where the replaced database is kept; empty when there was none.
+    const QString& keptAs() const { return m_keptAs; }
+
+private:
+    std::optional<RestoreFailure> copySettingsFiles();
+
+    Diary& m_diary;
+    const QString m_safetyRoot;
+    const QString m_backupFolder;
+    const bool m_settingsToo;
+    QString m_record;
+    QString m_keptAs;
+};
