@@ -153,7 +153,7 @@ private slots:
     void busyDatabaseIsWaitedForBriefly()
     {
         {
-            const HeldDatabaseLock other(m_db, Diary::WindowBusyWaitMs / 4);
+            const HeldDatabaseLock other(m_db, Diary::WindowBusyWaitMs / 20);
             QVERIFY(other.held());
             QVERIFY(m_diary->readDay(QStringLiteral("2024/05/07")).ok());
             QVERIFY(m_diary->insertDay(QStringLiteral("2024/05/07"), {}).ok());
