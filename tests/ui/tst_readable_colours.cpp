@@ -51,14 +51,46 @@ QPalette darkPalette()
     return palette;
 }
 
-// Every text/background pair that does not reach the readable contrast, named.
+// The "darker" scheme qt6ct ships, under which the calendar was found hard to read: a grey
+// weekday row over dark grey days, the days of the months around in mid grey.
+QPalette darkerScheme()
+{
+    // The roles in QPalette::ColorRole order, as qt6ct writes them.
+    const char* const active[] = {"#ffffff", "#424245", "#979797",  "#5e5c5b", "#302f2e", "#4a4947",
+                                  "#ffffff", "#ffffff", "#ffffff",  "#3d3d3d", "#222020", "#e7e4e0",
+                                  "#12608a", "#f9f9f9", "#0986d3",  "#a70b06", "#5c5b5a", "#ffffff",
+                                  "#3f3f36", "#ffffff", "#80ffffff"};
+    QPalette palette;
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const QColor colour = QColor::fromString(QLatin1String(active[role]));
+        palette.setColor(QPalette::Active, QPalette::ColorRole(role), colour);
+        palette.setColor(QPalette::Inactive, QPalette::ColorRole(role), colour);
+        palette.setColor(QPalette::Disabled, QPalette::ColorRole(role), colour);
+    }
+    for (QPalette::ColorRole dimmed :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText})
+        palette.setColor(QPalette::Disabled, dimmed, QColor(0x80, 0x80, 0x80));
+    return palette;
+}
+
+QPalette schemeNamed(const QString& name, const QPalette& light)
+{
+    if (name == QLatin1String("dark"))
+        return darkPalette();
+    if (name == QLatin1String("darker"))
+        return darkerScheme();
+    return light;
+}
+
+// Every text/background pair that does not reach the contrast it needs, named.
 class ContrastCheck
 {
 public:
-    void expect(const QString& what, const QColor& text, const QColor& background)
+    void expect(const QString& what, const QColor& text, const QColor& background,
+                double needed = ReadableContrast)
     {
         const double ratio = ContrastRatio(text, background);
-        if (ratio < ReadableContrast)
+        if (ratio < needed)
             m_failures.append(QStringLiteral("%1: %2 on %3, %4")
                                   .arg(what, text.name(), background.name())
                                   .arg(ratio, 0, 'f', 2));
@@ -119,21 +151,29 @@ void checkFields(ContrastCheck& check, QWidget* window, const QString& state)
     }
 }
 
-// The days of the shown month as the grid draws them. The selected day (the theme's selection
-// colours) and the days of the months around (the theme's dimmed text) are the theme's own.
+// The grid as it draws itself: the row of weekday names on its background and every day on its
+// own. The selected day keeps the theme's selection colours. The days of the months around are
+// dimmed on purpose and need the lesser contrast.
 void checkCalendar(ContrastCheck& check, DiaryCalendar* calendar)
 {
     const auto* grid = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
     const QAbstractItemModel* model = grid->model();
+    const auto expectCell = [&](const QString& what, int row, int column, double needed) {
+        const QModelIndex cell = model->index(row, column);
+        check.expect(what, cell.data(Qt::ForegroundRole).value<QColor>(),
+                     cell.data(Qt::BackgroundRole).value<QColor>(), needed);
+    };
+    for (int column = 0; column < 7; ++column)
+        expectCell(model->index(0, column).data().toString(), 0, column, ReadableContrast);
     const QDate first =
         DiaryCalendar::firstVisibleDay(calendar->yearShown(), calendar->monthShown(), Qt::Sunday);
     for (int i = 0; i < DiaryCalendar::VisibleDays; ++i) {
         const QDate day = first.addDays(i);
-        if (day.month() != calendar->monthShown() || day == calendar->selectedDate())
+        if (day == calendar->selectedDate())
             continue;
-        const QModelIndex cell = model->index(1 + i / 7, i % 7);
-        check.expect(day.toString(Qt::ISODate), cell.data(Qt::ForegroundRole).value<QColor>(),
-                     cell.data(Qt::BackgroundRole).value<QColor>());
+        const bool shownMonth = day.month() == calendar->monthShown();
+        expectCell(day.toString(Qt::ISODate), 1 + i / 7, i % 7,
+                   shownMonth ? ReadableContrast : DimmedTextContrast);
     }
 }
 
@@ -159,16 +199,14 @@ private slots:
 
     void everyTextReads_data()
     {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        QTest::addColumn<QString>("theme");
+        for (const char* theme : {"light", "dark", "darker"})
+            QTest::newRow(theme) << QString::fromLatin1(theme);
     }
     void everyTextReads()
     {
-        QFETCH(bool, dark);
-        if (dark)
-            QApplication::setPalette(darkPalette());
-        const QString theme = QLatin1String(QTest::currentDataTag());
+        QFETCH(QString, theme);
+        QApplication::setPalette(schemeNamed(theme, m_light));
         ContrastCheck check;
 
         MainWindowFixture fixture(today);
