@@ -1,5 +1,9 @@
 #include "ui/ReadableColours.h"
 
+#include <QApplication>
+#include <QPalette>
+#include <QStyle>
+
 #include <algorithm>
 #include <cmath>
 
@@ -71,4 +75,16 @@ QColor ShadeReadableOn(const QColor& preferred, std::initializer_list<QColor> ba
             return shade;
     }
     return towards;
+}
+
+void SetIndicatorColours(QPalette& palette, const QPalette& theme, const QColor& background)
+{
+    const bool lightInstead =
+        !IsDarkColour(background) && IsDarkColour(theme.color(QPalette::Base));
+    const QPalette& colours = lightInstead ? QApplication::style()->standardPalette() : theme;
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
+            palette.setColor(group, role, colours.color(group, role));
+    }
 }

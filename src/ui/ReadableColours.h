@@ -4,6 +4,8 @@
 
 #include <initializer_list>
 
+class QPalette;
+
 // Colours a theme brings meet the colours the program sets here: wherever the program sets one
 // side of a text/background pair, the other side must still read on it, under a dark theme too.
 
@@ -30,3 +32,9 @@ QColor BackgroundFor(const QColor& text, const QColor& preferred);
 // of `backgrounds`; `preferred` itself when it does already.
 QColor ShadeReadableOn(const QColor& preferred, std::initializer_list<QColor> backgrounds,
                        double ratio);
+
+// Check boxes and radio buttons draw their box or circle in the field colour and the mark in the
+// text colour. Gives `palette` those of `theme`, except on a light background the program paints
+// when the theme's field colour is dark, which would make every box look filled: there the style's
+// own light field and text colours.
+void SetIndicatorColours(QPalette& palette, const QPalette& theme, const QColor& background);

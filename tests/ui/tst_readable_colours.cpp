@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QTableView>
 
 namespace {
@@ -177,6 +178,64 @@ void checkCalendar(ContrastCheck& check, DiaryCalendar* calendar)
     }
 }
 
+// Radio buttons and check boxes on the light backgrounds the windows paint: an unchecked one must
+// look empty, its face about as light as what is around it, and a checked one's mark must stand
+// out from that face. Each indicator is taken from a picture of the window, its background from
+// one with the buttons hidden.
+QStringList unclearIndicators(QWidget* window)
+{
+    QList<QAbstractButton*> buttons;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if ((qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button)) &&
+            button->isVisibleTo(window))
+            buttons.append(button);
+    }
+    for (QAbstractButton* button : buttons)
+        button->hide();
+    const QImage behind = window->grab().toImage();
+    for (QAbstractButton* button : buttons)
+        button->show();
+    const QImage shown = window->grab().toImage();
+
+    const auto indicatorOf = [window](QAbstractButton* button) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+        const QRect box = button->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator
+                                                                : QStyle::SE_CheckBoxIndicator,
+                                                          &option, button);
+        return box.translated(button->mapTo(window, QPoint()));
+    };
+    QStringList unclear;
+    QColor face;
+    for (QAbstractButton* button : buttons) {
+        if (button->isChecked())
+            continue;
+        const QPoint centre = indicatorOf(button).center();
+        face = shown.pixelColor(centre);
+        const QColor around = behind.pixelColor(centre);
+        if (ContrastRatio(face, around) >= DimmedTextContrast)
+            unclear.append(QStringLiteral("%1 unchecked looks filled: %2 on %3")
+                               .arg(button->text(), face.name(), around.name()));
+    }
+    for (QAbstractButton* button : buttons) {
+        if (!button->isChecked() || !face.isValid())
+            continue;
+        // The mark is wherever inside the outline it stands out most.
+        const QRect inside = indicatorOf(button).adjusted(3, 3, -3, -3);
+        double strongest = 1;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                strongest = std::max(strongest, ContrastRatio(shown.pixelColor(x, y), face));
+        }
+        if (strongest < DimmedTextContrast)
+            unclear.append(QStringLiteral("%1 checked shows its mark at %2 only")
+                               .arg(button->text())
+                               .arg(strongest, 0, 'f', 2));
+    }
+    return unclear;
+}
+
 QString report(const ContrastCheck& check)
 {
     return check.failures().join(QLatin1Char('\n'));
@@ -267,6 +326,29 @@ private slots:
         checkFields(check, &window, QString());
         checkCalendar(check, FindControl<DiaryCalendar>(&window, MainId::Calendar));
         QVERIFY2(check.failures().isEmpty(), qPrintable(report(check)));
+        const QStringList unclear = unclearIndicators(&window);
+        QVERIFY2(unclear.isEmpty(), qPrintable(unclear.join(QLatin1Char('\n'))));
+    }
+
+    // Which of 編集 and 不可, and which search mode and settings option, is chosen can be told at
+    // a glance under a dark theme as under a light one.
+    void chosenButtonsStandOut_data() { everyTextReads_data(); }
+    void chosenButtonsStandOut()
+    {
+        QFETCH(QString, theme);
+        QApplication::setPalette(schemeNamed(theme, m_light));
+        MainWindowFixture fixture(today);
+        CVelquistDlg& window = fixture.open();
+        CDlgSearch search;
+        search.show();
+        ScriptedChoosers choosers;
+        CDlgSetIni settings;
+        settings.show();
+        QStringList unclear;
+        for (QWidget* shown : std::initializer_list<QWidget*>{&window, &search, &settings})
+            unclear += unclearIndicators(shown);
+        SaveScreenshotIfAsked(&window, QStringLiteral("main_window_radio_buttons_") + theme);
+        QVERIFY2(unclear.isEmpty(), qPrintable(unclear.join(QLatin1Char('\n'))));
     }
 
     // Under a light scheme the program's colours are those it always had.

@@ -148,7 +148,8 @@ void CVelquistDlg::applyColours(const MainColours& colours)
 }
 
 // The labels and radio buttons sit on the body colour, which the window paints whatever the
-// theme: their text is set against it, never left to a dark theme's light text.
+// theme: their text and the radio buttons' circles are set against it, never left to a dark
+// theme's light text and dark fields.
 void CVelquistDlg::colourLabels()
 {
     const QColor body = ToQColor(m_colours.body);
@@ -160,6 +161,7 @@ void CVelquistDlg::colourLabels()
                                      : QApplication::palette(control).color(QPalette::WindowText);
         QPalette palette = control->palette();
         palette.setColor(QPalette::WindowText, ReadableOn(body, preferred));
+        SetIndicatorColours(palette, QApplication::palette(control), body);
         control->setPalette(palette);
     }
 }
