@@ -26,6 +26,3 @@ std::optional<ImportFormat> ImportFormatFromName(const QString& name);
 
 // The name above, in lower case.
 QString ImportFormatName(ImportFormat format);
-
-// What the format is called in messages: "RedNotebook", "Velquist の CSV 書き出し", ….
-QString ImportFormatTitle(ImportFormat format);

@@ -252,6 +252,8 @@ private slots:
             QCOMPARE(diary.notes.size(), 1);
             QVERIFY(diary.notes[0].reason.startsWith(s(u"動画・音声・PDF（1 件）")));
             compareDays(diary.days, dayOneDays);
+            QCOMPARE(diary.firstDate(), QDate(2024, 1, 31));
+            QCOMPARE(diary.lastDate(), QDate(2024, 2, 29));
 
             // The photos are copied into the day's folder as they are; never twice.
             const QString target = m_dir.filePath(QString::number(qHash(path)));
