@@ -84,11 +84,16 @@ ImportedEntries ReadAlmanahDiaryFile(const QByteArray& path)
     }
     const AlmanahRead read = ReadAlmanahDiary(path);
     if (read.end != AlmanahRead::End::Read) {
-        const QString reason =
-            read.end == AlmanahRead::End::NotAlmanah
-                ? QStringLiteral("Almanah の日記ではありません")
-                : QStringLiteral("データベースとして読めません（SQLite のエラー番号：%1）")
-                      .arg(read.code);
+        QString reason;
+        if (read.end == AlmanahRead::End::NotAlmanah)
+            reason = QStringLiteral("Almanah の日記ではありません");
+        else if (read.end == AlmanahRead::End::Unfinished)
+            reason =
+                QStringLiteral("Almanah の書き込みが途中で終わったままです。Almanah で一度開いて"
+                               "閉じてから取り込んでください");
+        else
+            reason = QStringLiteral("データベースとして読めません（SQLite のエラー番号：%1）")
+                         .arg(read.code);
         found.unreadable.append(ImportPlace{shown, 0, 0, reason});
         return found;
     }

@@ -50,9 +50,7 @@ qint64 dayKey(int year, int month, int day)
     return (qint64(year) * 100 + month) * 100 + day;
 }
 
-} // namespace
-
-AlmanahRead ReadAlmanahDiary(const QByteArray& path)
+AlmanahRead readAll(const QByteArray& path)
 {
     AlmanahRead read;
     sqlite3* opened = nullptr;
@@ -116,5 +114,16 @@ AlmanahRead ReadAlmanahDiary(const QByteArray& path)
     }
     read.end = AlmanahRead::End::Read;
     read.code = SQLITE_OK;
+    return read;
+}
+
+} // namespace
+
+AlmanahRead ReadAlmanahDiary(const QByteArray& path)
+{
+    AlmanahRead read = readAll(path);
+    // Read-only, a connection that meets a hot journal cannot roll it back, and says so.
+    if (read.end == AlmanahRead::End::Failed && (read.code & 0xFF) == SQLITE_READONLY)
+        read.end = AlmanahRead::End::Unfinished;
     return read;
 }

@@ -23,6 +23,7 @@ struct AlmanahRead
     {
         Read,
         NotAlmanah, // a database, but without Almanah's table of entries
+        Unfinished, // a write of Almanah's was cut short: its journal must be rolled back first
         Failed,     // `code` is SQLite's
     };
     End end = End::Failed;

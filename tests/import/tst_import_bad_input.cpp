@@ -10,6 +10,8 @@
 #include <QTest>
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -57,17 +59,19 @@ Setup fixture(const QString& name)
     };
 }
 
-Setup database(const QString& name, const char* sql)
+Setup database(const QString& name, const QByteArray& sql)
 {
     return [name, sql](const QString& folder) {
         sqlite3* db = nullptr;
         sqlite3_open(QFile::encodeName(folder + u'/' + name).constData(), &db);
-        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
         sqlite3_close(db);
         return name;
     };
 }
 
+const char almanahTables[] = "CREATE TABLE entries (year INTEGER, month INTEGER, day INTEGER, "
+                             "content TEXT, is_important INTEGER);";
 const QByteArray csvHeading = "\xEF\xBB\xBF" + s(u"日付,タイトル,本文,天候,枠1,枠2\r\n").toUtf8();
 const QByteArray markdownHead = s(u"# Velquist 日記\n\n").toUtf8();
 const QByteArray linkedPhoto = "0123456789abcdef0123456789abcdef";
@@ -195,11 +199,31 @@ private slots:
             << s(u"暗号化された Almanah の日記は読めません。Almanah の設定で暗号化の鍵を外してから"
                  u"取り込んでください")
             << 0;
+        // Almanah killed in the middle of a write: its journal is left for Almanah to roll back.
+        QTest::newRow("Almanah cut short") << Setup([](const QString& folder) {
+            const QString name = database(s(u"diary.db"), almanahTables)(folder);
+            const QByteArray path = QFile::encodeName(folder + u'/' + name);
+            const pid_t child = fork();
+            if (child == 0) {
+                sqlite3* db = nullptr;
+                sqlite3_open(path.constData(), &db);
+                sqlite3_exec(db,
+                             "PRAGMA cache_size=2; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                             "ALL SELECT i+1 FROM n WHERE i<2000) INSERT INTO entries SELECT "
+                             "2000, 1, i % 28 + 1, zeroblob(500), 0 FROM n;",
+                             nullptr, nullptr, nullptr);
+                _exit(0); // no commit, no rollback
+            }
+            waitpid(child, nullptr, 0);
+            return name;
+        }) << none << s(u"diary.db") << 0 << 0
+                                           << s(u"Almanah の書き込みが途中で終わったままです。")
+                                           << 0;
         QTest::newRow("Almanah date")
-            << database(s(u"diary.db"),
-                        "CREATE TABLE entries (year INTEGER, month INTEGER, day INTEGER, content "
-                        "TEXT, is_important INTEGER);"
-                        "INSERT INTO entries VALUES (2024, 2, 30, 'x', 0), (2024, 2, 29, 'y', 0)")
+            << database(
+                   s(u"diary.db"),
+                   QByteArray(almanahTables) +
+                       "INSERT INTO entries VALUES (2024, 2, 30, 'x', 0), (2024, 2, 29, 'y', 0)")
             << none << s(u"diary.db") << 0 << 0 << s(u"2024-02-30：日付が正しくありません") << 1;
         // Daily notes
         QTest::newRow("no dated notes")
