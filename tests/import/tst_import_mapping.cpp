@@ -1,10 +1,12 @@
 // The mapping every other diary program's entries share, and the rules of names and texts the
 // readers rely on.
+#include "import/AlmanahImport.h"
 #include "import/DailyNotesImport.h"
 #include "import/DayOneImport.h"
 #include "import/ImportedEntry.h"
 
 #include <QTest>
+#include <QtEndian>
 
 namespace {
 
@@ -134,6 +136,37 @@ private slots:
         QCOMPARE(note.date, date);
         if (date.isValid())
             QCOMPARE(note.time, time);
+    }
+
+    // Almanah stored its text three ways over its versions; each gives its plain text.
+    void almanahContent_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("text"); // empty: unreadable
+        const QByteArray markup = s(u"<text_view_markup><tags><tag name=\"bold\"/></tags><text>"
+                                    u"一行目\n<apply_tag name=\"bold\">太字</apply_tag> &amp; "
+                                    u"&lt;</text></text_view_markup>")
+                                      .toUtf8();
+        QByteArray length(4, '\0');
+        qToBigEndian<quint32>(quint32(markup.size()), length.data());
+        QTest::newRow("XML (0.8 and later)")
+            << s(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<entry xmlns=\"http://www.gnome.org/"
+                 u"almanah-diary/entry/2.0/\">一行目\n<bold>太字</bold> &amp; &lt;</entry>")
+                   .toUtf8()
+            << s(u"一行目\n太字 & <");
+        QTest::newRow("GTK text buffer (before)")
+            << QByteArray("GTKTEXTBUFFERCONTENTS-0001") + length + markup << s(u"一行目\n太字 & <");
+        QTest::newRow("GTK text buffer cut short")
+            << QByteArray("GTKTEXTBUFFERCONTENTS-0001") + length + markup.left(10) << QString();
+        QTest::newRow("plain text (first versions)") << s(u"素の<文>").toUtf8() << s(u"素の<文>");
+        QTest::newRow("broken XML") << QByteArray("<entry>a<b></entry>") << QString();
+        QTest::newRow("no text") << QByteArray("\xff\xfe") << QString();
+    }
+    void almanahContent()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, text);
+        QCOMPARE(AlmanahEntryText(content).value_or(QString()), text);
     }
 
     void markdownEscapesAreResolved()
