@@ -25,6 +25,10 @@ function(velquist_add_test name)
         endif()
     endforeach()
     velquist_precompile(${name} ${kind} TEST)
+    # A test's classes are moc'ed into its own source: the generated file that gathers the rest
+    # is empty, and loading the precompiled headers for it would cost more than it compiles.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;ASAN_OPTIONS=detect_leaks=0"
