@@ -28,7 +28,8 @@ void SetFittingCaption(QPushButton* button, const QString& caption)
         return QFontMetricsF(font).horizontalAdvance(caption) <= room;
     };
     double points = own;
-    while (!fits(points) && points - SizeStep >= own * SmallestShare)
+    // A face sized in pixels has no size in points to step down from, and keeps its own.
+    while (own > 0 && !fits(points) && points - SizeStep >= own * SmallestShare)
         points -= SizeStep;
     if (points != own)
         button->setFont(font);
