@@ -1,26 +1,18 @@
 #include "export/CsvExport.h"
 
-#include "export/ExportText.h"
 #include "store/SearchRequest.h"
 
 #include <QStringList>
 
 namespace {
 
-// A spreadsheet takes a cell starting with one of these as a formula (or, for tab and CR, hides
-// where one starts); the apostrophe makes it show the text as text.
-bool looksLikeFormula(const QString& text)
-{
-    return !text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front());
-}
-
 QString field(const QString& text)
 {
-    QString value = TextLines(text).join(QLatin1Char('\n'));
-    if (looksLikeFormula(text))
+    QString value = text;
+    if (CsvNeedsGuard(text))
         value.prepend(QLatin1Char('\''));
     if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) &&
-        !value.contains(QLatin1Char('\n')))
+        !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
         return value;
     QString quoted = value;
     quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
@@ -37,12 +29,28 @@ QString record(const QStringList& fields)
 
 } // namespace
 
-QString CsvExport::head() const
+bool CsvNeedsGuard(const QString& text)
+{
+    // A spreadsheet takes a cell starting with one of these as a formula (or, for tab and CR,
+    // hides where one starts). Apostrophes before one are guarded too, so that a reader can
+    // take exactly one guard away again.
+    qsizetype first = 0;
+    while (first < text.size() && text[first] == QLatin1Char('\''))
+        ++first;
+    return first < text.size() && QStringView(u"=+-@\t\r").contains(text[first]);
+}
+
+QStringList CsvHeadings()
 {
     QStringList headings{QStringLiteral("日付")};
     for (const SearchField& searchField : SearchFields())
         headings.append(searchField.label);
-    return QChar(0xFEFF) + record(headings);
+    return headings;
+}
+
+QString CsvExport::head() const
+{
+    return QChar(0xFEFF) + record(CsvHeadings());
 }
 
 QString CsvExport::day(const DiaryEntry& day) const

@@ -1,6 +1,7 @@
 #include "export/MarkdownExport.h"
 
 #include "export/ExportText.h"
+#include "store/SearchRequest.h"
 
 #include <QStringList>
 
@@ -39,14 +40,46 @@ qsizetype blockMarkerAt(const QString& text)
     return -1;
 }
 
+// The references that mark a line break other than the diary's own CR LF at the end of the
+// line it ends; Markdown shows them as the break they are.
+const QString lfMark = QStringLiteral("&#10;");
+const QString crMark = QStringLiteral("&#13;");
+
+// Each line of `text` escaped, with the mark of the line break that ends it.
+QStringList markedLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        QString line = MarkdownLine(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        else
+            line += c == QLatin1Char('\n') ? lfMark : crMark;
+        lines.append(line);
+        start = i + 1;
+    }
+    lines.append(MarkdownLine(text.mid(start)));
+    return lines;
+}
+
+// A text on one line of Markdown (a heading, an item of a list): its lines joined by breaks.
+QString oneLine(const QString& text)
+{
+    return markedLines(text).join(QStringLiteral("<br>"));
+}
+
 // Lines of one paragraph-like block, each kept on its own line by a hard break ("\" at the
 // end) when another line of text follows it; empty lines stay empty, ending the paragraph.
 QString paragraphs(const QString& text)
 {
-    const QStringList lines = TextLines(text);
+    const QStringList lines = markedLines(text);
     QString out;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        out += MarkdownLine(lines[i]);
+        out += lines[i];
         if (!lines[i].isEmpty() && i + 1 < lines.size() && !lines[i + 1].isEmpty())
             out += QLatin1Char('\\');
         out += QLatin1Char('\n');
@@ -88,17 +121,31 @@ QString MarkdownExport::day(const DiaryEntry& day) const
 {
     QString out =
         QStringLiteral("## ") + MarkdownLine(DayHeading(day.dateId)) + QStringLiteral("\n\n");
-    if (!day.title.isEmpty()) {
-        // A heading is one line; a line break stored in a title becomes an HTML break.
-        QStringList lines = TextLines(day.title);
-        for (QString& line : lines)
-            line = MarkdownLine(line);
-        out += QStringLiteral("### ") + lines.join(QStringLiteral("<br>")) + QStringLiteral("\n\n");
-    }
-    const QString fields = DayFieldsText(day);
+    // A heading is one line; a line break stored in a title becomes an HTML break.
+    if (!day.title.isEmpty())
+        out += QStringLiteral("### ") + oneLine(day.title) + QStringLiteral("\n\n");
+    const QString fields = MarkdownFieldsList(day);
     if (!fields.isEmpty())
-        out += paragraphs(fields);
+        out += fields + QLatin1Char('\n');
     if (!day.diary.isEmpty())
         out += paragraphs(day.diary);
     return out;
+}
+
+QString MarkdownFieldsList(const DiaryEntry& day)
+{
+    const auto& fields = SearchFields();
+    const struct
+    {
+        const QString& label;
+        const QString& value;
+    } shown[] = {
+        {fields[2].label, day.weather}, {fields[3].label, day.free}, {fields[4].label, day.feel}};
+    QString list;
+    for (const auto& field : shown) {
+        if (!field.value.isEmpty())
+            list += QStringLiteral("- ") + field.label + QStringLiteral("：") +
+                    oneLine(field.value) + QLatin1Char('\n');
+    }
+    return list;
 }

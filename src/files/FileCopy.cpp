@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -210,6 +211,56 @@ bool CopyFileReplacing(const QByteArray& source, const QByteArray& target,
     if (S_ISREG(status.st_mode))
         return CopyRegularFile(source, target, permissions);
     errno = EINVAL;
+    return false;
+}
+
+bool WriteNewFile(const QByteArray& target, const std::function<bool(const ByteSink&)>& fill)
+{
+    struct stat existing;
+    if (lstat(target.constData(), &existing) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    int out = -1;
+    const QByteArray temporary = CreateBeside(target, [&](const char* name) {
+        out = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        return out >= 0;
+    });
+    if (temporary.isEmpty())
+        return false;
+    int error = 0;
+    bool ok = fill([&](const char* data, qint64 size) {
+        if (WriteAll(out, data, static_cast<ssize_t>(size)))
+            return true;
+        error = errno;
+        return false;
+    });
+    if (ok && !PermissionsSet(out, 0600)) {
+        ok = false;
+        error = errno;
+    }
+    if (close(out) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    // Never over a file that came meanwhile; a file system that cannot promise that (FAT
+    // from Windows) had the look above.
+    if (ok && renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(),
+                        RENAME_NOREPLACE) != 0) {
+        if (errno == EINVAL || errno == ENOSYS) {
+            if (rename(temporary.constData(), target.constData()) != 0) {
+                ok = false;
+                error = errno;
+            }
+        } else {
+            ok = false;
+            error = errno;
+        }
+    }
+    if (ok)
+        return true;
+    errno = error;
+    Discard(temporary);
     return false;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 // Copies one file onto `target`, replacing whatever file or link is there, and gives the copy
 // the source's times (a restore compares modification times, so the copy must keep them). The
 // bytes go to a temporary file beside the target that is renamed over it only when complete, so
@@ -19,6 +21,16 @@ enum class CopyPermissions
 };
 bool CopyFileReplacing(const QByteArray& source, const QByteArray& target,
                        CopyPermissions permissions = CopyPermissions::Source);
+
+// Hands the bytes of a new file to the writer piece by piece; false stops the writing.
+using ByteSink = std::function<bool(const char* data, qint64 size)>;
+
+// Makes the new file `target` of what `fill` hands its sink, for its owner only. The bytes go
+// to a temporary name beside the target that is renamed into place only when `fill` returned
+// true and everything was written; nothing is left behind otherwise. Something already at
+// `target` is never replaced (false with errno EEXIST). False when it failed: errno says why
+// unless `fill` returned false.
+bool WriteNewFile(const QByteArray& target, const std::function<bool(const ByteSink&)>& fill);
 
 // True for a symbolic link, whatever it points to.
 bool IsSymbolicLink(const QByteArray& path);

@@ -31,6 +31,18 @@ QList<QByteArray> SubfolderNames(const QByteArray& folder)
     return names;
 }
 
+bool HasVisibleSubfolder(const QByteArray& folder)
+{
+    FolderListing listing(folder);
+    while (listing.next()) {
+        if (listing.name().startsWith('.'))
+            continue;
+        if (listing.isFolder() || (listing.isLink() && GetPathKind(listing.path()) == 2))
+            return true;
+    }
+    return false;
+}
+
 QByteArray ChildPath(const QByteArray& folder, const QByteArray& name)
 {
     return folder.endsWith('/') ? folder + name : folder + '/' + name;

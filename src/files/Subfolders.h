@@ -9,6 +9,10 @@
 // folder cannot be listed.
 QList<QByteArray> SubfolderNames(const QByteArray& folder);
 
+// True when `folder` holds a folder or a link to one whose name does not start with "." (one the
+// folder picker lists); the listing stops at the first.
+bool HasVisibleSubfolder(const QByteArray& folder);
+
 // `folder` + "/" + `name`, without a doubled "/" after the root.
 QByteArray ChildPath(const QByteArray& folder, const QByteArray& name);
 

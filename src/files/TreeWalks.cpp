@@ -28,10 +28,16 @@ bool FolderListing::next()
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
         m_path = m_folder + '/' + entry->d_name;
-        if (entry->d_type == DT_UNKNOWN)
-            m_isFolder = GetPathKindNoFollow(m_path) == 2; // some file systems leave the type out
-        else
+        if (entry->d_type == DT_UNKNOWN) {
+            // Some file systems leave the type out.
+            struct stat info = {};
+            const bool known = lstat(m_path.constData(), &info) == 0;
+            m_isFolder = known && S_ISDIR(info.st_mode);
+            m_isLink = known && S_ISLNK(info.st_mode);
+        } else {
             m_isFolder = entry->d_type == DT_DIR;
+            m_isLink = entry->d_type == DT_LNK;
+        }
         return true;
     }
     return false;

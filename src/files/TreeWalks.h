@@ -28,12 +28,15 @@ public:
     const QByteArray& path() const { return m_path; }
     QByteArray name() const { return m_path.mid(m_folder.size() + 1); }
     bool isFolder() const { return m_isFolder; }
+    // A symbolic link, to whatever it points.
+    bool isLink() const { return m_isLink; }
 
 private:
     DIR* m_dir = nullptr;
     QByteArray m_folder;
     QByteArray m_path;
     bool m_isFolder = false;
+    bool m_isLink = false;
 };
 
 // Decides, for an entry a walk meets, whether it belongs in the tree; false leaves it out.

@@ -1,6 +1,7 @@
 #include "ui/JapaneseFonts.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 
 namespace {
@@ -44,6 +45,33 @@ const char16_t* standInOf(const QString& face)
     return nullptr;
 }
 
+// The application's font in the dialogs' stand-in face, at the size it has.
+void useDialogFace()
+{
+    const QString family = InstalledFamily(QStringLiteral("MS UI Gothic"));
+    QFont font = QApplication::font();
+    if (font.family() == family)
+        return;
+    font.setFamily(family);
+    QApplication::setFont(font);
+}
+
+// A platform theme may set its own font once the program runs, as qt6ct does: its face gives way
+// to the stand-in, its size is kept.
+class DialogFaceKeeper final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp && event->type() == QEvent::ApplicationFontChange)
+            useDialogFace();
+        return false;
+    }
+};
+
 } // namespace
 
 void RegisterJapaneseFontSubstitutions()
@@ -65,7 +93,10 @@ QString InstalledFamily(const QString& face)
 
 void UseJapaneseApplicationFont()
 {
-    QFont font = QApplication::font();
-    font.setFamily(InstalledFamily(QStringLiteral("MS UI Gothic")));
-    QApplication::setFont(font);
+    useDialogFace();
+    static const bool following = [] {
+        qApp->installEventFilter(new DialogFaceKeeper(qApp));
+        return true;
+    }();
+    Q_UNUSED(following);
 }

@@ -17,6 +17,7 @@ QString InstalledFamily(const QString& face);
 
 // Makes the dialogs' stand-in face the application's font at the desktop's size, so that
 // message boxes and Qt's own dialogs (colour, file, folder) show Japanese in the same face as
-// the program's windows rather than fontconfig's mix of a Latin and a Japanese face. Call once
-// the application exists, before the first window.
+// the program's windows rather than fontconfig's mix of a Latin and a Japanese face; and keeps
+// it so when a platform theme sets a font of its own later. Call once the application exists,
+// before the first window.
 void UseJapaneseApplicationFont();

@@ -2,9 +2,34 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace {
+
+// A title bar centres the title with the frame's buttons at one end, as Qt's own frame on Wayland
+// does: a box no wider than its short text cut "Velquist" to "Velquis". Room for three buttons
+// and a margin is kept at either end.
+constexpr int TitleBarButtonsRoom = 80;
+
+// Widens the box to what its title needs in such a title bar; a box sizes itself from its
+// contents, which a row of that width joins.
+void widenForTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont font = QApplication::font();
+    font.setPixelSize(std::max(14, QFontInfo(font).pixelSize()));
+    const int width =
+        QFontMetrics(font).horizontalAdvance(box.windowTitle()) + 2 * TitleBarButtonsRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 QMessageBox::Icon iconOf(MessageIcon icon)
 {
@@ -62,6 +87,7 @@ MessageAnswer QtMessagePresenter::present(const MessageRequest& request)
         if (QAbstractButton* button = box.button(caption.button))
             button->setText(QString::fromUtf16(caption.text));
     }
+    widenForTitle(box);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return MessageAnswer::Yes;

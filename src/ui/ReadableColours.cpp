@@ -1,5 +1,9 @@
 #include "ui/ReadableColours.h"
 
+#include <QApplication>
+#include <QPalette>
+#include <QStyle>
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,4 +50,41 @@ QColor BackgroundFor(const QColor& text, const QColor& preferred)
 {
     const QColor white(Qt::white);
     return ContrastRatio(text, preferred) >= ContrastRatio(text, white) ? preferred : white;
+}
+
+QColor ShadeReadableOn(const QColor& preferred, std::initializer_list<QColor> backgrounds,
+                       double ratio)
+{
+    const auto reads = [&](const QColor& colour) {
+        return std::all_of(backgrounds.begin(), backgrounds.end(), [&](const QColor& background) {
+            return ContrastRatio(colour, background) >= ratio;
+        });
+    };
+    if (backgrounds.size() == 0 || reads(preferred))
+        return preferred;
+    const QColor towards = IsDarkColour(*backgrounds.begin()) ? Qt::white : Qt::black;
+    const QColor from = preferred.toRgb();
+    constexpr int Steps = 64;
+    for (int step = 1; step < Steps; ++step) {
+        const double t = double(step) / Steps;
+        const auto mix = [t](double a, double b) { return a + (b - a) * t; };
+        const QColor shade = QColor::fromRgbF(float(mix(from.redF(), towards.redF())),
+                                              float(mix(from.greenF(), towards.greenF())),
+                                              float(mix(from.blueF(), towards.blueF())));
+        if (reads(shade))
+            return shade;
+    }
+    return towards;
+}
+
+void SetIndicatorColours(QPalette& palette, const QPalette& theme, const QColor& background)
+{
+    const bool lightInstead =
+        !IsDarkColour(background) && IsDarkColour(theme.color(QPalette::Base));
+    const QPalette& colours = lightInstead ? QApplication::style()->standardPalette() : theme;
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Text})
+            palette.setColor(group, role, colours.color(group, role));
+    }
 }

@@ -197,11 +197,12 @@ private slots:
         // (QString::fromUtf8 drops the byte-order mark; it is looked at below.)
         const QString expected =
             s(u"日付,タイトル,本文,天候,枠1,枠2\r\n") +
-            s(u"2024/05/05,こどもの日「旅行」,\"朝は\"\"晴れ\"\"、<b>&amp;</b>\n\n夜, 雨。\n\","
+            s(u"2024/05/05,こどもの日「旅行」,\"朝は\"\"晴れ\"\"、<b>&amp;</b>\r\n\r\n夜, "
+              u"雨。\r\n\","
               u"\"晴れ, 時々曇り\",,\r\n") +
             s(u"2024/05/06,,,,,\r\n") + s(u"2024/05/07,長い日,") + longBody + s(u",曇り,,\r\n") +
-            s(u"2024/05/08,# 見出しではない,\"'- 箇条書きではない\n1. これも\n  字下げ\n"
-              u"a*b*_c_`d`|e|~f~[g](h)\\ & <i>\n=====\",雨,\"枠の\"\"一\"\"\",枠二\r\n");
+            s(u"2024/05/08,# 見出しではない,\"'- 箇条書きではない\r\n1. これも\r\n  字下げ\r\n"
+              u"a*b*_c_`d`|e|~f~[g](h)\\ & <i>\r\n=====\",雨,\"枠の\"\"一\"\"\",枠二\r\n");
         QCOMPARE(written(CsvExport(), ExportFixture::Days()), expected);
         // The byte-order mark is the UTF-8 one, first thing in the file.
         QBuffer buffer;
@@ -221,7 +222,11 @@ private slots:
         QTest::newRow("at") << QStringLiteral("@SUM(A1)") << QStringLiteral("'@SUM(A1)");
         QTest::newRow("tab") << QStringLiteral("\t=1") << QStringLiteral("'\t=1");
         QTest::newRow("CR, quoted for its line break")
-            << QStringLiteral("\r=1") << QStringLiteral("\"'\n=1\"");
+            << QStringLiteral("\r=1") << QStringLiteral("\"'\r=1\"");
+        // Guarded too, so that a reader takes exactly one apostrophe away.
+        QTest::newRow("apostrophe before a formula")
+            << QStringLiteral("'=1") << QStringLiteral("''=1");
+        QTest::newRow("apostrophe before text") << QStringLiteral("'a") << QStringLiteral("'a");
         QTest::newRow("quoted for its comma, apostrophe inside")
             << QStringLiteral("=HYPERLINK(\"x\",1)")
             << QStringLiteral("\"'=HYPERLINK(\"\"x\"\",1)\"");
@@ -274,14 +279,14 @@ private slots:
     {
         const QString expected =
             s(u"# Velquist 日記\n\n") +
-            s(u"## 2024/05/05(日) 令和6年 こどもの日\n\n### こどもの日「旅行」\n\n天候：晴れ, "
+            s(u"## 2024/05/05(日) 令和6年 こどもの日\n\n### こどもの日「旅行」\n\n- 天候：晴れ, "
               u"時々曇り\n\n"
               u"朝は\"晴れ\"、\\<b\\>\\&amp;\\</b\\>\n\n夜, 雨。\n\n\n") +
             s(u"## 2024/05/06(月) 令和6年 振替休日\n\n") +
-            s(u"## 2024/05/07(火) 令和6年\n\n### 長い日\n\n天候：曇り\n\n") + longBody +
+            s(u"## 2024/05/07(火) 令和6年\n\n### 長い日\n\n- 天候：曇り\n\n") + longBody +
             s(u"\n\n") +
             s(u"## 2024/05/08(水) 令和6年\n\n### \\# 見出しではない\n\n"
-              u"天候：雨　枠1：枠の\"一\"　枠2：枠二\n\n"
+              u"- 天候：雨\n- 枠1：枠の\"一\"\n- 枠2：枠二\n\n"
               u"\\- 箇条書きではない\\\n1\\. これも\\\n&#32;&#32;字下げ\\\n"
               u"a\\*b\\*\\_c\\_\\`d\\`\\|e\\|\\~f\\~\\[g\\](h)\\\\ \\& \\<i\\>\\\n\\=====\n\n");
         QCOMPARE(written(MarkdownExport(), ExportFixture::Days()), expected);
@@ -292,6 +297,14 @@ private slots:
         day.title = s(u"一行目\r\n二行目");
         QCOMPARE(MarkdownExport().day(day),
                  s(u"## 2024/05/09(木) 令和6年\n\n### 一行目<br>二行目\n\n"));
+
+        // A line break other than CR LF is marked where it ends its line, so that it reads back.
+        day.title = s(u"題\n");
+        day.weather = s(u"晴れ\r曇り");
+        day.diary = s(u"一\n二\r三\r\n");
+        QCOMPARE(MarkdownExport().day(day),
+                 s(u"## 2024/05/09(木) 令和6年\n\n### 題&#10;<br>\n\n- 天候：晴れ&#13;<br>曇り\n\n"
+                   u"一&#10;\\\n二&#13;\\\n三\n\n\n"));
     }
 
     void htmlIsEscapedStyledAndLinksAttachments()

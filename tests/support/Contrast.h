@@ -26,3 +26,5 @@ inline double ContrastRatio(const QColor& text, const QColor& background)
 
 // At least what WCAG AA asks of body text.
 constexpr double ReadableContrast = 4.5;
+// What it asks of large text, and what text dimmed on purpose must keep to be made out at all.
+constexpr double DimmedTextContrast = 3.0;

@@ -1,6 +1,7 @@
 #include "support/RoundTripEntries.h"
 
 #include "common/Dates.h"
+#include "support/EntryGenerator.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,64 +9,6 @@
 #include <QStringList>
 
 #include <sqlite3.h>
-
-#include <iterator>
-
-namespace {
-
-class EntryGenerator
-{
-public:
-    explicit EntryGenerator(quint32 seed) : m_random(seed) {}
-
-    std::optional<QString> column(bool body)
-    {
-        switch (m_random.bounded(8)) {
-        case 0:
-            return std::nullopt;
-        case 1:
-            return QString();
-        default:
-            break;
-        }
-        const int length =
-            body && m_random.bounded(2000) == 0 ? 100000 : m_random.bounded(body ? 400 : 40);
-        QString text;
-        while (text.size() < length)
-            text += piece();
-        for (int breaks = m_random.bounded(4); breaks > 0; --breaks)
-            text += lineBreak();
-        return text;
-    }
-
-private:
-    QString lineBreak()
-    {
-        static const QString breaks[] = {QStringLiteral("\r\n"), QStringLiteral("\n"),
-                                         QStringLiteral("\r"), QStringLiteral("\u2028"),
-                                         QStringLiteral("\u2029")};
-        return breaks[m_random.bounded(5)];
-    }
-
-    QString piece()
-    {
-        static const QString pieces[] = {
-            QStringLiteral("今日は"), QStringLiteral("晴れ"), QStringLiteral("\u3000"),
-            QStringLiteral("\t"), QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("Z9"),
-            QStringLiteral("\u00a0"),
-            // a family joined by zero-width joiners, a flag, a skin tone
-            QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"),
-            QStringLiteral("\U0001F1EF\U0001F1F5"), QStringLiteral("\U0001F44D\U0001F3FD"),
-            QStringLiteral("𠮷"), QStringLiteral("'\"%_")};
-        if (m_random.bounded(6) == 0)
-            return lineBreak();
-        return pieces[m_random.bounded(int(std::size(pieces)))];
-    }
-
-    QRandomGenerator m_random;
-};
-
-} // namespace
 
 RoundTripEntries::RoundTripEntries(int defaultCount) : firstDay(2027, 1, 1)
 {
@@ -99,7 +42,8 @@ QString RoundTripEntries::dateId(int row) const
     return MakeDateId(firstDay.addDays(row));
 }
 
-bool InsertConsecutiveDays(const QString& databasePath, QDate first, const QList<RoundTripRow>& rows)
+bool InsertConsecutiveDays(const QString& databasePath, QDate first,
+                           const QList<RoundTripRow>& rows)
 {
     sqlite3* db = nullptr;
     if (sqlite3_open16(databasePath.utf16(), &db) != SQLITE_OK) {
@@ -162,7 +106,8 @@ QList<StoredRow> StoredRows(const QString& databasePath)
 QString MemoryTempDirTemplate()
 {
     const QFileInfo memory(QStringLiteral("/dev/shm"));
-    const QString root = memory.isDir() && memory.isWritable() ? memory.filePath() : QDir::tempPath();
+    const QString root =
+        memory.isDir() && memory.isWritable() ? memory.filePath() : QDir::tempPath();
     return root + QStringLiteral("/velquist-round-trip-XXXXXX");
 }
 

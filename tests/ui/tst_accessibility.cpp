@@ -362,6 +362,51 @@ private slots:
         QCOMPARE(face->child(announced)->text(QAccessible::Name), s(u"2026年12月17日 木曜日"));
     }
 
+    // The calendar is one table to enter, not a table inside another; the first cell of each
+    // schedule notice row, which the keyboard lands on, names its row; the result list's number
+    // column has a heading for a screen reader, though none is drawn.
+    void tablesAreNamedAndEnteredOnce()
+    {
+        MainWindowFixture fixture(today);
+        fixture.insert(QStringLiteral("2026/12/20"), QStringLiteral("Dentist"));
+        CVelquistDlg& window = fixture.open();
+        window.OnScheduleList();
+
+        auto* calendar = FindControl<QCalendarWidget>(&window, MainId::Calendar);
+        QList<QAccessibleInterface*> focusableTables;
+        QList<QAccessibleInterface*> pending{QAccessible::queryAccessibleInterface(calendar)};
+        while (!pending.isEmpty()) {
+            QAccessibleInterface* face = pending.takeFirst();
+            if (face->role() == QAccessible::Table && face->state().focusable)
+                focusableTables.append(face);
+            for (int i = 0; i < face->childCount(); ++i)
+                pending.append(face->child(i));
+        }
+        QCOMPARE(focusableTables.size(), 1);
+        QCOMPARE(focusableTables.first()->object(),
+                 calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")));
+        QCOMPARE(accessibleText(calendar, QAccessible::Name), s(u"カレンダー"));
+
+        CDlgShowSchedule notice(
+            QList<ScheduleRow>{{s(u"明日"), s(u"2026/12/17"), s(u"木"), s(u"歯医者")},
+                               {s(u"3日後"), s(u"2026/12/19"), s(u"土"), s(u"旅行")}},
+            AppDataContext(), &window);
+        QAccessibleTableInterface* rows = QAccessible::queryAccessibleInterface(
+                                              FindControl<QWidget>(&notice, ScheduleNoticeId::List))
+                                              ->tableInterface();
+        QCOMPARE(rows->cellAt(0, 0)->text(QAccessible::Name), s(u"3日後 2026/12/19（土） 旅行"));
+        QCOMPARE(rows->cellAt(1, 0)->text(QAccessible::Name), s(u"明日 2026/12/17（木） 歯医者"));
+
+        QAccessibleInterface* number = QAccessible::queryAccessibleInterface(ResultView(&window))
+                                           ->tableInterface()
+                                           ->cellAt(0, 0);
+        const QList<QAccessibleInterface*> headings =
+            number->tableCellInterface()->columnHeaderCells();
+        QCOMPARE(headings.size(), 1);
+        QCOMPARE(headings.first()->text(QAccessible::Name), s(u"番号"));
+        QVERIFY(ResultView(&window)->model()->headerData(0, Qt::Horizontal).toString().isEmpty());
+    }
+
     void messageBoxIsReadWhole()
     {
         QtMessagePresenter presenter;

@@ -3,6 +3,7 @@
 #include "support/Screenshot.h"
 #include "support/ScriptedChoosers.h"
 #include "ui/DialogBuilder.h"
+#include "ui/FittingCaption.h"
 #include "ui/JapaneseFonts.h"
 
 #include <QCalendarWidget>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -109,6 +111,61 @@ private slots:
         QVERIFY(!QFileInfo::exists(dayFolder(emptySubFolder)));
         QCOMPARE(window.GetDayFolderPath(), dayFolder(emptySubFolder));
         QVERIFY(fixture.messages.shown().isEmpty());
+    }
+
+    // "ファイル表示 (N)" stays whole inside its button, clear of its frame, at every count: in a
+    // smaller size of the face where the count is long.
+    void captionFitsItsButtonAtEveryCount_data()
+    {
+        QTest::addColumn<int>("count");
+        for (int count : {3, 100, 4000})
+            QTest::addRow("%d", count) << count;
+    }
+    void captionFitsItsButtonAtEveryCount()
+    {
+        QFETCH(int, count);
+        MainWindowFixture fixture(today);
+        for (int i = 0; i < count; ++i)
+            writeFile(dayFolder(today) + QStringLiteral("/%1.jpg").arg(i), "a");
+        CVelquistDlg& window = fixture.open();
+        QPushButton* button = openButton(&window);
+        const QString caption = QStringLiteral("ファイル表示 (%1)").arg(count);
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->accessibleName().isEmpty() ? button->text() : button->accessibleName(),
+                 caption);
+        const int clear = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 3;
+        const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+        QVERIFY2(textWidth + 2 * clear <= button->width(),
+                 qPrintable(QStringLiteral("%1 + 2 × %2 > %3 at %4 pt")
+                                .arg(textWidth)
+                                .arg(clear)
+                                .arg(button->width())
+                                .arg(button->font().pointSizeF())));
+        // A short count keeps the size of the window's other buttons.
+        if (count < 10)
+            QCOMPARE(button->font(), FindControl<QPushButton>(&window, MainId::SaveFiles)->font());
+        SaveScreenshotIfAsked(&window, QStringLiteral("attachments_%1").arg(count));
+    }
+
+    // A count too long even for the smaller size loses the middle of the caption on the button;
+    // the tooltip and a screen reader still have all of it, and a short caption again takes them
+    // back.
+    void captionTooLongLosesItsMiddle()
+    {
+        MainWindowFixture fixture(today);
+        CVelquistDlg& window = fixture.open();
+        QPushButton* button = openButton(&window);
+        const QString caption = QStringLiteral("ファイル表示 (1234567890123)");
+        SetFittingCaption(button, caption);
+        QVERIFY(button->text().contains(QChar(0x2026)));
+        QVERIFY(button->text().endsWith(QStringLiteral("123)")));
+        QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) < button->width());
+        QCOMPARE(button->toolTip(), caption);
+        QCOMPARE(button->accessibleName(), caption);
+        window.RefreshAttachmentButton();
+        QCOMPARE(button->text(), baseCaption);
+        QVERIFY(button->toolTip().isEmpty());
+        QVERIFY(button->accessibleName().isEmpty());
     }
 
     void chosenFilesAreCopiedAfterConfirming()

@@ -99,28 +99,37 @@ private slots:
         SaveScreenshotIfAsked(&dialog, QStringLiteral("dialog_builder_sample"));
     }
 
-    // Message boxes and Qt's own dialogs take the program's face, at the desktop's size.
+    // Message boxes and Qt's own dialogs take the program's face, at the desktop's size; also once
+    // a platform theme sets its own font after start-up, as qt6ct does with a Latin face.
     void applicationFontIsTheDialogsFace()
     {
         const QFont desktop = QApplication::font();
         UseJapaneseApplicationFont();
-        const QFont font = QApplication::font();
-        QApplication::setFont(desktop);
-        QCOMPARE(font.pointSizeF(), desktop.pointSizeF());
+        QCOMPARE(QApplication::font().pointSizeF(), desktop.pointSizeF());
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 13));
+        QCOMPARE(QApplication::font().pointSizeF(), 13.0);
 
-        QApplication::setFont(font);
         QMessageBox message(QMessageBox::Information, QStringLiteral("Velquist"),
                             QStringLiteral("設定を保存致しました。"));
         QColorDialog colour;
         QFileDialog files;
         files.setOption(QFileDialog::DontUseNativeDialog);
-        const QString messageFamily = ResolvedFamily(message.font(), QStringLiteral("IPAPGothic"));
-        const QString colourFamily = ResolvedFamily(colour.font(), QStringLiteral("IPAPGothic"));
-        const QString filesFamily = ResolvedFamily(files.font(), QStringLiteral("IPAPGothic"));
-        QApplication::setFont(desktop);
-        QCOMPARE(messageFamily, QStringLiteral("IPAPGothic"));
-        QCOMPARE(colourFamily, QStringLiteral("IPAPGothic"));
-        QCOMPARE(filesFamily, QStringLiteral("IPAPGothic"));
+        const struct
+        {
+            const char* what;
+            QWidget* dialog;
+        } dialogs[] = {{"message box", &message}, {"colour", &colour}, {"files", &files}};
+        for (const auto& [what, dialog] : dialogs) {
+            const QList<QWidget*> parts = dialog->findChildren<QWidget*>() << dialog;
+            for (const QWidget* part : parts) {
+                const QString family = ResolvedFamily(part->font(), QStringLiteral("IPAPGothic"));
+                QVERIFY2(
+                    family == QStringLiteral("IPAPGothic"),
+                    qPrintable(QStringLiteral("%1 %2: %3")
+                                   .arg(QLatin1String(what),
+                                        QLatin1String(part->metaObject()->className()), family)));
+            }
+        }
     }
 
     void customFactoryReplacesAControl()

@@ -190,6 +190,40 @@ private slots:
         QCOMPARE(children, (QStringList{s(u".secret"), s(u"link"), s(u"visible")}));
     }
 
+    // Only a folder that holds a folder the picker would list shows an arrow to open it.
+    void arrowsOnlyWhereThereIsSomethingToOpen()
+    {
+        const QByteArray base = m_home + "/arrows";
+        QVERIFY(Mkpath(base + "/empty"));
+        QVERIFY(Mkpath(base + "/filesOnly"));
+        QFile(QFile::decodeName(base + "/filesOnly/note.txt")).open(QIODevice::WriteOnly);
+        QVERIFY(Mkpath(base + "/hiddenOnly/.cache"));
+        QVERIFY(Mkpath(base + "/nested/inner"));
+        QVERIFY(Mkpath(base + "/linked"));
+        QVERIFY(QFile::link(QFile::decodeName(base + "/nested"),
+                            QFile::decodeName(base + "/linked/toNested")));
+
+        CBrowseFolderDialog picker(QString(), QString(), QFile::decodeName(base), m_places);
+        QCOMPARE(picker.selectedFolder(), base);
+        QTreeWidgetItem* arrows = Tree(&picker)->currentItem();
+        arrows->setExpanded(true);
+        QStringList withArrow;
+        QStringList without;
+        for (int i = 0; i < arrows->childCount(); ++i) {
+            const QTreeWidgetItem* child = arrows->child(i);
+            const bool arrow =
+                child->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator ||
+                (child->childIndicatorPolicy() == QTreeWidgetItem::DontShowIndicatorWhenChildless &&
+                 child->childCount() > 0);
+            (arrow ? withArrow : without).append(child->text(0));
+        }
+        QCOMPARE(withArrow, (QStringList{s(u"linked"), s(u"nested")}));
+        QCOMPARE(without, (QStringList{s(u"empty"), s(u"filesOnly"), s(u"hiddenOnly")}));
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        SaveScreenshotIfAsked(&picker, QStringLiteral("folder_picker_arrows"));
+    }
+
     void newFolderIsMadeAndSelected()
     {
         ScriptedMessages messages;

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QTableView>
 
 namespace {
@@ -52,14 +53,46 @@ QPalette darkPalette()
     return palette;
 }
 
-// Every text/background pair that does not reach the readable contrast, named.
+// The "darker" scheme qt6ct ships, under which the calendar was found hard to read: a grey
+// weekday row over dark grey days, the days of the months around in mid grey.
+QPalette darkerScheme()
+{
+    // The roles in QPalette::ColorRole order, as qt6ct writes them.
+    const char* const active[] = {"#ffffff", "#424245", "#979797",  "#5e5c5b", "#302f2e", "#4a4947",
+                                  "#ffffff", "#ffffff", "#ffffff",  "#3d3d3d", "#222020", "#e7e4e0",
+                                  "#12608a", "#f9f9f9", "#0986d3",  "#a70b06", "#5c5b5a", "#ffffff",
+                                  "#3f3f36", "#ffffff", "#80ffffff"};
+    QPalette palette;
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const QColor colour = QColor::fromString(QLatin1String(active[role]));
+        palette.setColor(QPalette::Active, QPalette::ColorRole(role), colour);
+        palette.setColor(QPalette::Inactive, QPalette::ColorRole(role), colour);
+        palette.setColor(QPalette::Disabled, QPalette::ColorRole(role), colour);
+    }
+    for (QPalette::ColorRole dimmed :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText})
+        palette.setColor(QPalette::Disabled, dimmed, QColor(0x80, 0x80, 0x80));
+    return palette;
+}
+
+QPalette schemeNamed(const QString& name, const QPalette& light)
+{
+    if (name == QLatin1String("dark"))
+        return darkPalette();
+    if (name == QLatin1String("darker"))
+        return darkerScheme();
+    return light;
+}
+
+// Every text/background pair that does not reach the contrast it needs, named.
 class ContrastCheck
 {
 public:
-    void expect(const QString& what, const QColor& text, const QColor& background)
+    void expect(const QString& what, const QColor& text, const QColor& background,
+                double needed = ReadableContrast)
     {
         const double ratio = ContrastRatio(text, background);
-        if (ratio < ReadableContrast)
+        if (ratio < needed)
             m_failures.append(QStringLiteral("%1: %2 on %3, %4")
                                   .arg(what, text.name(), background.name())
                                   .arg(ratio, 0, 'f', 2));
@@ -120,22 +153,88 @@ void checkFields(ContrastCheck& check, QWidget* window, const QString& state)
     }
 }
 
-// The days of the shown month as the grid draws them. The selected day (the theme's selection
-// colours) and the days of the months around (the theme's dimmed text) are the theme's own.
+// The grid as it draws itself: the row of weekday names on its background and every day on its
+// own. The selected day keeps the theme's selection colours. The days of the months around are
+// dimmed on purpose and need the lesser contrast.
 void checkCalendar(ContrastCheck& check, DiaryCalendar* calendar)
 {
     const auto* grid = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
     const QAbstractItemModel* model = grid->model();
+    const auto expectCell = [&](const QString& what, int row, int column, double needed) {
+        const QModelIndex cell = model->index(row, column);
+        check.expect(what, cell.data(Qt::ForegroundRole).value<QColor>(),
+                     cell.data(Qt::BackgroundRole).value<QColor>(), needed);
+    };
+    for (int column = 0; column < 7; ++column)
+        expectCell(model->index(0, column).data().toString(), 0, column, ReadableContrast);
     const QDate first =
         DiaryCalendar::firstVisibleDay(calendar->yearShown(), calendar->monthShown(), Qt::Sunday);
     for (int i = 0; i < DiaryCalendar::VisibleDays; ++i) {
         const QDate day = first.addDays(i);
-        if (day.month() != calendar->monthShown() || day == calendar->selectedDate())
+        if (day == calendar->selectedDate())
             continue;
-        const QModelIndex cell = model->index(1 + i / 7, i % 7);
-        check.expect(day.toString(Qt::ISODate), cell.data(Qt::ForegroundRole).value<QColor>(),
-                     cell.data(Qt::BackgroundRole).value<QColor>());
+        const bool shownMonth = day.month() == calendar->monthShown();
+        expectCell(day.toString(Qt::ISODate), 1 + i / 7, i % 7,
+                   shownMonth ? ReadableContrast : DimmedTextContrast);
     }
+}
+
+// Radio buttons and check boxes on the light backgrounds the windows paint: an unchecked one must
+// look empty, its face about as light as what is around it, and a checked one's mark must stand
+// out from that face. Each indicator is taken from a picture of the window, its background from
+// one with the buttons hidden.
+QStringList unclearIndicators(QWidget* window)
+{
+    QList<QAbstractButton*> buttons;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if ((qobject_cast<QRadioButton*>(button) || qobject_cast<QCheckBox*>(button)) &&
+            button->isVisibleTo(window))
+            buttons.append(button);
+    }
+    for (QAbstractButton* button : buttons)
+        button->hide();
+    const QImage behind = window->grab().toImage();
+    for (QAbstractButton* button : buttons)
+        button->show();
+    const QImage shown = window->grab().toImage();
+
+    const auto indicatorOf = [window](QAbstractButton* button) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+        const QRect box = button->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator
+                                                                : QStyle::SE_CheckBoxIndicator,
+                                                          &option, button);
+        return box.translated(button->mapTo(window, QPoint()));
+    };
+    QStringList unclear;
+    QColor face;
+    for (QAbstractButton* button : buttons) {
+        if (button->isChecked())
+            continue;
+        const QPoint centre = indicatorOf(button).center();
+        face = shown.pixelColor(centre);
+        const QColor around = behind.pixelColor(centre);
+        if (ContrastRatio(face, around) >= DimmedTextContrast)
+            unclear.append(QStringLiteral("%1 unchecked looks filled: %2 on %3")
+                               .arg(button->text(), face.name(), around.name()));
+    }
+    for (QAbstractButton* button : buttons) {
+        if (!button->isChecked() || !face.isValid())
+            continue;
+        // The mark is wherever inside the outline it stands out most.
+        const QRect inside = indicatorOf(button).adjusted(3, 3, -3, -3);
+        double strongest = 1;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                strongest = std::max(strongest, ContrastRatio(shown.pixelColor(x, y), face));
+        }
+        if (strongest < DimmedTextContrast)
+            unclear.append(QStringLiteral("%1 checked shows its mark at %2 only")
+                               .arg(button->text())
+                               .arg(strongest, 0, 'f', 2));
+    }
+    return unclear;
 }
 
 QString report(const ContrastCheck& check)
@@ -160,16 +259,14 @@ private slots:
 
     void everyTextReads_data()
     {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        QTest::addColumn<QString>("theme");
+        for (const char* theme : {"light", "dark", "darker"})
+            QTest::newRow(theme) << QString::fromLatin1(theme);
     }
     void everyTextReads()
     {
-        QFETCH(bool, dark);
-        if (dark)
-            QApplication::setPalette(darkPalette());
-        const QString theme = QLatin1String(QTest::currentDataTag());
+        QFETCH(QString, theme);
+        QApplication::setPalette(schemeNamed(theme, m_light));
         ContrastCheck check;
 
         MainWindowFixture fixture(today);
@@ -231,6 +328,29 @@ private slots:
         checkFields(check, &window, QString());
         checkCalendar(check, FindControl<DiaryCalendar>(&window, MainId::Calendar));
         QVERIFY2(check.failures().isEmpty(), qPrintable(report(check)));
+        const QStringList unclear = unclearIndicators(&window);
+        QVERIFY2(unclear.isEmpty(), qPrintable(unclear.join(QLatin1Char('\n'))));
+    }
+
+    // Which of 編集 and 不可, and which search mode and settings option, is chosen can be told at
+    // a glance under a dark theme as under a light one.
+    void chosenButtonsStandOut_data() { everyTextReads_data(); }
+    void chosenButtonsStandOut()
+    {
+        QFETCH(QString, theme);
+        QApplication::setPalette(schemeNamed(theme, m_light));
+        MainWindowFixture fixture(today);
+        CVelquistDlg& window = fixture.open();
+        CDlgSearch search(AppDataContext());
+        search.show();
+        ScriptedChoosers choosers;
+        CDlgSetIni settings(*fixture.diary, AppDataContext());
+        settings.show();
+        QStringList unclear;
+        for (QWidget* shown : std::initializer_list<QWidget*>{&window, &search, &settings})
+            unclear += unclearIndicators(shown);
+        SaveScreenshotIfAsked(&window, QStringLiteral("main_window_radio_buttons_") + theme);
+        QVERIFY2(unclear.isEmpty(), qPrintable(unclear.join(QLatin1Char('\n'))));
     }
 
     // Under a light scheme the program's colours are those it always had.

@@ -34,7 +34,7 @@ QString s(const char16_t* text)
 constexpr int CsvFilter = 3; // Markdown, HTML, PDF, CSV
 
 const QString header = s(u"日付,タイトル,本文,天候,枠1,枠2\r\n");
-const QString row2021 = s(u"2021/05/05,一,\"朝\n夜\",,,\r\n");
+const QString row2021 = s(u"2021/05/05,一,\"朝\r\n夜\",,,\r\n");
 const QString row2022 = s(u"2022/05/05,二,昼,,,\r\n");
 const QString row2023 = s(u"2023/05/05,三,,,,\r\n");
 

@@ -272,6 +272,16 @@ private slots:
         toggle(&window);
         toggle(&window);
         expectShown(206);
+
+        // One that would take the window past the bottom of the work area grows it only as far as
+        // the work area reaches.
+        window.resize(window.width(),
+                      work.height() + 100 - (window.frameGeometry().height() - window.height()));
+        toggle(&window);
+        toggle(&window);
+        QVERIFY(window.resultAreaShown());
+        QCOMPARE(window.frameGeometry().top(), work.top());
+        QCOMPARE(window.frameGeometry().bottom(), work.bottom());
     }
 
     void doubleClickAsksAboutUnsavedChanges()

@@ -135,6 +135,15 @@ CBrowseFolderDialog::CBrowseFolderDialog(const QString& caption, const QString& 
     updateButtons();
 }
 
+// An item is listed when it is opened; whether there is anything to open is looked up now, with
+// no more than the first of the folder's entries that answers it.
+void CBrowseFolderDialog::showArrowIfFolders(QTreeWidgetItem* item)
+{
+    item->setChildIndicatorPolicy(HasVisibleSubfolder(folderOf(item))
+                                      ? QTreeWidgetItem::ShowIndicator
+                                      : QTreeWidgetItem::DontShowIndicator);
+}
+
 QByteArray CBrowseFolderDialog::folderOf(const QTreeWidgetItem* item)
 {
     return item ? item->data(0, FolderRole).toByteArray() : QByteArray();
@@ -147,7 +156,7 @@ QTreeWidgetItem* CBrowseFolderDialog::addTop(const QString& label, const QByteAr
     item->setIcon(0, icon);
     item->setToolTip(0, ReadablePath(folder));
     item->setData(0, FolderRole, folder);
-    item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    showArrowIfFolders(item);
     return item;
 }
 
@@ -157,8 +166,7 @@ QTreeWidgetItem* CBrowseFolderDialog::folderItem(const QByteArray& parentFolder,
     auto* item = new QTreeWidgetItem({label});
     item->setIcon(0, m_folderIcon);
     item->setData(0, FolderRole, ChildPath(parentFolder, name));
-    // Whether it holds folders is known once it is opened.
-    item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    showArrowIfFolders(item);
     return item;
 }
 

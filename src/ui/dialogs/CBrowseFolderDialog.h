@@ -50,6 +50,8 @@ protected:
 
 private:
     static QByteArray folderOf(const QTreeWidgetItem* item);
+    // The arrow that opens an item, where its folder holds a folder the tree would list.
+    static void showArrowIfFolders(QTreeWidgetItem* item);
     QTreeWidgetItem* addTop(const QString& label, const QByteArray& folder, const QIcon& icon);
     QTreeWidgetItem* folderItem(const QByteArray& parentFolder, const QByteArray& name,
                                 const QString& label) const;

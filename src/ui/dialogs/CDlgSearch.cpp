@@ -10,6 +10,7 @@
 #include "store/SearchPeriods.h"
 #include "store/SearchWords.h"
 #include "ui/DialogBuilder.h"
+#include "ui/ReadableColours.h"
 #include "ui/dialogs/CompactComboStyle.h"
 #include "ui/main/MainFonts.h"
 
@@ -174,7 +175,7 @@ void CDlgSearch::buildControls()
 }
 
 // The dialog's pale green behind everything; labels, radio buttons and check boxes in dark
-// blue on it.
+// blue on it, the buttons' boxes and circles light on it whatever the theme.
 void CDlgSearch::applyColours()
 {
     QPalette background = palette();
@@ -186,6 +187,7 @@ void CDlgSearch::applyColours()
             continue;
         QPalette text = control->palette();
         text.setColor(QPalette::WindowText, LabelColour);
+        SetIndicatorColours(text, QApplication::palette(control), BackgroundColour);
         control->setPalette(text);
     }
 }

@@ -374,6 +374,7 @@ void CDlgSetIni::showColors()
         text.setColor(
             QPalette::WindowText,
             ReadableOn(bodyColour, QApplication::palette(control).color(QPalette::WindowText)));
+        SetIndicatorColours(text, QApplication::palette(control), bodyColour);
         control->setPalette(text);
     }
     const QColor fontColour = ToQColor(m_fontColor);

@@ -126,7 +126,8 @@ void CDlgShowSchedule::fillList(const QList<ScheduleRow>& rows)
     for (const ScheduleRow& row : rows) {
         auto* item = new QTreeWidgetItem;
         const QString texts[] = {QString(), row.label, row.dateId, row.weekday, row.title};
-        // A screen reader reads the focused cell only, the first of which is empty.
+        // A screen reader reads the focused cell only, the first of which is empty: it is named
+        // by the whole row.
         const QString whole =
             QStringLiteral("%1 %2（%3） %4").arg(row.label, row.dateId, row.weekday, row.title);
         for (int i = 0; i < m_list->columnCount(); ++i) {
@@ -134,6 +135,7 @@ void CDlgShowSchedule::fillList(const QList<ScheduleRow>& rows)
             item->setTextAlignment(i, columns[i].alignment | Qt::AlignVCenter);
             item->setData(i, Qt::AccessibleDescriptionRole, whole);
         }
+        item->setData(0, Qt::AccessibleTextRole, whole);
         m_list->insertTopLevelItem(0, item);
     }
     // The IPA fonts draw digits wider than the faces these widths were chosen for: the label,

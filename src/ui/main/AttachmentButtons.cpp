@@ -6,6 +6,7 @@
 #include "files/Paths.h"
 #include "res/Template102.h"
 #include "ui/DialogBuilder.h"
+#include "ui/FittingCaption.h"
 #include "ui/main/MainWindow.h"
 
 #include <QPushButton>
@@ -44,8 +45,9 @@ int AttachmentButtons::refresh()
     const int count = attachments.count();
     if (count == 0)
         attachments.removeIfEmpty(); // a folder left empty is not kept
-    m_openFiles->setText(count == 0 ? baseCaption
-                                    : QStringLiteral("%1 (%2)").arg(baseCaption).arg(count));
+    SetFittingCaption(m_openFiles, count == 0
+                                       ? baseCaption
+                                       : QStringLiteral("%1 (%2)").arg(baseCaption).arg(count));
     m_openFiles->setEnabled(count > 0);
     emit counted(m_window.selectedDate(), count > 0);
     return count;

@@ -75,6 +75,14 @@ CVelquistDlg::CVelquistDlg(Diary& diary, const DataContext& context, QWidget* pa
     m_designedClient = size();
     m_layout.measure(this);
     placeWindow();
+    // A compositor places a window where its first frame fits, and the window cannot move up
+    // later to make room for the result area: that frame is as tall as the window with the
+    // area, and the window comes down to its collapsed height once it is placed.
+    if (WindowsPlacedByCompositor()) {
+        QRect withArea = OuterGeometry();
+        withArea.setHeight(m_collapsedHeight + m_resultArea->areaHeight());
+        SetOuterGeometry(withArea);
+    }
 
     {
         // The calendar starts on today by the program's clock, not the system's.
@@ -150,7 +158,8 @@ void CVelquistDlg::applyColours(const MainColours& colours)
 }
 
 // The labels and radio buttons sit on the body colour, which the window paints whatever the
-// theme: their text is set against it, never left to a dark theme's light text.
+// theme: their text and the radio buttons' circles are set against it, never left to a dark
+// theme's light text and dark fields.
 void CVelquistDlg::colourLabels()
 {
     const QColor body = ToQColor(m_colours.body);
@@ -162,6 +171,7 @@ void CVelquistDlg::colourLabels()
                                      : QApplication::palette(control).color(QPalette::WindowText);
         QPalette palette = control->palette();
         palette.setColor(QPalette::WindowText, ReadableOn(body, preferred));
+        SetIndicatorColours(palette, QApplication::palette(control), body);
         control->setPalette(palette);
     }
 }
@@ -223,20 +233,25 @@ std::optional<QMargins> CVelquistDlg::toldFrame() const
 
 // From the first exposure on. A window manager may tell the frame a moment after it shows the
 // window, so a window without one waits for it a little, except where no frame can come (the
-// offscreen platform); a display without a window manager never tells one.
+// offscreen platform, a compositor's own frame); a display without a window manager never
+// tells one.
 void CVelquistDlg::settleFrame()
 {
     if (m_frameKnown)
         return;
-    const bool waitForFrame =
-        !toldFrame() && QGuiApplication::platformName() != QLatin1String("offscreen");
+    const bool waitForFrame = !toldFrame() &&
+                              QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                              !WindowsPlacedByCompositor();
     if (waitForFrame && m_frameWaits < FrameWaitSteps) {
         ++m_frameWaits;
         QTimer::singleShot(FrameWaitStepMs, this, &CVelquistDlg::settleFrame);
         return;
     }
     m_frameKnown = true;
-    placeWindow();
+    if (WindowsPlacedByCompositor())
+        QTimer::singleShot(0, this, &CVelquistDlg::placeWindow); // once the first frame is out
+    else
+        placeWindow();
 }
 
 void CVelquistDlg::paintEvent(QPaintEvent*)

@@ -214,8 +214,30 @@ private:
     mutable QHash<int, QAccessible::Id> m_cells;
 };
 
-QAccessibleInterface* dayGridFor(const QString&, QObject* object)
+// The calendar around the grid: a group of the month header and the grid, which takes the
+// keyboard in its place. Qt would make it a focusable table of its own with the grid's table
+// inside, two tables for a screen reader to enter for one.
+class CalendarGroup final : public QAccessibleWidget
 {
+public:
+    explicit CalendarGroup(DiaryCalendar* calendar)
+        : QAccessibleWidget(calendar, QAccessible::Grouping)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focusable = false;
+        state.focused = false;
+        return state;
+    }
+};
+
+QAccessibleInterface* calendarPartFor(const QString&, QObject* object)
+{
+    if (auto* calendar = qobject_cast<DiaryCalendar*>(object))
+        return new CalendarGroup(calendar);
     auto* view = qobject_cast<QTableView*>(object);
     if (!view || view->objectName() != QLatin1String("qt_calendar_calendarview"))
         return nullptr;
@@ -241,7 +263,7 @@ QString CalendarDayName(const QDate& day)
 void InstallCalendarDayCells()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(dayGridFor);
+        QAccessible::installFactory(calendarPartFor);
         return true;
     }();
     Q_UNUSED(installed);

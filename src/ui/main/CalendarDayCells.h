@@ -11,5 +11,6 @@ class QDate;
 // "2026年11月23日 月曜日 勤労感謝の日": the name of a day's cell.
 QString CalendarDayName(const QDate& day);
 
-// Gives the day grid of every DiaryCalendar made from now on those names; installed once.
+// Gives the day grid of every DiaryCalendar made from now on those names, and makes the calendar
+// around it a group rather than a second table; installed once.
 void InstallCalendarDayCells();

@@ -40,7 +40,7 @@ DiaryCalendar::DiaryCalendar(const Diary& diary, QWidget* parent)
     : QCalendarWidget(withNamedDays(parent)), m_diary(diary)
 {
     SetUpMonthCalendar(this);
-    applyWeekdayColours();
+    applyThemeColours();
 
     // The window turns the page with the calendar's signals blocked (so that no day change is
     // reported); the model below still says when the shown month changed.
@@ -160,13 +160,26 @@ void DiaryCalendar::readMarks()
         emit marksUnreadable(days.error());
 }
 
-// The days are drawn on the theme's field colour, light or dark.
-void DiaryCalendar::applyWeekdayColours()
+// The days are drawn on the theme's field colour, light or dark, the weekday names above them on
+// its alternate one: Sundays and Saturdays in a shade that reads on both. The days of the months
+// around are dimmed by the theme, some of them (grey on white, grey on a dark grey) too far to be
+// made out.
+void DiaryCalendar::applyThemeColours()
 {
-    const Background background =
-        IsDarkColour(palette().color(QPalette::Base)) ? Background::Dark : Background::Light;
+    const QPalette& theme = palette();
+    const QColor days = theme.color(QPalette::Base);
+    const QColor names = theme.color(QPalette::AlternateBase);
+    const Background background = IsDarkColour(days) ? Background::Dark : Background::Light;
     for (Qt::DayOfWeek day : {Qt::Sunday, Qt::Saturday})
-        setWeekdayTextFormat(day, colouredText(dayTextColour(day, background)));
+        setWeekdayTextFormat(day, colouredText(ShadeReadableOn(dayTextColour(day, background),
+                                                               {days, names}, ReadingContrast)));
+    if (auto* grid = findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))) {
+        QPalette dimmed = grid->palette();
+        dimmed.setColor(QPalette::Disabled, QPalette::Text,
+                        ShadeReadableOn(theme.color(QPalette::Disabled, QPalette::Text), {days},
+                                        DimmedContrast));
+        grid->setPalette(dimmed);
+    }
 }
 
 void DiaryCalendar::applyFormats()
@@ -244,7 +257,7 @@ void DiaryCalendar::changeEvent(QEvent* event)
 {
     QCalendarWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
-        applyWeekdayColours();
+        applyThemeColours();
         if (m_marksStart.isValid())
             applyFormats();
     }

@@ -66,7 +66,8 @@ public:
         Dark,
         Schedule,
     };
-    // The text of Sundays and holidays (`Qt::Sunday`) or Saturdays on a background.
+    // The text of Sundays and holidays (`Qt::Sunday`) or Saturdays on a background; a theme whose
+    // colours it does not read on gets a lighter or darker shade of it.
     static QColor dayTextColour(Qt::DayOfWeek day, Background background);
     static QColor attachmentColour();
     static QColor todayFrameColour();
@@ -88,7 +89,7 @@ private:
     // Reads the marks when the shown page or today is not the one they were read for.
     void followPage();
     void readMarks();
-    void applyWeekdayColours();
+    void applyThemeColours();
     void applyFormats();
 
     const Diary& m_diary;

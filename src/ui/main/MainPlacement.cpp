@@ -1,5 +1,7 @@
 #include "ui/main/MainPlacement.h"
 
+#include <QGuiApplication>
+
 #include <algorithm>
 
 QRect MainWindowPlacement(QSize designedOuter, int bodyWidth, int resultAreaHeight, QRect screen)
@@ -9,4 +11,9 @@ QRect MainWindowPlacement(QSize designedOuter, int bodyWidth, int resultAreaHeig
     // Integer division truncates towards zero, also for a window wider than the screen.
     return QRect(screen.left() + (screen.width() - width) / 2,
                  screen.top() + (screen.height() - height) / 4, width, height);
+}
+
+bool WindowsPlacedByCompositor()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }

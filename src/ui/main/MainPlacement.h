@@ -7,3 +7,7 @@
 // had when last closed), `resultAreaHeight` shorter than designed so that the result list is
 // cut off, centred across `screen` and a quarter of the free height down.
 QRect MainWindowPlacement(QSize designedOuter, int bodyWidth, int resultAreaHeight, QRect screen);
+
+// True where the compositor alone places windows (Wayland): a window cannot move itself there,
+// and a change of its size keeps its top left corner where it is.
+bool WindowsPlacedByCompositor();

@@ -39,7 +39,9 @@ void ResultArea::show()
 }
 
 // The window keeps its left edge and width and is placed a quarter of the free height down
-// the screen's work area.
+// the screen's work area. Shown, it grows no further than the work area reaches: a height the
+// user gave the area may not fit there, and where the compositor places the window (Wayland) it
+// cannot move up to make room.
 void ResultArea::toggle()
 {
     const QRect window = m_window.OuterGeometry();
@@ -51,14 +53,15 @@ void ResultArea::toggle()
         m_window.SetOuterGeometry(
             QRect(window.left(), workArea.top() + free / 4, window.width(), collapsed));
         m_areaHeight = window.height() - collapsed;
-        if (m_areaHeight < 80)
+        if (m_areaHeight < MinimumAreaHeight)
             m_areaHeight = DefaultAreaHeight;
         m_shown = false;
         return;
     }
-    const int top = std::max(0, (free - m_areaHeight) / 4);
+    const int area = std::min(m_areaHeight, std::max(free, MinimumAreaHeight));
+    const int top = std::max(0, (free - area) / 4);
     m_window.SetOuterGeometry(
-        QRect(window.left(), workArea.top() + top, window.width(), collapsed + m_areaHeight));
+        QRect(window.left(), workArea.top() + top, window.width(), collapsed + area));
     m_list->show();
     FindControl<QPushButton>(m_window.widget(), MainId::ToggleResults)->setEnabled(true);
     m_shown = true;

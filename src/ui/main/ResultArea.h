@@ -8,8 +8,8 @@ class ResultListModel;
 class ResultListView;
 
 // The result area of the main window: the list the searches and listings fill, shown by
-// growing the window downwards and hidden by bringing it back to its collapsed height, and the
-// way back from a listed day to the day view.
+// growing the window downwards within the screen's work area and hidden by bringing it back to
+// its collapsed height, and the way back from a listed day to the day view.
 class ResultArea : public QObject
 {
     Q_OBJECT
@@ -19,7 +19,8 @@ public:
     ResultListModel& rows();
     // Button 2002 "↑↓": shows the result area by growing the window, or hides it by bringing
     // the window back to its collapsed height. A height the user gave the area by resizing is
-    // used again at the next showing unless it is under 80 pixels.
+    // used again at the next showing unless it is under 80 pixels, as far as the work area has
+    // room for it.
     void toggle();
     // Shows the area when it is hidden; does nothing when it is shown.
     void show();
@@ -37,6 +38,7 @@ private:
     void exportResults();
 
     static constexpr int DefaultAreaHeight = 206;
+    static constexpr int MinimumAreaHeight = 80;
 
     MainWindow& m_window;
     ResultListView* m_list = nullptr;

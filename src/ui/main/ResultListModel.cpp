@@ -104,6 +104,9 @@ QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, i
         return QVariant();
     if (role == Qt::DisplayRole)
         return QString::fromUtf16(headings[section]);
+    // The number column shows no heading; a screen reader still says what it holds.
+    if (role == Qt::AccessibleTextRole && section == 0)
+        return QStringLiteral("番号");
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     return QVariant();
