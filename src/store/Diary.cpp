@@ -20,9 +20,19 @@ Diary::Diary(const DataFolder& folder, int busyWaitMs, QObject* parent)
 
 Diary::~Diary() = default;
 
+namespace {
+
+bool isRegularFile(const QString& path)
+{
+    struct stat status;
+    return stat(PathBytesOfText(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+} // namespace
+
 std::unique_ptr<SqliteConnection> Diary::open(SqliteConnection::Mode mode, int busyWaitMs) const
 {
-    if (mode != SqliteConnection::Create && GetPathKind(PathBytesOfText(file())) != 1)
+    if (mode != SqliteConnection::Create && !isRegularFile(file()))
         return std::make_unique<SqliteConnection>(SQLITE_CANTOPEN);
     return std::make_unique<SqliteConnection>(file(), mode, busyWaitMs);
 }

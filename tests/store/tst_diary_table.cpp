@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -146,6 +147,17 @@ private slots:
                 .code,
             SQLITE_CANTOPEN);
         QCOMPARE(GetPathKind(m_db), 0);
+    }
+
+    // SQLite would wait on a named pipe for a writer that never comes.
+    void aNamedPipeIsNotOpened()
+    {
+        QFile::remove(m_db);
+        QCOMPARE(mkfifo(QFile::encodeName(m_db).constData(), 0600), 0);
+        const auto read = m_diary->readDay(QStringLiteral("2024/05/08"));
+        QVERIFY(!read.ok());
+        QCOMPARE(read.error().code, SQLITE_CANTOPEN);
+        QVERIFY(!m_diary->days(QDate(2024, 5, 1), QDate(2024, 5, 31)).ok());
     }
 
     // A lock shorter than the diary's wait is waited out; a longer one fails as busy at once,
