@@ -14,6 +14,7 @@
 #include "files/JobLeftovers.h"
 #include "files/UnfinishedJob.h"
 #include "store/Diary.h"
+#include "ui/SealedDiaryText.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +72,10 @@ QString databaseProblemText(const DiaryDatabaseState& state)
         return QStringLiteral("日記の表 TBdiary がありません。");
     case DiaryDatabaseProblem::MissingColumn:
         return QStringLiteral("日記の表 TBdiary に列 %1 がありません。").arg(state.missingColumn);
+    case DiaryDatabaseProblem::NotADiaryFile:
+        return NotADiaryFileText();
+    case DiaryDatabaseProblem::SealedFileRefused:
+        return SealFailureText(state.sealFailure);
     case DiaryDatabaseProblem::None:
         break;
     }

@@ -138,11 +138,3 @@ void DatabaseReplacement::dropKeptFolder()
     DeleteTree(QFile::encodeName(ParentOf(m_keptAs)));
     m_keptAs.clear();
 }
-
-qint64 ReadableFileSize(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    return file.size();
-}

@@ -52,6 +52,3 @@ private:
     QString m_keptAs;
     RestoreFailure m_failure;
 };
-
-// The size of the file at `path` in bytes, or 0 when it cannot be opened for reading.
-qint64 ReadableFileSize(const QString& path);

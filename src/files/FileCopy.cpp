@@ -1,5 +1,6 @@
 #include "files/FileCopy.h"
 
+#include "common/TemporaryNames.h"
 #include "files/Paths.h"
 
 #include <QByteArray>
@@ -16,13 +17,11 @@
 
 namespace {
 
-constexpr char kTemporaryPrefix[] = ".velquist-copy-";
-
 // Creates a new entry with a fresh name beside `target` through `create`, which fails with
 // EEXIST when the name is taken; returns the name, or an empty one when nothing was created.
 QByteArray CreateBeside(const QByteArray& target, const std::function<bool(const char*)>& create)
 {
-    const QByteArray prefix = ParentOf(target) + '/' + kTemporaryPrefix;
+    const QByteArray prefix = ParentOf(target) + '/' + UnfinishedFilePrefix;
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QByteArray name =
             prefix + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
@@ -293,5 +292,5 @@ bool SameLink(const QByteArray& one, const QByteArray& other)
 
 bool IsUnfinishedCopyName(const QByteArray& name)
 {
-    return name.startsWith(kTemporaryPrefix);
+    return name.startsWith(UnfinishedFilePrefix);
 }

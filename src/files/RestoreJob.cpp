@@ -24,8 +24,9 @@ std::optional<RestoreRefusal> CheckRestoreSource(const Diary& diary, const QStri
     const QString backupDatabase = DataFolder::at(backupFolder).databaseFile();
     if (GetPathKind(backupDatabase) == 0)
         return RestoreRefusal::NoDatabase;
-    // A smaller database is most likely an older one: restoring it would lose entries.
-    if (diary.fileSize() > ReadableFileSize(backupDatabase))
+    // A smaller database is most likely an older one: restoring it would lose entries. Sealed
+    // or not, the databases themselves are compared, not their files.
+    if (diary.databaseSize() > DatabaseSizeOf(backupDatabase))
         return RestoreRefusal::SmallerDatabase;
     return std::nullopt;
 }

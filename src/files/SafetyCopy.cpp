@@ -5,7 +5,6 @@
 #include "files/FileCopy.h"
 #include "files/SafetyCopyFolders.h"
 #include "files/TreeWalks.h"
-#include "store/DatabaseCheck.h"
 #include "store/Diary.h"
 
 #include <QFile>
@@ -55,7 +54,7 @@ SafetyCopyOutcome Build(const Diary& diary, const QString& staging, const std::a
     if (copied.end == OnlineDatabaseCopy::End::Failed)
         return Failed(QStringLiteral("データベースをコピー出来ませんでした。\nエラー番号： %1")
                           .arg(copied.code));
-    const bool sound = PassesQuickCheck(copy.databaseFile(), &stop);
+    const bool sound = diary.isSoundCopy(copy.databaseFile(), &stop);
     // The program is closing: it does not wait for the rest.
     if (stop.load())
         return {SafetyCopyOutcome::Result::Stopped, {}};

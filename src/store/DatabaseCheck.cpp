@@ -16,7 +16,11 @@ int StopRequested(void* stop)
 
 bool PassesQuickCheck(const QString& path, const std::atomic<bool>* stop)
 {
-    const SqliteConnection connection(path, SqliteConnection::ReadOnly);
+    return PassesQuickCheck(SqliteConnection(path, SqliteConnection::ReadOnly), stop);
+}
+
+bool PassesQuickCheck(const SqliteConnection& connection, const std::atomic<bool>* stop)
+{
     if (connection.openResult() != SQLITE_OK)
         return false;
     if (stop)

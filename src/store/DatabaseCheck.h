@@ -9,5 +9,9 @@
 // counts as failed.
 bool PassesQuickCheck(const QString& path, const std::atomic<bool>* stop = nullptr);
 
+class SqliteConnection;
+// The same for the database `connection` is open on.
+bool PassesQuickCheck(const SqliteConnection& connection, const std::atomic<bool>* stop = nullptr);
+
 // True when the file at `path` passes the quick check and holds the diary's table TBdiary.
 bool IsSoundDiaryDatabase(const QString& path);

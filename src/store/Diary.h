@@ -9,6 +9,8 @@
 #include "store/OnlineDatabaseCopy.h"
 #include "store/ResultList.h"
 #include "store/ScheduleQuery.h"
+#include "store/SealOutcome.h"
+#include "store/SealedDiary.h"
 #include "store/SearchQuery.h"
 #include "store/SearchRequest.h"
 #include "store/SqliteHandles.h"
@@ -23,7 +25,11 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
+
+class UnlockedDiary;
 
 // The diary of one data folder: the only way to its database. Every read and write of the
 // program goes through here, and so does the replacement of the whole database by a restore.
@@ -36,6 +42,12 @@
 //
 // Listeners hear of every committed write (dayChanged) and of the replacement of the whole
 // diary (replaced), whoever made them.
+//
+// An encrypted diary's file is one sealed container (SealedDiary.h). Once unlocked with its
+// password it is decrypted into memory, where every call reads and writes it as it would the
+// file (MemoryDatabase); every committed write then seals the whole database to a new file that
+// is flushed to the disk and renamed over the old one, so that nothing of it is ever on a disk
+// in the clear and a crash at any moment leaves the old file or the new one.
 class Diary final : public QObject
 {
     Q_OBJECT
@@ -55,8 +67,41 @@ public:
     QString file() const { return m_folder.databaseFile(); }
 
     // Start-up: a missing or empty (0-byte) file is given the diary's table; any other file is
-    // only read and must hold the diary's table and columns.
+    // only read and must hold the diary's table and columns. A sealed file is checked as far as
+    // it can be without its password: once unlocked, prepare() checks its table.
     DiaryDatabaseState prepare();
+
+    // True while the diary is encrypted: its file is sealed, or it was unlocked.
+    bool isSealed() const;
+    // True for a sealed file not unlocked yet: every read and write fails until unlock().
+    bool isLocked() const;
+    // Opens the sealed file with `password`. A diary unlocked already stays as it is.
+    SealOutcome unlock(const QString& password);
+    // True when `password` opens the unlocked diary's key block (to confirm it is the user).
+    bool opensWith(const QString& password) const;
+    // What seals the unlocked diary; null for a plain or locked one.
+    std::shared_ptr<const DiarySeal> seal() const;
+
+    // Turns the plain diary into a sealed one under `seal`, and seals its small files (the copy
+    // of unsaved text and the search phrases) after it. Waits for a copy of the plain file in
+    // progress (a safety copy), so that no copy taken after this is in the clear.
+    SealOutcome encrypt(const DiarySeal& seal);
+    // Writes the unlocked diary back as a plain database, its small files plain first.
+    SealOutcome decrypt();
+    // Wraps the unlocked diary's key for `password`: only the key block of the file changes.
+    SealOutcome changePassword(const QString& password);
+
+    // The small files that hold the diary's words besides the database (the copy of unsaved
+    // text, the search phrases): sealed under the diary's key while it is encrypted, as they are
+    // otherwise. A plain one is still read while the diary is encrypted (one left from before,
+    // or by a crash half-way through turning encryption on or off); the next write seals it.
+    bool writeSideFile(const QString& path, const QByteArray& bytes, QString* error) const;
+    // nullopt when the file is missing, cannot be read, or is sealed under another key.
+    std::optional<QByteArray> readSideFile(const QString& path) const;
+    // Brings the small files to the diary's form: plain ones sealed while it is unlocked (after
+    // a crash, a restore); sealed ones opened with `other` too (a restored backup's key), when
+    // given, and sealed again under the diary's own key.
+    void settleSideFiles(const DiarySeal* other = nullptr) const;
 
     // One day's texts as stored; nullopt when the day has no row.
     DiaryRead<std::optional<StoredTexts>> readDay(const QString& dateId) const;
@@ -85,8 +130,9 @@ public:
     DiaryRead<QDate> firstDay() const;
     // When the database file was last written; invalid when there is none.
     QDateTime lastWritten() const;
-    // The database file's size, 0 when it cannot be read.
-    qint64 fileSize() const;
+    // The size of the database the file holds: the file's size, or a sealed file's image size;
+    // 0 when it cannot be read.
+    qint64 databaseSize() const;
 
     // Whole days for an export, read without changing anything: a journal a crash left is
     // reported rather than rolled back.
@@ -95,13 +141,19 @@ public:
 
     // Rolls back a journal a crash left, so that a copy of the file holds committed data only.
     void settle() const;
-    // Copies the live database to the file `target` step by step (OnlineDatabaseCopy). For a
-    // worker thread: it waits patiently for the database.
+    // Copies the live database to the file `target` step by step (OnlineDatabaseCopy), or a
+    // sealed one as its file is. For a worker thread: it waits patiently for the database.
     OnlineDatabaseCopy::Outcome copyTo(const QString& target, const std::atomic<bool>& stop,
                                        OnlineDatabaseCopy::Pacing pacing = {}) const;
+    // True when `copy`, a copy of this diary's file, is whole and SQLite finds it sound: a
+    // sealed one is checked in memory under the diary's key. A set `stop` fails the check.
+    bool isSoundCopy(const QString& copy, const std::atomic<bool>* stop = nullptr) const;
     // A restore: `putInPlace` puts another database file at file(), after the live one was
-    // settled; true when it did, and the listeners are then told the whole diary changed.
-    bool replace(const std::function<bool()>& putInPlace);
+    // settled; true when it did, and the listeners are then told the whole diary changed. A
+    // sealed file put in place is opened with `seal` (the diary's own, or the backup's); without
+    // one the diary is plain from then on.
+    bool replace(const std::function<bool()>& putInPlace,
+                 std::shared_ptr<const DiarySeal> seal = nullptr);
 
 signals:
     // A write of the day's row was committed.
@@ -133,9 +185,27 @@ private:
             return errorOf(outcome.code);
         return value;
     }
-    // Every committed write ends here.
-    void committed(const QString& dateId);
+    // Every committed write ends here: an encrypted diary is sealed to its file. A failure to
+    // write the file puts the database back as the file holds it and is the write's failure.
+    DiaryOutcome committed(const QString& dateId);
+    std::shared_ptr<const UnlockedDiary> unlocked() const;
+    void setUnlocked(std::shared_ptr<const UnlockedDiary> unlocked);
+    // The sealed file of `unlocked` written over file(); the system's error, 0 when written.
+    int writeSealed(const UnlockedDiary& unlocked) const;
+    // Every side file rewritten sealed under `to`, or plain without it; a sealed one is opened
+    // with whichever of `from` opens it, and left as it is when none does.
+    void rewriteSideFiles(const DiarySeal* to, std::initializer_list<const DiarySeal*> from) const;
 
     const DataFolder m_folder;
     const int m_busyWaitMs;
+    mutable std::mutex m_unlockedLock;
+    std::shared_ptr<const UnlockedDiary> m_unlocked;
+    // One write of the file at a time: a save's sealing, encryption, decryption, a new password.
+    mutable std::mutex m_writing;
+    // Held shared by a copy of the plain file, so that turning encryption on waits for it.
+    mutable std::shared_mutex m_copying;
 };
+
+// The size of the database in the file at `path`: the file's size, or a sealed file's image
+// size; 0 when it cannot be read. Sizes of a plain and a sealed diary compare as equals.
+qint64 DatabaseSizeOf(const QString& path);

@@ -1,8 +1,8 @@
 #include "store/PhraseHistoryFile.h"
 
-#include "common/WholeFile.h"
 #include "store/ArchiveReader.h"
 #include "store/ArchiveWriter.h"
+#include "store/Diary.h"
 
 QStringList NextPhraseHistory(const QString& phrase, const QStringList& shown)
 {
@@ -42,18 +42,19 @@ std::optional<QStringList> DecodePhraseHistory(QByteArrayView bytes)
     return phrases;
 }
 
-QStringList LoadPhraseHistory(const QString& path)
+QStringList LoadPhraseHistory(const Diary& diary)
 {
-    const std::optional<QByteArray> bytes = ReadWholeFile(path);
+    const std::optional<QByteArray> bytes = diary.readSideFile(diary.folder().comboFile());
     if (!bytes)
         return QStringList();
     return DecodePhraseHistory(*bytes).value_or(QStringList());
 }
 
-bool SavePhraseHistory(const QString& path, const QString& phrase, const QStringList& shown,
+bool SavePhraseHistory(const Diary& diary, const QString& phrase, const QStringList& shown,
                        QString* error)
 {
     if (phrase.isEmpty())
         return true;
-    return ReplaceWholeFile(path, EncodePhraseHistory(NextPhraseHistory(phrase, shown)), error);
+    return diary.writeSideFile(diary.folder().comboFile(),
+                               EncodePhraseHistory(NextPhraseHistory(phrase, shown)), error);
 }

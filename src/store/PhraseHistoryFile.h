@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class Diary;
+
 // The recent search phrases of the search dialog, newest first, as arCombo1.sr keeps them.
 
 // The most phrases the history keeps.
@@ -21,9 +23,10 @@ QByteArray EncodePhraseHistory(const QStringList& phrases);
 // nullopt when the bytes end early or hold something else than string records.
 std::optional<QStringList> DecodePhraseHistory(QByteArrayView bytes);
 
-// The stored phrases; empty when the file is missing, short or damaged.
-QStringList LoadPhraseHistory(const QString& path);
+// The phrases stored in the diary's folder (sealed with the diary while it is encrypted: they
+// are words of the diary); empty when the file is missing, short or damaged.
+QStringList LoadPhraseHistory(const Diary& diary);
 // Writes the history after a search for `phrase`; an empty phrase writes nothing and counts
 // as success. On failure the file is left as it was and `error` (if given) says why.
-bool SavePhraseHistory(const QString& path, const QString& phrase, const QStringList& shown,
+bool SavePhraseHistory(const Diary& diary, const QString& phrase, const QStringList& shown,
                        QString* error = nullptr);

@@ -1,7 +1,7 @@
 #include "store/RecoveryCopy.h"
 
 #include "common/Dates.h"
-#include "common/WholeFile.h"
+#include "store/Diary.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -21,17 +21,18 @@ constexpr Field fields[] = {{u"DateID", &DiaryEntry::dateId}, {u"Title", &DiaryE
 
 } // namespace
 
-bool SaveRecoveryCopy(const QString& path, const DiaryEntry& entry, QString* error)
+bool SaveRecoveryCopy(const Diary& diary, const DiaryEntry& entry, QString* error)
 {
     QJsonObject object;
     for (const Field& field : fields)
         object.insert(QString::fromUtf16(field.name), entry.*field.text);
-    return ReplaceWholeFile(path, QJsonDocument(object).toJson(QJsonDocument::Compact), error);
+    return diary.writeSideFile(diary.folder().recoveryFile(),
+                               QJsonDocument(object).toJson(QJsonDocument::Compact), error);
 }
 
-std::optional<DiaryEntry> LoadRecoveryCopy(const QString& path)
+std::optional<DiaryEntry> LoadRecoveryCopy(const Diary& diary)
 {
-    const std::optional<QByteArray> bytes = ReadWholeFile(path);
+    const std::optional<QByteArray> bytes = diary.readSideFile(diary.folder().recoveryFile());
     if (!bytes)
         return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(*bytes);
@@ -50,7 +51,8 @@ std::optional<DiaryEntry> LoadRecoveryCopy(const QString& path)
     return entry;
 }
 
-bool RemoveRecoveryCopy(const QString& path)
+bool RemoveRecoveryCopy(const Diary& diary)
 {
+    const QString path = diary.folder().recoveryFile();
     return QFile::remove(path) || !QFile::exists(path);
 }

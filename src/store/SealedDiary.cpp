@@ -32,6 +32,7 @@ constexpr qsizetype StreamHeaderAt = ImageBytesAt + 8;
 constexpr qsizetype ChecksumAt = StreamHeaderAt + crypto_secretstream_xchacha20poly1305_HEADERBYTES;
 constexpr qsizetype ChecksumBytes = 32;
 constexpr qsizetype BodyAt = ChecksumAt + ChecksumBytes;
+static_assert(BodyAt == SealedHeaderBytes);
 
 constexpr quint32 ChunkBytes = 1 << 16;
 constexpr qsizetype ChunkOverhead = crypto_secretstream_xchacha20poly1305_ABYTES;
@@ -239,22 +240,28 @@ std::optional<DiaryKey> SealedKeyBlock::unwrap(const QString& password, SealFail
 
 std::optional<SealedFileParts> SealedFileParts::read(const QByteArray& file, SealFailure& failure)
 {
-    if (KindOfDiaryFile(file) != DiaryFileKind::Sealed) {
-        failure = file.size() < MagicBytes && QByteArray(Magic).startsWith(file) && !file.isEmpty()
+    return read(file.left(BodyAt), file.size(), failure);
+}
+
+std::optional<SealedFileParts> SealedFileParts::read(const QByteArray& start, qint64 fileSize,
+                                                     SealFailure& failure)
+{
+    if (KindOfDiaryFile(start) != DiaryFileKind::Sealed) {
+        failure = fileSize < MagicBytes && QByteArray(Magic).startsWith(start) && fileSize > 0
                       ? SealFailure::Truncated
                       : SealFailure::NotSealed;
         return std::nullopt;
     }
-    if (file.size() < KeyBlockAt) {
+    if (fileSize < KeyBlockAt || start.size() < KeyBlockAt) {
         failure = SealFailure::Truncated;
         return std::nullopt;
     }
     // A newer version may lay out everything after the version differently.
-    if (u32At(file, VersionAt) > FormatVersion) {
+    if (u32At(start, VersionAt) > FormatVersion) {
         failure = SealFailure::NewerVersion;
         return std::nullopt;
     }
-    if (file.size() < BodyAt) {
+    if (fileSize < BodyAt || start.size() < BodyAt) {
         failure = SealFailure::Truncated;
         return std::nullopt;
     }
@@ -262,7 +269,7 @@ std::optional<SealedFileParts> SealedFileParts::read(const QByteArray& file, Sea
         failure = SealFailure::NoMemory;
         return std::nullopt;
     }
-    const QByteArray header = file.left(BodyAt);
+    const QByteArray header = start.left(BodyAt);
     if (u32At(header, VersionAt) != FormatVersion ||
         sodium_memcmp(checksumOf(header).constData(), header.constData() + ChecksumAt,
                       ChecksumBytes) != 0) {
@@ -284,14 +291,42 @@ std::optional<SealedFileParts> SealedFileParts::read(const QByteArray& file, Sea
         failure = SealFailure::Damaged;
         return std::nullopt;
     }
-    const qsizetype expected =
-        BodyAt + qsizetype(parts.imageBytes) + chunkCount(parts.imageBytes) * ChunkOverhead;
-    if (file.size() != expected) {
-        failure = file.size() < expected ? SealFailure::Truncated : SealFailure::Damaged;
+    const qint64 expected =
+        BodyAt + qint64(parts.imageBytes) + chunkCount(parts.imageBytes) * ChunkOverhead;
+    if (fileSize != expected) {
+        failure = fileSize < expected ? SealFailure::Truncated : SealFailure::Damaged;
         return std::nullopt;
     }
     failure = SealFailure::None;
     return parts;
+}
+
+std::optional<DiarySeal> DiarySeal::make(const QString& password)
+{
+    std::optional<DiaryKey> key = DiaryKey::random();
+    if (!key)
+        return std::nullopt;
+    std::optional<SealedKeyBlock> block = SealedKeyBlock::wrap(*key, password);
+    if (!block)
+        return std::nullopt;
+    return DiarySeal{std::make_shared<const DiaryKey>(std::move(*key)), std::move(*block)};
+}
+
+std::optional<DiarySeal> DiarySeal::open(const SealedKeyBlock& keyBlock, const QString& password,
+                                         SealFailure& failure)
+{
+    std::optional<DiaryKey> key = keyBlock.unwrap(password, failure);
+    if (!key)
+        return std::nullopt;
+    return DiarySeal{std::make_shared<const DiaryKey>(std::move(*key)), keyBlock};
+}
+
+std::optional<DiarySeal> DiarySeal::rewrapped(const QString& password) const
+{
+    std::optional<SealedKeyBlock> block = SealedKeyBlock::wrap(*key, password);
+    if (!block)
+        return std::nullopt;
+    return DiarySeal{key, std::move(*block)};
 }
 
 QByteArray SealDiary(const QByteArray& image, const SealedKeyBlock& keyBlock, const DiaryKey& key)

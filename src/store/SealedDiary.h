@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
 #include <optional>
 
 // An encrypted diary is one sealed file, still called Velquist.db3: a header that holds the
@@ -20,6 +21,8 @@ enum class DiaryFileKind
 DiaryFileKind KindOfDiaryFile(const QByteArray& start);
 // How many first bytes KindOfDiaryFile needs.
 constexpr qsizetype DiaryFileKindBytes = 16;
+// The header of a sealed file, before the first chunk.
+constexpr qsizetype SealedHeaderBytes = 188;
 
 enum class SealFailure
 {
@@ -98,6 +101,26 @@ struct SealedFileParts
     // Checks the header of `file` (magic, version, its checksum, sane limits); the chunks are
     // checked only by UnsealDiary.
     static std::optional<SealedFileParts> read(const QByteArray& file, SealFailure& failure);
+    // The same from the file's first bytes (SealedHeaderBytes, or all of a shorter file) and its
+    // size, so that a file is checked without reading all of it.
+    static std::optional<SealedFileParts> read(const QByteArray& start, qint64 fileSize,
+                                               SealFailure& failure);
+};
+
+// What seals a diary: its data key and the key block that holds it wrapped for the password.
+// Shared by whoever seals for the diary (its saves, the recovery copy, the phrase history).
+struct DiarySeal
+{
+    std::shared_ptr<const DiaryKey> key;
+    SealedKeyBlock keyBlock;
+
+    // A fresh random key wrapped for `password`; nullopt when no locked memory could be had.
+    static std::optional<DiarySeal> make(const QString& password);
+    // The key `keyBlock` holds for `password`; WrongPassword when it does not open.
+    static std::optional<DiarySeal> open(const SealedKeyBlock& keyBlock, const QString& password,
+                                         SealFailure& failure);
+    // The same key wrapped anew for `password` (a new password).
+    std::optional<DiarySeal> rewrapped(const QString& password) const;
 };
 
 // The whole sealed file for `image`, under `key`, with `keyBlock` in its header. Every call

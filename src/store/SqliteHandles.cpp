@@ -23,6 +23,22 @@ SqliteConnection::SqliteConnection(const QString& path, Mode mode, int busyWaitM
         sqlite3_busy_timeout(m_db, busyWaitMs);
 }
 
+SqliteConnection::SqliteConnection(const InMemory& memory, Mode mode, int busyWaitMs)
+{
+    const int access = mode == ReadOnly ? SQLITE_OPEN_READONLY
+                       : mode == Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                        : SQLITE_OPEN_READWRITE;
+    const QByteArray uri = "file:" + memory.name + "?vfs=memdb";
+    m_result = sqlite3_open_v2(uri.constData(), &m_db, access | SQLITE_OPEN_URI, nullptr);
+    // memdb keeps its journal in memory already; temporary tables and sorts would go to a file
+    // in the temporary folder without the second pragma.
+    if (m_result == SQLITE_OK)
+        m_result = sqlite3_exec(m_db, "PRAGMA journal_mode=MEMORY; PRAGMA temp_store=MEMORY;",
+                                nullptr, nullptr, nullptr);
+    if (m_result == SQLITE_OK)
+        sqlite3_busy_timeout(m_db, busyWaitMs);
+}
+
 SqliteConnection::~SqliteConnection()
 {
     sqlite3_close(m_db); // also frees the handle a failed open leaves behind

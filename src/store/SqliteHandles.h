@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -28,6 +29,15 @@ public:
 
     explicit SqliteConnection(const QString& path, Mode mode = ReadWrite,
                               int busyWaitMs = DefaultBusyWaitMs);
+    // A database SQLite keeps in this process's memory (its memdb VFS) under `name`: every
+    // connection opened with the same name starting with "/" shares it, and it lives as long as
+    // one of them is open; another name makes a database of its own connection. Its journal and
+    // temporary tables stay in memory too, so nothing of it is ever written to a disk.
+    struct InMemory
+    {
+        QByteArray name;
+    };
+    SqliteConnection(const InMemory& memory, Mode mode, int busyWaitMs = DefaultBusyWaitMs);
     // A connection that was refused before any open: openResult() is `refusal`.
     explicit SqliteConnection(int refusal) : m_result(refusal) {}
     ~SqliteConnection();

@@ -3,6 +3,7 @@
 #include "common/DataFolder.h"
 #include "common/Dates.h"
 #include "common/ProfileFile.h"
+#include "store/Diary.h"
 #include "store/RecoveryCopy.h"
 #include "support/DiaryFile.h"
 
@@ -332,7 +333,7 @@ private slots:
             QVERIFY(program.waitForFinished(15000));
             QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         }
-        const std::optional<DiaryEntry> kept = LoadRecoveryCopy(copy);
+        const std::optional<DiaryEntry> kept = LoadRecoveryCopy(Diary(dataFolder()));
         QVERIFY(kept);
         QCOMPARE(kept->weather, QStringLiteral("hello"));
         const QString today = MakeDateId(QDate::currentDate());

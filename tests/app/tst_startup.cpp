@@ -203,7 +203,7 @@ private slots:
             DiaryEntry entry;
             entry.dateId = QStringLiteral("2026/12/16");
             entry.diary = QStringLiteral("書きかけ");
-            QVERIFY(SaveRecoveryCopy(data.recoveryFile(), entry, nullptr));
+            QVERIFY(SaveRecoveryCopy(*steps.shownDiary, entry, nullptr));
             const std::atomic<bool> stop(false);
             QCOMPARE(TakeSafetyCopy(*steps.shownDiary, safetyRoot + QStringLiteral("/safety"),
                                     QDate(2026, 12, 16), stop)
@@ -351,8 +351,11 @@ private slots:
         QTest::addColumn<QString>("reason"); // empty: the program runs
         QTest::newRow("empty file gets the table") << QStringLiteral("empty") << QString();
         QTest::newRow("garbage") << QStringLiteral("garbage")
-                                 << QStringLiteral(
-                                        "SQLite のデータベースではないか、壊れています。");
+                                 << QStringLiteral("SQLite のデータベースでも、Velquist の暗号化"
+                                                   "した日記でもありません。");
+        QTest::newRow("damaged database")
+            << QStringLiteral("damaged")
+            << QStringLiteral("SQLite のデータベースではないか、壊れています。");
         QTest::newRow("no diary table")
             << QStringLiteral("no table") << QStringLiteral("日記の表 TBdiary がありません。");
         QTest::newRow("folder") << QStringLiteral("folder")
@@ -380,6 +383,8 @@ private slots:
             writeFile(database, QByteArray());
         } else if (setup == QLatin1String("garbage")) {
             writeFile(database, QByteArray(2048, '\x5a'));
+        } else if (setup == QLatin1String("damaged")) {
+            writeFile(database, QByteArray("SQLite format 3\0", 16) + QByteArray(2032, '\x5a'));
         } else if (setup == QLatin1String("no table")) {
             // Another program's database: a table of its own, none of ours.
             sqlite3* db = nullptr;

@@ -209,9 +209,11 @@ private slots:
         QTest::newRow("diary") << QStringLiteral("diary") << int(DiaryDatabaseProblem::None)
                                << false;
         QTest::newRow("garbage") << QStringLiteral("garbage")
-                                 << int(DiaryDatabaseProblem::NotADatabase) << false;
+                                 << int(DiaryDatabaseProblem::NotADiaryFile) << false;
         QTest::newRow("all zeros")
-            << QStringLiteral("zeros") << int(DiaryDatabaseProblem::NotADatabase) << false;
+            << QStringLiteral("zeros") << int(DiaryDatabaseProblem::NotADiaryFile) << false;
+        QTest::newRow("damaged database")
+            << QStringLiteral("damaged") << int(DiaryDatabaseProblem::NotADatabase) << false;
         QTest::newRow("no diary table")
             << QStringLiteral("other table") << int(DiaryDatabaseProblem::NoDiaryTable) << false;
         QTest::newRow("a column missing")
@@ -240,6 +242,8 @@ private slots:
             write(QByteArray(3000, 'x') + "not a diary");
         else if (setup == QLatin1String("zeros"))
             write(QByteArray(8192, '\0'));
+        else if (setup == QLatin1String("damaged"))
+            write(QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xff'));
         else if (setup == QLatin1String("other table"))
             execute(m_db, "CREATE TABLE notes(text TEXT)");
         else if (setup == QLatin1String("no Feel"))

@@ -1,3 +1,4 @@
+#include "store/Diary.h"
 #include "store/RecoveryCopy.h"
 
 #include <QFile>
@@ -10,6 +11,14 @@ class RecoveryCopyTest : public QObject
 private:
     QTemporaryDir m_dir;
     QString m_path;
+    std::unique_ptr<Diary> m_diary;
+
+    const Diary& diary()
+    {
+        if (!m_diary)
+            m_diary = std::make_unique<Diary>(DataFolder::at(m_dir.path()));
+        return *m_diary;
+    }
 
     void write(const QByteArray& bytes)
     {
@@ -35,8 +44,8 @@ private slots:
         entry.feel = QStringLiteral("\u3000");
         entry.loadState = DayLoad::Failed;
         QString error;
-        QVERIFY(SaveRecoveryCopy(m_path, entry, &error));
-        const std::optional<DiaryEntry> read = LoadRecoveryCopy(m_path);
+        QVERIFY(SaveRecoveryCopy(diary(), entry, &error));
+        const std::optional<DiaryEntry> read = LoadRecoveryCopy(diary());
         QVERIFY(read);
         QCOMPARE(read->dateId, entry.dateId);
         QCOMPARE(read->title, entry.title);
@@ -45,10 +54,10 @@ private slots:
         QCOMPARE(read->free, QString());
         QCOMPARE(read->feel, entry.feel);
 
-        QVERIFY(RemoveRecoveryCopy(m_path));
+        QVERIFY(RemoveRecoveryCopy(diary()));
         QVERIFY(!QFile::exists(m_path));
-        QVERIFY(RemoveRecoveryCopy(m_path)); // none left either way
-        QVERIFY(!LoadRecoveryCopy(m_path));
+        QVERIFY(RemoveRecoveryCopy(diary())); // none left either way
+        QVERIFY(!LoadRecoveryCopy(diary()));
     }
 
     void damagedCopiesAreNeverOffered_data()
@@ -71,14 +80,14 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         write(bytes);
-        QVERIFY(!LoadRecoveryCopy(m_path));
+        QVERIFY(!LoadRecoveryCopy(diary()));
     }
 
     void failedWriteSaysWhy()
     {
         QString error;
-        QVERIFY(!SaveRecoveryCopy(m_dir.filePath(QStringLiteral("gone/Velquist.unsaved")),
-                                  DiaryEntry(), &error));
+        const Diary gone(DataFolder::at(m_dir.filePath(QStringLiteral("gone"))));
+        QVERIFY(!SaveRecoveryCopy(gone, DiaryEntry(), &error));
         QVERIFY(!error.isEmpty());
     }
 };

@@ -1,3 +1,4 @@
+#include "store/Diary.h"
 #include "store/NumericText.h"
 #include "store/PhraseHistoryFile.h"
 #include "store/SearchStateFile.h"
@@ -46,6 +47,7 @@ private:
     QTemporaryDir m_dir;
     QString m_state;
     QString m_history;
+    const Diary m_diary{DataFolder::at(m_dir.path())};
 
 private slots:
     void init()
@@ -141,22 +143,22 @@ private slots:
 
     void historyFileBytes()
     {
-        QVERIFY(SavePhraseHistory(m_history, s(u"abc"), {}));
+        QVERIFY(SavePhraseHistory(m_diary, s(u"abc"), {}));
         QCOMPARE(readFile(m_history), hex("0100 fffeff03 61006200 6300"));
-        QCOMPARE(LoadPhraseHistory(m_history), QStringList{s(u"abc")});
+        QCOMPARE(LoadPhraseHistory(m_diary), QStringList{s(u"abc")});
     }
 
     void historyKeepsNewestFirstWithoutRepeat()
     {
         for (const char16_t* phrase : {u"a", u"b", u"a"})
-            QVERIFY(SavePhraseHistory(m_history, QString::fromUtf16(phrase),
-                                      LoadPhraseHistory(m_history)));
-        QCOMPARE(LoadPhraseHistory(m_history), (QStringList{s(u"a"), s(u"b")}));
+            QVERIFY(
+                SavePhraseHistory(m_diary, QString::fromUtf16(phrase), LoadPhraseHistory(m_diary)));
+        QCOMPARE(LoadPhraseHistory(m_diary), (QStringList{s(u"a"), s(u"b")}));
 
         // Case matters; an empty phrase writes nothing.
-        QVERIFY(SavePhraseHistory(m_history, s(u"A"), LoadPhraseHistory(m_history)));
-        QVERIFY(SavePhraseHistory(m_history, QString(), {}));
-        QCOMPARE(LoadPhraseHistory(m_history), (QStringList{s(u"A"), s(u"a"), s(u"b")}));
+        QVERIFY(SavePhraseHistory(m_diary, s(u"A"), LoadPhraseHistory(m_diary)));
+        QVERIFY(SavePhraseHistory(m_diary, QString(), {}));
+        QCOMPARE(LoadPhraseHistory(m_diary), (QStringList{s(u"A"), s(u"a"), s(u"b")}));
     }
 
     void historyKeepsThe26Newest()
@@ -164,29 +166,29 @@ private slots:
         QStringList expected;
         for (int i = 1; i <= 30; ++i) {
             const QString phrase = s(u"旅行 ") + QString::number(i);
-            QVERIFY(SavePhraseHistory(m_history, phrase, LoadPhraseHistory(m_history)));
+            QVERIFY(SavePhraseHistory(m_diary, phrase, LoadPhraseHistory(m_diary)));
             expected.prepend(phrase);
         }
-        QCOMPARE(LoadPhraseHistory(m_history), expected.first(26));
+        QCOMPARE(LoadPhraseHistory(m_diary), expected.first(26));
 
         // Searching one of them again moves it to the front and keeps 26.
-        const QStringList before = LoadPhraseHistory(m_history);
-        QVERIFY(SavePhraseHistory(m_history, before[10], before));
-        const QStringList after = LoadPhraseHistory(m_history);
+        const QStringList before = LoadPhraseHistory(m_diary);
+        QVERIFY(SavePhraseHistory(m_diary, before[10], before));
+        const QStringList after = LoadPhraseHistory(m_diary);
         QCOMPARE(after.size(), 25);
         QCOMPARE(after.first(), before[10]);
         // Only the first 25 shown phrases are carried over, so the oldest one drops out.
-        QVERIFY(SavePhraseHistory(m_history, s(u"new"), before));
-        QCOMPARE(LoadPhraseHistory(m_history), QStringList{s(u"new")} + before.first(25));
+        QVERIFY(SavePhraseHistory(m_diary, s(u"new"), before));
+        QCOMPARE(LoadPhraseHistory(m_diary), QStringList{s(u"new")} + before.first(25));
     }
 
     void longPhrasesRoundTrip()
     {
         const QStringList phrases{QString(300, QChar(u'温')), s(u"短い"),
                                   QString(255, QChar(u'x'))};
-        QVERIFY(SavePhraseHistory(m_history, phrases[0], phrases.mid(1)));
+        QVERIFY(SavePhraseHistory(m_diary, phrases[0], phrases.mid(1)));
         QCOMPARE(readFile(m_history).mid(2, 6), hex("fffeffff2c01"));
-        QCOMPARE(LoadPhraseHistory(m_history), phrases);
+        QCOMPARE(LoadPhraseHistory(m_diary), phrases);
     }
 
     void unusableHistoryFileGivesNoPhrases_data()
@@ -208,20 +210,20 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QVERIFY(writeFile(m_history, bytes));
-        QCOMPARE(LoadPhraseHistory(m_history), QStringList());
+        QCOMPARE(LoadPhraseHistory(m_diary), QStringList());
     }
 
     void historyReadsTheLongCountForm()
     {
         QCOMPARE(DecodePhraseHistory(hex("ffff 02000000 fffeff0161 00 fffeff00")),
                  (QStringList{s(u"a"), QString()}));
-        QCOMPARE(LoadPhraseHistory(m_history), QStringList()); // no file
+        QCOMPARE(LoadPhraseHistory(m_diary), QStringList()); // no file
     }
 
     void failedWriteKeepsTheOldFile()
     {
         QVERIFY(SaveSearchState(m_state, SearchState()));
-        QVERIFY(SavePhraseHistory(m_history, s(u"旅"), {}));
+        QVERIFY(SavePhraseHistory(m_diary, s(u"旅"), {}));
         const QByteArray oldHistory = readFile(m_history);
         SearchState changed;
         changed.hitLimit = s(u"250");
@@ -232,7 +234,7 @@ private slots:
         {
             const FileSizeLimit fullDisk(4);
             stateSaved = SaveSearchState(m_state, changed, &stateError);
-            historySaved = SavePhraseHistory(m_history, s(u"海"), {s(u"旅")}, &historyError);
+            historySaved = SavePhraseHistory(m_diary, s(u"海"), {s(u"旅")}, &historyError);
         }
         QVERIFY(!stateSaved);
         QVERIFY(!stateError.isEmpty());

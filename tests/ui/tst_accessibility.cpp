@@ -153,7 +153,7 @@ private slots:
         CVelquistDlg& main = fixture.open();
         main.OnScheduleList();
 
-        auto search = std::make_unique<CDlgSearch>(AppDataContext(), &main);
+        auto search = std::make_unique<CDlgSearch>(*fixture.diary, AppDataContext(), &main);
         auto settings = std::make_unique<CDlgSetIni>(*fixture.diary, AppDataContext(), &main);
         auto notice = std::make_unique<CDlgShowSchedule>(
             QList<ScheduleRow>{{s(u"明日"), s(u"2026/12/17"), s(u"木"), s(u"歯医者")}},

@@ -660,7 +660,7 @@ private slots:
         QTest::keyClicks(body, QStringLiteral("b"));
         QCOMPARE(GetPathKind(copy), 0); // not at every keystroke
         QTRY_COMPARE(GetPathKind(copy), 1);
-        const std::optional<DiaryEntry> kept = LoadRecoveryCopy(copy);
+        const std::optional<DiaryEntry> kept = LoadRecoveryCopy(*fixture.diary);
         QVERIFY(kept);
         QCOMPARE(kept->dateId, QStringLiteral("2026/12/16"));
         QCOMPARE(kept->weather, QStringLiteral("雪"));
@@ -673,14 +673,14 @@ private slots:
         // Typed again and discarded by moving on with "No": gone as well.
         QTest::keyClicks(body, QStringLiteral("c"));
         window.KeepUnsavedText(); // what a logout or SIGTERM does, at once
-        QVERIFY(LoadRecoveryCopy(copy));
+        QVERIFY(LoadRecoveryCopy(*fixture.diary));
         fixture.messages.answerNext(MessageAnswer::No);
         pick(&window, today.addDays(1));
         QCOMPARE(GetPathKind(copy), 0);
 
         // Closing settles every change, however the day was saved (a backup saves it too): no
         // copy outlives a window that closed as asked.
-        QVERIFY(SaveRecoveryCopy(copy, window.day().unsavedCopy(), nullptr));
+        QVERIFY(SaveRecoveryCopy(*fixture.diary, window.day().unsavedCopy(), nullptr));
         QTest::mouseClick(FindControl<QPushButton>(&window, MainId::Close), Qt::LeftButton);
         QVERIFY(!window.isVisible());
         QCOMPARE(GetPathKind(copy), 0);
@@ -703,7 +703,7 @@ private slots:
         kept.diary = QStringLiteral("一行目\r\n二行目");
         kept.feel = QStringLiteral("良");
         const QString copy = AppDataFolder().recoveryFile();
-        QVERIFY(SaveRecoveryCopy(copy, kept, nullptr));
+        QVERIFY(SaveRecoveryCopy(*fixture.diary, kept, nullptr));
         fixture.messages.answerNext(MessageAnswer(answer));
         CVelquistDlg& window = fixture.open();
 

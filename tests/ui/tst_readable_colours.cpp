@@ -286,7 +286,7 @@ private slots:
         checkFields(check, &window, QStringLiteral("read-only "));
         SaveScreenshotIfAsked(&window, QStringLiteral("main_window_read_only_") + theme);
 
-        CDlgSearch search(AppDataContext());
+        CDlgSearch search(*fixture.diary, AppDataContext());
         search.show();
         checkTextsOnWindow(check, &search);
         checkFields(check, &search, QString());
@@ -341,7 +341,7 @@ private slots:
         QApplication::setPalette(schemeNamed(theme, m_light));
         MainWindowFixture fixture(today);
         CVelquistDlg& window = fixture.open();
-        CDlgSearch search(AppDataContext());
+        CDlgSearch search(*fixture.diary, AppDataContext());
         search.show();
         ScriptedChoosers choosers;
         CDlgSetIni settings(*fixture.diary, AppDataContext());

@@ -1,5 +1,6 @@
 #include "common/AppFiles.h"
 #include "res/Template130.h"
+#include "store/Diary.h"
 #include "store/PhraseHistoryFile.h"
 #include "store/SearchStateFile.h"
 #include "support/FixedClock.h"
@@ -59,6 +60,14 @@ QStringList itemsOf(const QComboBox* list)
     return texts;
 }
 
+// The diary of the test's data folder, as the main window gives it to the dialog.
+std::unique_ptr<Diary> g_diary;
+
+const Diary& appDiary()
+{
+    return *g_diary;
+}
+
 bool stateFileExists()
 {
     return QFile::exists(AppDataFolder().searchCheckFile());
@@ -72,7 +81,7 @@ bool historyFileExists()
 // Runs one dialog as the main window does, searching for `phrase` by words.
 int searchFor(const QString& phrase)
 {
-    CDlgSearch dialog(AppDataContext());
+    CDlgSearch dialog(appDiary(), AppDataContext());
     typePhrase(&dialog, phrase);
     click(&dialog, SearchId::WordSearch);
     return dialog.result();
@@ -114,12 +123,14 @@ private slots:
         m_home->install();
         m_clock = std::make_unique<FixedClock>(today);
         m_messages = std::make_unique<ScriptedMessages>();
+        g_diary = std::make_unique<Diary>(AppDataFolder());
         setYear(QStringLiteral("2020"));
     }
 
     void cleanup()
     {
         QVERIFY(!QApplication::activeModalWidget());
+        g_diary.reset();
         m_messages.reset();
         m_clock.reset();
         m_home.reset();
@@ -127,7 +138,7 @@ private slots:
 
     void controlsFollowTheTemplate()
     {
-        CDlgSearch dialog(AppDataContext());
+        CDlgSearch dialog(appDiary(), AppDataContext());
         QCOMPARE(dialog.windowTitle(), s(u"検索"));
         for (const ControlTemplate& control : Template130.controls) {
             if (control.id == NoControlId || !control.text)
@@ -223,7 +234,7 @@ private slots:
     void headingsBreakTheFrameLine()
     {
         QFETCH(qreal, scale);
-        CDlgSearch dialog(AppDataContext());
+        CDlgSearch dialog(appDiary(), AppDataContext());
         dialog.show();
         QImage shot(dialog.size() * scale, QImage::Format_RGB32);
         shot.setDevicePixelRatio(scale);
@@ -259,7 +270,7 @@ private slots:
 
     void firstUseStartsFromTheStartValues()
     {
-        CDlgSearch dialog(AppDataContext());
+        CDlgSearch dialog(appDiary(), AppDataContext());
         QVERIFY(FindControl<QRadioButton>(&dialog, SearchId::AllWords)->isChecked());
         QVERIFY(FindControl<QRadioButton>(&dialog, SearchId::ByDate)->isChecked());
         QVERIFY(FindControl<QRadioButton>(&dialog, SearchId::Ascending)->isChecked());
@@ -314,7 +325,7 @@ private slots:
             QVERIFY(QFile::remove(AppDataFolder().settingsFile()));
         else
             setYear(stored);
-        CDlgSearch dialog(AppDataContext());
+        CDlgSearch dialog(appDiary(), AppDataContext());
         const QStringList years = itemsOf(box(&dialog, SearchId::WordYear));
         QCOMPARE(years.size(), 2026 - oldest.toInt() + 2);
         QCOMPARE(years[1], s(u"2026"));
@@ -341,7 +352,7 @@ private slots:
         QFETCH(QString, limit);
         QFETCH(QString, refusal);
         for (const SearchKind kind : {SearchKind::Word, SearchKind::Date}) {
-            CDlgSearch dialog(AppDataContext());
+            CDlgSearch dialog(appDiary(), AppDataContext());
             typePhrase(&dialog, s(u"旅行"));
             box(&dialog, SearchId::DateDay)->setCurrentIndex(5);
             FindControl<QLineEdit>(&dialog, SearchId::HitLimit)->setText(limit);
@@ -373,7 +384,7 @@ private slots:
     {
         QFETCH(int, mode);
         QFETCH(QString, heading);
-        CDlgSearch dialog(AppDataContext());
+        CDlgSearch dialog(appDiary(), AppDataContext());
         click(&dialog, mode);
         typePhrase(&dialog, s(u" \u3000  "));
         click(&dialog, SearchId::WordSearch);
@@ -385,7 +396,7 @@ private slots:
 
     void wordSearchNeedsATickedField()
     {
-        CDlgSearch dialog(AppDataContext());
+        CDlgSearch dialog(appDiary(), AppDataContext());
         typePhrase(&dialog, s(u"旅行"));
         click(&dialog, SearchId::TitleCheck);
         click(&dialog, SearchId::TitleCheck + 1);
@@ -399,7 +410,7 @@ private slots:
 
     void acceptedWordSearchHandsBackTheRequest()
     {
-        CDlgSearch dialog(AppDataContext());
+        CDlgSearch dialog(appDiary(), AppDataContext());
         typePhrase(&dialog, s(u"旅行\u3000温泉 旅行"));
         click(&dialog, SearchId::AnyWordWithFiles);
         click(&dialog, SearchId::TitleCheck + 2);
@@ -419,7 +430,7 @@ private slots:
         QCOMPARE(request.descending, true);
 
         // The next dialog shows the same settings and the phrase on top of the history.
-        CDlgSearch next(AppDataContext());
+        CDlgSearch next(appDiary(), AppDataContext());
         QVERIFY(FindControl<QRadioButton>(&next, SearchId::AnyWordWithFiles)->isChecked());
         QVERIFY(FindControl<QRadioButton>(&next, SearchId::Descending)->isChecked());
         QVERIFY(FindControl<QCheckBox>(&next, SearchId::TitleCheck + 2)->isChecked());
@@ -435,8 +446,8 @@ private slots:
         QCOMPARE(searchFor(s(u"a")), 200);
         QCOMPARE(searchFor(s(u"b")), 200);
         QCOMPARE(searchFor(s(u"a")), 200);
-        QCOMPARE(LoadPhraseHistory(AppDataFolder().comboFile()), (QStringList{s(u"a"), s(u"b")}));
-        CDlgSearch dialog(AppDataContext());
+        QCOMPARE(LoadPhraseHistory(appDiary()), (QStringList{s(u"a"), s(u"b")}));
+        CDlgSearch dialog(appDiary(), AppDataContext());
         QCOMPARE(itemsOf(box(&dialog, SearchId::Phrase)), (QStringList{s(u"a"), s(u"b")}));
         QCOMPARE(box(&dialog, SearchId::Phrase)->currentText(), s(u"a"));
     }
@@ -446,7 +457,7 @@ private slots:
         SearchState state;
         state.selections = {99, 2, 8, -1, 40};
         QVERIFY(SaveSearchState(AppDataFolder().searchCheckFile(), state));
-        CDlgSearch dialog(AppDataContext());
+        CDlgSearch dialog(appDiary(), AppDataContext());
         QCOMPARE(box(&dialog, SearchId::WordYear)->currentIndex(), -1);
         QCOMPARE(box(&dialog, SearchId::WordYear)->currentText(), QString());
         QCOMPARE(box(&dialog, SearchId::WordMonth)->currentText(), s(u"02"));
@@ -476,7 +487,7 @@ private slots:
     {
         QFETCH(int, mode);
         QFETCH(QString, text);
-        CDlgSearch dialog(AppDataContext());
+        CDlgSearch dialog(appDiary(), AppDataContext());
         click(&dialog, mode);
         m_messages->answerNext(MessageAnswer::No);
         click(&dialog, SearchId::DateSearch);
@@ -493,7 +504,7 @@ private slots:
         QCOMPARE(dialog.request().dateYear, s(u"全"));
 
         // With only the day chosen it does not ask.
-        CDlgSearch dayOnly(AppDataContext());
+        CDlgSearch dayOnly(appDiary(), AppDataContext());
         box(&dayOnly, SearchId::DateDay)->setCurrentIndex(5);
         click(&dayOnly, SearchId::DateSearch);
         QCOMPARE(dayOnly.result(), 201);
@@ -533,7 +544,7 @@ private slots:
             if (dialog->isVisible())
                 static_cast<QDialog*>(dialog)->done(999); // a failing test still ends
         });
-        CDlgSearch dialog(AppDataContext());
+        CDlgSearch dialog(appDiary(), AppDataContext());
         const int result = dialog.exec();
         QVERIFY(result != 200 && result != 201 && result != 999);
         QVERIFY(!stateFileExists());
@@ -549,7 +560,7 @@ private slots:
             if (dialog->isVisible())
                 static_cast<QDialog*>(dialog)->done(999);
         });
-        CDlgSearch dialog(AppDataContext());
+        CDlgSearch dialog(appDiary(), AppDataContext());
         QCOMPARE(dialog.exec(), 200);
         QVERIFY(historyFileExists());
     }
@@ -558,7 +569,7 @@ private slots:
     {
         QVERIFY(QDir().mkpath(AppDataFolder().searchCheckFile())); // a folder in the way
         QVERIFY(QDir().mkpath(AppDataFolder().comboFile()));
-        CDlgSearch dialog(AppDataContext());
+        CDlgSearch dialog(appDiary(), AppDataContext());
         typePhrase(&dialog, s(u"旅行"));
         click(&dialog, SearchId::WordSearch);
         QCOMPARE(dialog.result(), 200);

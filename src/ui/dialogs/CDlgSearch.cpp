@@ -98,8 +98,8 @@ template <std::size_t N> qint32 checkedIndex(const std::array<QRadioButton*, N>&
 
 } // namespace
 
-CDlgSearch::CDlgSearch(const DataContext& context, QWidget* parent)
-    : QDialog(parent), m_context(context)
+CDlgSearch::CDlgSearch(const Diary& diary, const DataContext& context, QWidget* parent)
+    : QDialog(parent), m_diary(diary), m_context(context)
 {
     buildControls();
     applyColours();
@@ -205,7 +205,7 @@ void CDlgSearch::fillPeriodBoxes()
 void CDlgSearch::LoadPhraseHistory()
 {
     m_phrase->clear();
-    m_phrase->addItems(::LoadPhraseHistory(m_context.dataFolder().comboFile()));
+    m_phrase->addItems(::LoadPhraseHistory(m_diary));
     m_phrase->setCurrentIndex(0); // the most recent phrase, when there is one
 }
 
@@ -291,7 +291,7 @@ bool CDlgSearch::acceptWords(const SearchState& state)
     for (int i = 0; i < m_phrase->count(); ++i)
         shown.append(m_phrase->itemText(i));
     QString error;
-    if (!SavePhraseHistory(m_context.dataFolder().comboFile(), phrase, shown, &error))
+    if (!SavePhraseHistory(m_diary, phrase, shown, &error))
         tellNotSaved(QStringLiteral("検索語句の履歴"), m_context.dataFolder().comboFile(), error);
     return true;
 }

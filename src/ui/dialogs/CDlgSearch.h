@@ -10,6 +10,7 @@
 
 #include <array>
 
+class Diary;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -26,8 +27,9 @@ class CDlgSearch final : public QDialog
 {
     Q_OBJECT
 public:
-    // Its state files and the diary's first year come from `context`.
-    explicit CDlgSearch(const DataContext& context, QWidget* parent = nullptr);
+    // Its state files and the diary's first year come from `context`; the phrases are kept as
+    // `diary` keeps its words (sealed while it is encrypted).
+    CDlgSearch(const Diary& diary, const DataContext& context, QWidget* parent = nullptr);
     ~CDlgSearch() override;
 
     // What to search, once exec() returned 200 or 201.
@@ -70,6 +72,7 @@ private:
     QList<QRect> m_frames;           // one round each search section
     QList<const QLabel*> m_headings; // the sections' headings, on their frames' top lines
 
+    const Diary& m_diary;
     const DataContext m_context;
     SearchRequest m_request;
 };

@@ -282,8 +282,7 @@ void DayView::keepUnsavedText()
     if (!hasUnsavedChanges())
         return;
     QString error;
-    if (SaveRecoveryCopy(m_window.context().dataFolder().recoveryFile(), m_day.unsavedCopy(),
-                         &error)) {
+    if (SaveRecoveryCopy(m_window.diary(), m_day.unsavedCopy(), &error)) {
         m_recoveryFailureShown = false;
         return;
     }
@@ -299,13 +298,12 @@ void DayView::keepUnsavedText()
 void DayView::dropRecoveryCopy()
 {
     m_recoveryTimer.stop();
-    RemoveRecoveryCopy(m_window.context().dataFolder().recoveryFile());
+    RemoveRecoveryCopy(m_window.diary());
 }
 
 void DayView::offerRecoveredDay()
 {
-    const std::optional<DiaryEntry> kept =
-        LoadRecoveryCopy(m_window.context().dataFolder().recoveryFile());
+    const std::optional<DiaryEntry> kept = LoadRecoveryCopy(m_window.diary());
     if (!kept)
         return;
     // A copy that holds nothing the diary does not is of no use to anyone.

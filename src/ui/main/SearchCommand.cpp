@@ -21,7 +21,7 @@ SearchCommand::SearchCommand(MainWindow& window) : m_window(window)
 
 void SearchCommand::run()
 {
-    CDlgSearch dialog(m_window.context(), m_window.widget());
+    CDlgSearch dialog(m_window.diary(), m_window.context(), m_window.widget());
     const int result = dialog.exec();
     if (result != static_cast<int>(SearchKind::Word) &&
         result != static_cast<int>(SearchKind::Date))
