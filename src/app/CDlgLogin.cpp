@@ -5,12 +5,19 @@
 #include "res/Template131.h"
 #include "ui/DialogBuilder.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-CDlgLogin::CDlgLogin(QString storedWord, QWidget* parent)
-    : QDialog(parent), m_storedWord(std::move(storedWord))
+CDlgLogin::CDlgLogin(const QString& storedWord, QWidget* parent)
+    : CDlgLogin([storedWord](const QString& typed) { return PasswordMatches(storedWord, typed); },
+                parent)
+{
+}
+
+CDlgLogin::CDlgLogin(std::function<bool(const QString&)> opens, QWidget* parent)
+    : QDialog(parent), m_opens(std::move(opens))
 {
     DialogBuilder(Template131).build(this);
     setFixedSize(size());
@@ -36,8 +43,13 @@ CDlgLogin::CDlgLogin(QString storedWord, QWidget* parent)
 
 void CDlgLogin::accept()
 {
+    m_tried = true;
+    // Deriving the key takes about a second.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool opened = m_opens(m_password->text());
+    QApplication::restoreOverrideCursor();
     // One attempt only: a wrong password ends the dialog as if cancelled.
-    if (PasswordMatches(m_storedWord, m_password->text()))
+    if (opened)
         QDialog::accept();
     else
         reject();

@@ -65,7 +65,9 @@ CommandArguments ParseCommandArguments(const QStringList& arguments)
     const QCommandLineOption from(QStringLiteral("from"), QString(), QStringLiteral("DAY"));
     const QCommandLineOption to(QStringLiteral("to"), QString(), QStringLiteral("DAY"));
     const QCommandLineOption data(QStringLiteral("data"), QString(), QStringLiteral("FOLDER"));
-    parser.addOptions({help, version, exportOption, output, from, to, data});
+    const QCommandLineOption encrypt(QStringLiteral("encrypt"));
+    const QCommandLineOption decrypt(QStringLiteral("decrypt"));
+    parser.addOptions({help, version, exportOption, output, from, to, data, encrypt, decrypt});
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -74,11 +76,29 @@ CommandArguments ParseCommandArguments(const QStringList& arguments)
         return invalid(argumentProblem(arguments));
     }
     if (parser.isSet(help))
-        return {CommandArguments::Kind::Help, {}, {}};
+        return {CommandArguments::Kind::Help, {}, {}, {}};
     if (parser.isSet(version))
-        return {CommandArguments::Kind::Version, {}, {}};
+        return {CommandArguments::Kind::Version, {}, {}, {}};
     if (!parser.positionalArguments().isEmpty())
         return invalid(QStringLiteral("余分な引数です：") + parser.positionalArguments().first());
+    if (int(parser.isSet(exportOption)) + int(parser.isSet(encrypt)) + int(parser.isSet(decrypt)) >
+        1)
+        return invalid(
+            QStringLiteral("--export、--encrypt、--decrypt は一つだけ指定してください。"));
+    if (parser.isSet(encrypt) || parser.isSet(decrypt)) {
+        for (const QCommandLineOption* exportOnly : {&output, &from, &to}) {
+            if (parser.isSet(*exportOnly))
+                return invalid(QStringLiteral("--%1 は --export と一緒にだけ使えます。")
+                                   .arg(exportOnly->names().first()));
+        }
+        CommandArguments result;
+        result.kind = parser.isSet(encrypt) ? CommandArguments::Kind::Encrypt
+                                            : CommandArguments::Kind::Decrypt;
+        result.dataFolder = parser.value(data);
+        if (parser.isSet(data) && result.dataFolder.isEmpty())
+            return invalid(QStringLiteral("--data にデータフォルダを指定してください。"));
+        return result;
+    }
     if (!parser.isSet(exportOption))
         return invalid(QStringLiteral("--export で形式を指定してください。"));
 
@@ -119,6 +139,11 @@ QString CommandUsage(const QString& program)
         "  Velquist --export 形式 --output ファイル [--from 年/月/日] [--to 年/月/日]\n"
         "           [--data フォルダ]\n"
         "                               日記を書き出します（画面は開きません）\n"
+        "  Velquist --encrypt [--data フォルダ]\n"
+        "                               日記を暗号化します（ログインパスワードで開くように\n"
+        "                               なります）\n"
+        "  Velquist --decrypt [--data フォルダ]\n"
+        "                               日記の暗号化を解除します\n"
         "  Velquist --help              この説明を表示します\n"
         "  Velquist --version           版を表示します\n"
         "\n"
@@ -133,9 +158,15 @@ QString CommandUsage(const QString& program)
         "パスワードが設定されていれば端末で尋ねます（入力した文字は表示されません）。\n"
         "終わると、書き出した日数と本文の文字数を表示します。\n"
         "\n"
-        "終了コード：0 完了、1 引数の誤り（データフォルダの中への書き出しも）、\n"
+        "暗号化には、設定画面で決めたログインパスワードが要ります（先に確かめます）。\n"
+        "暗号化した日記は、そのパスワードでしか開けません。パスワードを忘れると、\n"
+        "日記は誰にも読めなくなります。解除しても、ログインパスワードはそのままです。\n"
+        "Velquist が起動している間は、暗号化も解除もしません。\n"
+        "\n"
+        "終了コード：0 完了、1 引数の誤りか、今は出来ない（データフォルダの中への\n"
+        "            書き出し、パスワードのない暗号化、起動中など）、\n"
         "            2 データフォルダかデータベースが使えない、3 パスワードが違う、\n"
-        "            4 ファイルを書き出せない\n");
+        "            4 ファイルを書き込めない\n");
     // The lines name the program as it was started, so they can be typed as shown.
     return QString(usage).replace(QStringLiteral("  Velquist"), QStringLiteral("  ") + program);
 }

@@ -23,11 +23,14 @@ struct CommandArguments
         Help,
         Version,
         Export,
+        Encrypt,
+        Decrypt,
         Invalid,
     };
     Kind kind = Kind::Invalid;
     ExportRequest request; // for Export
     QString error;         // for Invalid, in Japanese
+    QString dataFolder;    // for Encrypt and Decrypt: empty for the usual one
 };
 
 // `arguments` the program's name first, each decoded by PathTextOfBytes (QCoreApplication

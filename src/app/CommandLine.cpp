@@ -2,6 +2,7 @@
 
 #include "app/ApplicationIdentity.h"
 #include "app/CommandArguments.h"
+#include "app/EncryptionCommand.h"
 #include "app/ExportCommand.h"
 #include "app/PasswordPrompt.h"
 #include "app/WindowOptions.h"
@@ -69,10 +70,15 @@ int RunCommandLine(int argc, char* argv[])
         err << ShownText(arguments.error) << '\n' << MoreHelpText(program) << '\n';
         return ExitBadArguments;
     case CommandArguments::Kind::Export:
+    case CommandArguments::Kind::Encrypt:
+    case CommandArguments::Kind::Decrypt:
         break;
     }
     TerminalPasswordPrompt prompt;
-    return RunExportCommand(arguments.request,
-                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                            prompt, out, err);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (arguments.kind == CommandArguments::Kind::Export)
+        return RunExportCommand(arguments.request, documents, prompt, out, err);
+    return RunEncryptionCommand(arguments.kind == CommandArguments::Kind::Encrypt,
+                                arguments.dataFolder, documents, ApplicationName(), prompt, out,
+                                err);
 }

@@ -1,23 +1,15 @@
 #pragma once
 
 #include "app/CommandArguments.h"
+#include "app/ExitCode.h"
 
 class PasswordPrompt;
 class QTextStream;
 
-// The exit codes of the command line.
-enum ExitCode
-{
-    ExitDone = 0,
-    ExitBadArguments = 1,
-    ExitDataUnusable = 2, // the data folder or the database
-    ExitWrongPassword = 3,
-    ExitWriteFailed = 4,
-};
-
 // Writes the days the request names from the data folder's database to its output file (or
 // standard output), without windows: the database is opened read-only, an output inside the
-// data folder is refused, and the login password, when one is set, is asked through `prompt`.
+// data folder is refused, and the password of an encrypted diary or the login password, when
+// one is set, is asked through `prompt` (OpenDiaryForCommand).
 // Prints one summary line (days and 文字数) on `out`, or on `err` when the diary went to
 // standard output, or the reason it stopped on `err`, and returns the exit code. `documents` is the
 // Documents folder that holds the usual data folder, used when the request names none.

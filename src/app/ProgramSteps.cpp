@@ -2,6 +2,7 @@
 
 #include "app/CDlgLogin.h"
 #include "common/AppFiles.h"
+#include "store/Diary.h"
 #include "ui/dialogs/CDlgSetIni.h"
 #include "ui/dialogs/RestoreRun.h"
 #include "ui/main/CVelquistDlg.h"
@@ -37,6 +38,19 @@ bool ProgramSteps::runLogin(const QString& storedWord)
 {
     CDlgLogin dialog(storedWord);
     return runModal(dialog, m_current) == QDialog::Accepted;
+}
+
+std::optional<SealOutcome> ProgramSteps::runUnlock(Diary& diary)
+{
+    SealOutcome outcome;
+    CDlgLogin dialog([&diary, &outcome](const QString& typed) {
+        outcome = diary.unlock(typed);
+        return outcome.ok();
+    });
+    runModal(dialog, m_current);
+    if (!dialog.tried())
+        return std::nullopt;
+    return outcome;
 }
 
 void ProgramSteps::runMainWindow(Diary& diary)

@@ -13,6 +13,7 @@ class ProgramSteps final : public StartupSteps
 public:
     bool runSettingsDialog(Diary& diary) override;
     bool runLogin(const QString& storedWord) override;
+    std::optional<SealOutcome> runUnlock(Diary& diary) override;
     void runMainWindow(Diary& diary) override;
     void rerunRestore(Diary& diary, const QString& backupFolder, bool settingsToo) override;
     void bringForward() override;

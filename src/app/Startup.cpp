@@ -14,6 +14,7 @@
 #include "files/JobLeftovers.h"
 #include "files/UnfinishedJob.h"
 #include "store/Diary.h"
+#include "store/DiaryEncryption.h"
 #include "ui/SealedDiaryText.h"
 
 #include <QDir>
@@ -51,7 +52,9 @@ bool settleStartYear(Diary& diary, StartupSteps& steps)
     }
 }
 
-QString databaseProblemText(const DiaryDatabaseState& state)
+} // namespace
+
+QString DatabaseProblemText(const DiaryDatabaseState& state)
 {
     switch (state.problem) {
     case DiaryDatabaseProblem::FolderInTheWay:
@@ -82,6 +85,8 @@ QString databaseProblemText(const DiaryDatabaseState& state)
     return QString();
 }
 
+namespace {
+
 // A database that cannot hold the diary stops the program here: run on, every day would look
 // empty and no save would succeed. The file is left exactly as it is. One that another program
 // holds is not waited for: the user is told at once and may try again once it is free.
@@ -93,7 +98,7 @@ bool settleDatabase(Diary& diary)
             return true;
         QString text = QStringLiteral("日記のデータベースを使えません。\n%1\n%2\nファイルには何も"
                                       "書き込んでいません。")
-                           .arg(diary.file(), databaseProblemText(state));
+                           .arg(diary.file(), DatabaseProblemText(state));
         if (state.code != 0)
             text += QStringLiteral("\nエラー番号： %1").arg(state.code);
         if (state.problem != DiaryDatabaseProblem::Busy) {
@@ -212,6 +217,8 @@ StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolde
     if (!ensureDataFolder(folder))
         return StartupEnd::DataFolderFailed;
     SetAppDataFolder(folder);
+    // What a save of an encrypted diary killed half-way left would travel with the next backup.
+    RemoveUnfinishedFilesIn(QFile::encodeName(folder.path()));
     Diary diary(folder);
 
     if (!settleStartYear(diary, steps))
@@ -220,15 +227,34 @@ StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolde
     if (!settleDatabase(diary))
         return StartupEnd::DatabaseUnusable;
 
-    const QString word = Settings::word(AppProfile());
-    if (!word.isEmpty() && !IsPasswordVerifier(word)) {
-        // Asking for a password that cannot be checked would only end the program silently.
-        ShowMessage(OldFormPasswordText(folder.settingsFile()), ApplicationName(),
-                    MessageIcon::Warning);
-        return StartupEnd::LoginRefused;
+    if (diary.isLocked()) {
+        // The password itself opens an encrypted diary; no verifier is asked.
+        const std::optional<SealOutcome> unlocked = steps.runUnlock(diary);
+        if (!unlocked || unlocked->failure == SealFailure::WrongPassword)
+            return StartupEnd::LoginRefused;
+        if (!unlocked->ok()) {
+            ShowMessage(QStringLiteral("日記を開けません。\n%1\n%2\nファイルには何も書き込んで"
+                                       "いません。")
+                            .arg(diary.file(), SealOutcomeText(*unlocked)),
+                        QStringLiteral("Error"), MessageIcon::Error);
+            return StartupEnd::DatabaseUnusable;
+        }
+        // A verifier left beside it would only offer a cheaper guess; should the settings file
+        // refuse the write, it is tried again at the next start.
+        ForgetLoginVerifier(diary, AppProfile());
+        if (!settleDatabase(diary))
+            return StartupEnd::DatabaseUnusable;
+    } else {
+        const QString word = Settings::word(AppProfile());
+        if (!word.isEmpty() && !IsPasswordVerifier(word)) {
+            // Asking for a password that cannot be checked would only end the program silently.
+            ShowMessage(OldFormPasswordText(folder.settingsFile()), ApplicationName(),
+                        MessageIcon::Warning);
+            return StartupEnd::LoginRefused;
+        }
+        if (!word.isEmpty() && !steps.runLogin(word))
+            return StartupEnd::LoginRefused;
     }
-    if (!word.isEmpty() && !steps.runLogin(word))
-        return StartupEnd::LoginRefused;
 
     tellUnfinishedJob(diary, steps);
 

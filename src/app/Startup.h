@@ -3,6 +3,7 @@
 #include <QString>
 
 class StartupSteps;
+struct DiaryDatabaseState;
 
 enum class StartupEnd
 {
@@ -26,6 +27,10 @@ int ExitCodeOf(StartupEnd end);
 // the single-instance lock.
 StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolder,
                       StartupSteps& steps);
+
+// Why the diary's database cannot be used, in one line: "日記の表 TBdiary がありません。" and the
+// like, the reason an encrypted diary does not open among them.
+QString DatabaseProblemText(const DiaryDatabaseState& state);
 
 // What the user is told when SETUP word holds a password in the Windows version's form, which
 // cannot be checked: how to set a new one in the settings file at `settingsFile`.

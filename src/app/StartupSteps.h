@@ -1,6 +1,10 @@
 #pragma once
 
+#include "store/SealOutcome.h"
+
 #include <QString>
+
+#include <optional>
 
 class Diary;
 
@@ -14,6 +18,9 @@ public:
     virtual bool runSettingsDialog(Diary& diary) = 0;
     // True when the typed password matches the stored verifier.
     virtual bool runLogin(const QString& storedWord) = 0;
+    // The login of an encrypted diary: the typed password unlocks `diary`. How the unlock
+    // ended, or nullopt when the login was cancelled.
+    virtual std::optional<SealOutcome> runUnlock(Diary& diary) = 0;
     // Runs the main window on `diary` until it closes.
     virtual void runMainWindow(Diary& diary) = 0;
     // Runs again, from `backupFolder` into `diary`, a restore that did not finish (RunRestore).

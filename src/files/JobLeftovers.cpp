@@ -74,3 +74,17 @@ void RemoveUnfinishedCopies(const QByteArray& folder)
     int files = 0;
     CountTree(folder, folders, files, KeepUnlessUnfinishedCopy);
 }
+
+void RemoveUnfinishedFilesIn(const QByteArray& folder)
+{
+    QList<QByteArray> leftovers;
+    {
+        FolderListing listing(folder);
+        while (listing.next()) {
+            if (!listing.isFolder() && IsUnfinishedCopyName(listing.name()))
+                leftovers.append(listing.path());
+        }
+    }
+    for (const QByteArray& file : leftovers)
+        DeleteEntry(file);
+}

@@ -22,3 +22,7 @@ bool KeepUnlessUnfinishedCopy(const FolderListing& entry);
 
 // Deletes the temporary files of unfinished file copies at every depth below `folder`.
 void RemoveUnfinishedCopies(const QByteArray& folder);
+
+// The same in `folder` alone, not below it: where the diary's own file is replaced (a save of
+// an encrypted diary, turning encryption on or off), cheap enough for every start.
+void RemoveUnfinishedFilesIn(const QByteArray& folder);

@@ -107,7 +107,7 @@ std::unique_ptr<SqliteConnection> Diary::open(SqliteConnection::Mode mode, int b
     if (mode != SqliteConnection::Create && !isRegularFile(file()))
         return std::make_unique<SqliteConnection>(SQLITE_CANTOPEN);
     // A sealed file is no database to SQLite: refused before SQLite could take it for one.
-    if (KindOfDiaryFile(fileStart(file())) == DiaryFileKind::Sealed)
+    if (fileKind() == DiaryFileKind::Sealed)
         return std::make_unique<SqliteConnection>(SQLITE_NOTADB);
     return std::make_unique<SqliteConnection>(file(), mode, busyWaitMs);
 }
@@ -146,14 +146,20 @@ DiaryOutcome Diary::committed(const QString& dateId)
     return {};
 }
 
+DiaryFileKind Diary::fileKind() const
+{
+    const QByteArray start = fileStart(file());
+    return start.isEmpty() ? DiaryFileKind::Plain : KindOfDiaryFile(start);
+}
+
 bool Diary::isSealed() const
 {
-    return unlocked() || KindOfDiaryFile(fileStart(file())) == DiaryFileKind::Sealed;
+    return unlocked() || fileKind() == DiaryFileKind::Sealed;
 }
 
 bool Diary::isLocked() const
 {
-    return !unlocked() && KindOfDiaryFile(fileStart(file())) == DiaryFileKind::Sealed;
+    return !unlocked() && fileKind() == DiaryFileKind::Sealed;
 }
 
 std::shared_ptr<const DiarySeal> Diary::seal() const
@@ -195,7 +201,7 @@ SealOutcome Diary::encrypt(const DiarySeal& seal)
     const std::unique_lock copies(m_copying);
     const std::lock_guard writing(m_writing);
     SealOutcome outcome;
-    if (unlocked() || KindOfDiaryFile(fileStart(file())) != DiaryFileKind::Plain) {
+    if (unlocked() || fileKind() != DiaryFileKind::Plain) {
         outcome.failure = SealFailure::NotSealed;
         outcome.databaseCode = SQLITE_MISUSE;
         return outcome;
@@ -351,13 +357,12 @@ DiaryDatabaseState Diary::prepare()
             return {DiaryDatabaseProblem::NotAFile, 0, {}};
         if (status.st_size > 0) {
             if (!unlocked()) {
-                const QByteArray start = fileStart(file());
-                const DiaryFileKind kind =
-                    start.isEmpty() ? DiaryFileKind::Plain : KindOfDiaryFile(start);
+                const DiaryFileKind kind = fileKind();
                 if (kind == DiaryFileKind::Sealed) {
                     // The rest is checked once the password opens it.
                     DiaryDatabaseState state;
-                    if (!SealedFileParts::read(start, status.st_size, state.sealFailure))
+                    if (!SealedFileParts::read(fileStart(file()), status.st_size,
+                                               state.sealFailure))
                         state.problem = DiaryDatabaseProblem::SealedFileRefused;
                     return state;
                 }

@@ -71,6 +71,9 @@ public:
     // it can be without its password: once unlocked, prepare() checks its table.
     DiaryDatabaseState prepare();
 
+    // What the file holds, told from its first bytes; a missing or empty file is Plain, as
+    // SQLite takes it for an empty database.
+    DiaryFileKind fileKind() const;
     // True while the diary is encrypted: its file is sealed, or it was unlocked.
     bool isSealed() const;
     // True for a sealed file not unlocked yet: every read and write fails until unlock().

@@ -5,6 +5,7 @@
 #include "common/PasswordVerifier.h"
 #include "res/Template131.h"
 #include "res/Template135.h"
+#include "store/Diary.h"
 #include "support/Contrast.h"
 #include "support/FixedClock.h"
 #include "support/NextModalDialog.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
@@ -40,12 +42,21 @@ class RealDialogsSteps final : public StartupSteps
 public:
     bool runSettingsDialog(Diary& diary) override { return m_program.runSettingsDialog(diary); }
     bool runLogin(const QString& storedWord) override { return m_program.runLogin(storedWord); }
-    void runMainWindow(Diary&) override { ++mainWindowRuns; }
+    std::optional<SealOutcome> runUnlock(Diary& diary) override
+    {
+        return m_program.runUnlock(diary);
+    }
+    void runMainWindow(Diary& diary) override
+    {
+        ++mainWindowRuns;
+        shownDiaryWasUnlocked = !diary.isLocked();
+    }
     void rerunRestore(Diary&, const QString&, bool) override {}
     void bringForward() override { m_program.bringForward(); }
     void endSession() override {}
 
     int mainWindowRuns = 0;
+    bool shownDiaryWasUnlocked = false;
 
 private:
     ProgramSteps m_program;
@@ -169,6 +180,39 @@ private slots:
         });
         ProgramSteps steps;
         QCOMPARE(steps.runLogin(m_verifier), accepted);
+    }
+
+    // An encrypted diary's login: the password typed unlocks the diary, once.
+    void programUnlocksAnEncryptedDiary_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("failure"); // -1: cancelled, nothing tried
+        QTest::newRow("right, Enter")
+            << QStringLiteral("Secret") << int(Qt::Key_Return) << int(SealFailure::None);
+        QTest::newRow("wrong, Enter")
+            << QStringLiteral("secret") << int(Qt::Key_Return) << int(SealFailure::WrongPassword);
+        QTest::newRow("right, Esc") << QStringLiteral("Secret") << int(Qt::Key_Escape) << -1;
+    }
+    void programUnlocksAnEncryptedDiary()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(int, failure);
+        SetKeyDerivationCost(KeyDerivationCost::Lowest);
+        QTemporaryDir folder;
+        Diary diary(DataFolder::at(folder.path()));
+        QCOMPARE(diary.prepare().problem, DiaryDatabaseProblem::None);
+        QVERIFY(diary.encrypt(*DiarySeal::make(QStringLiteral("Secret"))).ok());
+        Diary atStart(diary.folder());
+        QVERIFY(atStart.isLocked());
+        OnNextModalDialog([typed, key](QWidget* dialog) {
+            typeAndPress(dialog, 2012, typed, static_cast<Qt::Key>(key));
+        });
+        ProgramSteps steps;
+        const std::optional<SealOutcome> unlocked = steps.runUnlock(atStart);
+        QCOMPARE(unlocked ? int(unlocked->failure) : -1, failure);
+        QCOMPARE(atStart.isLocked(), failure != int(SealFailure::None));
     }
 
     // First start on an empty home: the settings dialog opens, a valid year and "保存" lead on

@@ -2,7 +2,10 @@
 #include "app/Startup.h"
 #include "app/StartupSteps.h"
 #include "common/AppFiles.h"
+#include "common/PasswordVerifier.h"
 #include "common/PathKind.h"
+#include "common/ProfileFile.h"
+#include "common/Settings.h"
 #include "files/DayAttachments.h"
 #include "files/SafetyCopy.h"
 #include "files/UnfinishedJob.h"
@@ -14,6 +17,7 @@
 #include "support/HeldDatabaseLock.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestHome.h"
+#include "ui/SealedDiaryText.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -59,6 +63,16 @@ public:
         loginWords.append(storedWord);
         return loginAnswer;
     }
+    // The password typed at the login of an encrypted diary; nullopt cancels it.
+    std::optional<QString> unlockPassword;
+    int unlockRuns = 0;
+    std::optional<SealOutcome> runUnlock(Diary& diary) override
+    {
+        ++unlockRuns;
+        if (!unlockPassword)
+            return std::nullopt;
+        return diary.unlock(*unlockPassword);
+    }
     void runMainWindow(Diary& diary) override
     {
         ++mainWindowRuns;
@@ -87,6 +101,12 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 mode_t ModeOf(const QString& path)
@@ -425,6 +445,116 @@ private slots:
         QCOMPARE(shown.icon, MessageIcon::Error);
         QVERIFY2(shown.text.contains(database), qPrintable(shown.text));
         QVERIFY2(shown.text.contains(reason), qPrintable(shown.text));
+    }
+
+    // An encrypted diary: its own password opens it, at the login, and nothing else does; a
+    // verifier left beside it (a crash while encryption was turned on) is removed once it is open.
+    void encryptedDiaryOpensWithItsPassword_data()
+    {
+        QTest::addColumn<QString>("typed"); // empty: the login is cancelled
+        QTest::addColumn<int>("end");
+        QTest::newRow("its password")
+            << QStringLiteral("鍵 key") << int(StartupEnd::MainWindowClosed);
+        QTest::newRow("the verifier's password, not the diary's")
+            << QStringLiteral("old") << int(StartupEnd::LoginRefused);
+        QTest::newRow("cancelled") << QString() << int(StartupEnd::LoginRefused);
+    }
+    void encryptedDiaryOpensWithItsPassword()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, end);
+        SetKeyDerivationCost(KeyDerivationCost::Lowest);
+        SetPasswordCost(PasswordCost::Lowest);
+        FixedClock clock(QDate(2026, 12, 16));
+        ScriptedMessages messages;
+        TestHome home;
+        home.install();
+        const QString database = home.dataFolder().databaseFile();
+        writeFile(home.dataFolder().settingsFile(),
+                  "[SETUP]\nyear=2020\nword=" +
+                      MakePasswordVerifier(QStringLiteral("old"))->toUtf8() + "\n");
+        QCOMPARE(CreateDiaryDatabase(database), SQLITE_OK);
+        QVERIFY(InsertStoredTexts(database, QStringLiteral("2026/12/01"),
+                                  {QStringLiteral("封"), {}, {}, {}, {}})
+                    .ok);
+        QVERIFY(Diary(home.dataFolder()).encrypt(*DiarySeal::make(QStringLiteral("鍵 key"))).ok());
+        const QByteArray sealed = fileBytes(database);
+
+        ScriptedSteps steps;
+        if (!typed.isEmpty())
+            steps.unlockPassword = typed;
+        QString shownTitle;
+        steps.duringMainWindow = [&] {
+            const auto read = steps.shownDiary->readDay(QStringLiteral("2026/12/01"));
+            QVERIFY(read.ok() && read.value());
+            shownTitle = read.value()->at(0).value_or(QString());
+        };
+        QCOMPARE(int(RunStartup(m_instance, home.documents(), steps)), end);
+        QCOMPARE(steps.unlockRuns, 1);
+        QVERIFY(steps.loginWords.isEmpty()); // the verifier is never asked
+        QVERIFY(messages.shown().isEmpty());
+        const QString word = Settings::word(ProfileFile(home.dataFolder().settingsFile()));
+        if (end == int(StartupEnd::MainWindowClosed)) {
+            QCOMPARE(shownTitle, QStringLiteral("封"));
+            QCOMPARE(word, QString());
+        } else {
+            QCOMPARE(steps.mainWindowRuns, 0);
+            QCOMPARE(fileBytes(database), sealed);
+            QVERIFY(!word.isEmpty());
+        }
+    }
+
+    // What can be told without the password is told before it is asked; what only the key
+    // finds, after. The file stays as it was.
+    void sealedDiaryThatDoesNotOpenIsTold_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("cut short")
+            << QStringLiteral("cut") << false << SealFailureText(SealFailure::Truncated);
+        QTest::newRow("a newer format")
+            << QStringLiteral("newer") << false << SealFailureText(SealFailure::NewerVersion);
+        QTest::newRow("a byte of the header changed")
+            << QStringLiteral("header") << false << SealFailureText(SealFailure::Damaged);
+        QTest::newRow("a byte of the days changed")
+            << QStringLiteral("body") << true << SealFailureText(SealFailure::Damaged);
+    }
+    void sealedDiaryThatDoesNotOpenIsTold()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, asked);
+        QFETCH(QString, reason);
+        SetKeyDerivationCost(KeyDerivationCost::Lowest);
+        FixedClock clock(QDate(2026, 12, 16));
+        ScriptedMessages messages;
+        TestHome home;
+        home.install();
+        writeFile(home.dataFolder().settingsFile(), "[SETUP]\nyear=2020\n");
+        const QString database = home.dataFolder().databaseFile();
+        QCOMPARE(CreateDiaryDatabase(database), SQLITE_OK);
+        QVERIFY(Diary(home.dataFolder()).encrypt(*DiarySeal::make(QStringLiteral("鍵"))).ok());
+        QByteArray bytes = fileBytes(database);
+        if (damage == QLatin1String("cut"))
+            bytes.chop(20);
+        else if (damage == QLatin1String("newer"))
+            bytes[8] = 7;
+        else if (damage == QLatin1String("header"))
+            bytes[100] = char(bytes[100] ^ 1);
+        else
+            bytes[bytes.size() - 30] = char(bytes[bytes.size() - 30] ^ 1);
+        writeFile(database, bytes);
+
+        ScriptedSteps steps;
+        steps.unlockPassword = QStringLiteral("鍵");
+        QCOMPARE(RunStartup(m_instance, home.documents(), steps), StartupEnd::DatabaseUnusable);
+        QCOMPARE(steps.unlockRuns, asked ? 1 : 0);
+        QCOMPARE(steps.mainWindowRuns, 0);
+        QCOMPARE(messages.shown().size(), 1);
+        QVERIFY2(messages.shown().first().text.contains(reason),
+                 qPrintable(messages.shown().first().text));
+        QVERIFY(messages.shown().first().text.contains(database));
+        QCOMPARE(fileBytes(database), bytes);
     }
 
     // A diary another program holds is told at once, not after the wait of a long busy
