@@ -5,6 +5,7 @@
 #include "common/AppFiles.h"
 #include "common/Choosers.h"
 #include "common/Messages.h"
+#include "common/StartupTrace.h"
 #include "files/SafetyCopyFolders.h"
 #include "ui/JapaneseFonts.h"
 #include "ui/MonthArrowStyle.h"
@@ -20,16 +21,20 @@ int main(int argc, char* argv[])
 {
     if (IsCommandLineRun(argc, argv))
         return RunCommandLine(argc, argv);
+    TraceStartupStep("main");
     QApplication app(argc, argv);
+    TraceStartupStep("application");
     SetApplicationIdentity();
     RegisterJapaneseFontSubstitutions();
     UseJapaneseApplicationFont();
     InstallMonthArrowStyle();
+    TraceStartupStep("fonts and style");
     // Qt's own dialogs (file chooser, colour chooser) speak Japanese like the rest of the program.
     QTranslator qtTexts;
     if (qtTexts.load(QStringLiteral("qtbase_ja"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
+    TraceStartupStep("Qt's translations");
 
     QtMessagePresenter messages;
     InstallMessagePresenter(&messages);
