@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/ProgramSteps.h"
 #include "app/Startup.h"
+#include "app/StartupWarmUp.h"
 #include "common/AppFiles.h"
 #include "common/Choosers.h"
 #include "common/Messages.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
     if (IsCommandLineRun(argc, argv))
         return RunCommandLine(argc, argv);
     TraceStartupStep("main");
+    StartupWarmUp warmUp;
     QApplication app(argc, argv);
     TraceStartupStep("application");
     SetApplicationIdentity();
@@ -35,6 +37,8 @@ int main(int argc, char* argv[])
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
     TraceStartupStep("Qt's translations");
+    warmUp.waitForFonts();
+    TraceStartupStep("fontconfig loaded");
 
     QtMessagePresenter messages;
     InstallMessagePresenter(&messages);
