@@ -2,6 +2,7 @@
 
 #include "app/CDlgLogin.h"
 #include "common/AppFiles.h"
+#include "common/StartupTrace.h"
 #include "store/Diary.h"
 #include "ui/dialogs/CDlgSetIni.h"
 #include "ui/dialogs/RestoreRun.h"
@@ -55,6 +56,7 @@ std::optional<SealOutcome> ProgramSteps::runUnlock(Diary& diary)
 
 void ProgramSteps::runMainWindow(Diary& diary)
 {
+    TraceStartupStep("window: construction");
     CVelquistDlg window(diary, AppDataContext());
     m_mainWindow = &window;
     runModal(window, m_current);

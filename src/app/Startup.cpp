@@ -11,6 +11,7 @@
 #include "common/PathKind.h"
 #include "common/PrivateFiles.h"
 #include "common/Settings.h"
+#include "common/StartupTrace.h"
 #include "files/JobLeftovers.h"
 #include "files/UnfinishedJob.h"
 #include "store/Diary.h"
@@ -201,6 +202,7 @@ StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolde
         break;
     }
     QObject::connect(&instance, &SingleInstance::showRequested, [&steps] { steps.bringForward(); });
+    TraceStartupStep("single instance");
 
     // A logout or shutdown ends the program the same way, whichever of the two it sends.
     TerminationWatch termination;
@@ -223,9 +225,11 @@ StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolde
 
     if (!settleStartYear(diary, steps))
         return StartupEnd::SettingsCancelled;
+    TraceStartupStep("settings");
 
     if (!settleDatabase(diary))
         return StartupEnd::DatabaseUnusable;
+    TraceStartupStep("database checked");
 
     if (diary.isLocked()) {
         // The password itself opens an encrypted diary; no verifier is asked.
@@ -257,6 +261,7 @@ StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolde
     }
 
     tellUnfinishedJob(diary, steps);
+    TraceStartupStep("login and unfinished jobs");
 
     steps.runMainWindow(diary);
     return StartupEnd::MainWindowClosed;
