@@ -15,8 +15,9 @@ struct SaveChoice
     int filter = 0; // index into the filters offered
 };
 
-// File and folder choosers, the colour chooser and "open this file or folder": one interface
-// with a Qt implementation for the program and a scripted one for tests.
+// File and folder choosers, the colour chooser, the question for a password and "open this file
+// or folder": one interface with a Qt implementation for the program and a scripted one for
+// tests.
 class Choosers
 {
 public:
@@ -39,6 +40,9 @@ public:
                                  const QString& startFolder) = 0;
     // nullopt when the user cancelled.
     virtual std::optional<ColorRef> chooseColor(ColorRef initial) = 0;
+    // A password typed (hidden) below `prompt`, in a small dialog titled `title`; nullopt when
+    // the user cancelled.
+    virtual std::optional<QString> askPassword(const QString& title, const QString& prompt) = 0;
     // Opens a file with its application or a folder in the file manager. The desktop's opener
     // runs on its own and tells how it went only when it ends, so this returns at once and
     // `whenFailed` runs later, from the event loop, if the path could not be opened.

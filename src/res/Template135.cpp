@@ -12,6 +12,8 @@ const ControlTemplate controls[] = {
      u"ログインパスワード"},
     {SettingsId::PasswordRepeat, K::PasswordEdit, nullptr, 18, 89, 88, 12, S::None,
      u"ログインパスワード（確認）"},
+    // In the free row beside the second password box, so nothing else moves.
+    {SettingsId::Encrypt, K::CheckBox, u"日記を暗号化する", 116, 90, 128, 10},
     {SettingsId::Pick1, K::PushButton, u"...", 275, 130, 16, 12, S::None, u"起動ファイル1を選ぶ"},
     {SettingsId::Pick2, K::PushButton, u"...", 275, 144, 16, 12, S::None, u"起動ファイル2を選ぶ"},
     {SettingsId::Pick3, K::PushButton, u"...", 275, 158, 16, 12, S::None, u"起動ファイル3を選ぶ"},

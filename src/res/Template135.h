@@ -13,6 +13,7 @@ enum : int
     StartYear = 2027,
     Password = 2026,
     PasswordRepeat = 2030,
+    Encrypt = 2072, // the diary encrypted under the login password
     Launcher1 = 2040, // the launcher's five paths, with a "..." picker each
     Launcher2 = 2041,
     Launcher3 = 2042,

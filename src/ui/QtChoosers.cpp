@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -48,6 +50,19 @@ std::optional<ColorRef> QtChoosers::chooseColor(ColorRef initial)
     if (!chosen.isValid())
         return std::nullopt;
     return FromQColor(chosen);
+}
+
+std::optional<QString> QtChoosers::askPassword(const QString& title, const QString& prompt)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 void QtChoosers::openPath(const QString& path, std::function<void()> whenFailed)

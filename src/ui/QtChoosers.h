@@ -15,6 +15,7 @@ public:
     QString chooseFolder(const QString& caption, const QString& prompt,
                          const QString& startFolder) override;
     std::optional<ColorRef> chooseColor(ColorRef initial) override;
+    std::optional<QString> askPassword(const QString& title, const QString& prompt) override;
     void openPath(const QString& path, std::function<void()> whenFailed) override;
     // Openers asked by openPath that have not ended yet.
     int openersRunning() const { return m_opener.running(); }

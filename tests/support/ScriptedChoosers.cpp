@@ -48,6 +48,12 @@ std::optional<ColorRef> ScriptedChoosers::chooseColor(ColorRef)
     return nextColors.isEmpty() ? std::nullopt : nextColors.takeFirst();
 }
 
+std::optional<QString> ScriptedChoosers::askPassword(const QString&, const QString& prompt)
+{
+    passwordPrompts.append(prompt);
+    return nextPasswords.isEmpty() ? std::nullopt : nextPasswords.takeFirst();
+}
+
 void ScriptedChoosers::openPath(const QString& path, std::function<void()> whenFailed)
 {
     openedPaths.append(path);

@@ -17,6 +17,7 @@ public:
     QList<QString> nextFolders;
     QList<std::optional<ColorRef>> nextColors;
     QList<SaveChoice> nextSaves;
+    QList<std::optional<QString>> nextPasswords;
     bool openSucceeds = true;
 
     QStringList openedPaths;
@@ -29,6 +30,7 @@ public:
     QStringList folderCaptions;
     QStringList folderPrompts;
     QStringList folderStarts;
+    QStringList passwordPrompts;
 
     QStringList chooseFilesToOpen(const QString& title, const QString& startFolder,
                                   const QStringList& filters, bool multiple) override;
@@ -38,5 +40,6 @@ public:
     QString chooseFolder(const QString& caption, const QString& prompt,
                          const QString& startFolder) override;
     std::optional<ColorRef> chooseColor(ColorRef initial) override;
+    std::optional<QString> askPassword(const QString& title, const QString& prompt) override;
     void openPath(const QString& path, std::function<void()> whenFailed) override;
 };

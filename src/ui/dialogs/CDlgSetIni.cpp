@@ -10,6 +10,7 @@
 #include "common/Settings.h"
 #include "res/Template135.h"
 #include "store/BackupReminder.h"
+#include "store/Diary.h"
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
 #include "ui/QtColor.h"
@@ -108,6 +109,7 @@ void CDlgSetIni::buildControls()
     m_year = FindControl<QLineEdit>(this, SettingsId::StartYear);
     m_password = FindControl<QLineEdit>(this, SettingsId::Password);
     m_passwordRepeat = FindControl<QLineEdit>(this, SettingsId::PasswordRepeat);
+    m_encrypt = FindControl<QCheckBox>(this, SettingsId::Encrypt);
     // The first edit of a box that shows the placeholder replaces all of it: typing after it,
     // or deleting one of its characters, must leave only what the user typed, never a password
     // made of the placeholder and the new text, which nobody could type at the login.
@@ -162,9 +164,18 @@ void CDlgSetIni::loadSettings()
     m_year->setText(Settings::year(profile));
 
     m_loadedWord = Settings::word(profile);
-    const QString shownPassword = m_loadedWord.isEmpty() ? QString() : storedPasswordPlaceholder();
+    // An encrypted diary's password is the login password, though no verifier is kept.
+    m_loadedEncrypted = m_diary.isSealed();
+    const QString shownPassword =
+        m_loadedWord.isEmpty() && !m_loadedEncrypted ? QString() : storedPasswordPlaceholder();
     m_password->setText(shownPassword);
     m_passwordRepeat->setText(shownPassword);
+    m_encrypt->setChecked(m_loadedEncrypted);
+    // Before the login (a first start without settings) the diary's key is not at hand.
+    const bool locked = m_diary.isLocked();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_password, m_passwordRepeat, m_encrypt})
+        control->setEnabled(!locked);
 
     for (int i = 0; i < LauncherCount; ++i)
         m_launchers[i]->setText(Settings::launcher(profile, i));
@@ -220,7 +231,7 @@ bool CDlgSetIni::hasChanges()
            m_bodyColor != m_loadedBodyColor || m_fontColor != m_loadedFontColor ||
            (m_scheduleAtStart->isChecked() ? 1 : 0) != m_loadedScheduleAtStart ||
            (m_scheduleAlways->isChecked() ? 1 : 0) != m_loadedScheduleAlways ||
-           m_dayText != m_loadedDayText || m_changed;
+           m_dayText != m_loadedDayText || m_encrypt->isChecked() != m_loadedEncrypted || m_changed;
 }
 
 void CDlgSetIni::onSave()
@@ -248,7 +259,11 @@ bool CDlgSetIni::save()
                         QStringLiteral("ERROR"));
         return false;
     }
-    const std::optional<QString> word = wordToStore();
+    std::optional<QString> word;
+    if (m_encrypt->isChecked() != m_loadedEncrypted)
+        word = m_encrypt->isChecked() ? turnEncryptionOn() : turnEncryptionOff();
+    else
+        word = m_loadedEncrypted ? changeDiaryPassword() : wordToStore();
     if (!word)
         return false;
 
@@ -289,19 +304,32 @@ bool CDlgSetIni::save()
     return true;
 }
 
-// The `word` a save stores: the stored verifier while neither password box was edited, empty
-// when both were emptied, else a new verifier. nullopt stops the save.
-std::optional<QString> CDlgSetIni::wordToStore() const
+std::optional<QString> CDlgSetIni::passwordInBoxes(bool& untouched) const
 {
-    const QString untouched = m_loadedWord.isEmpty() ? QString() : storedPasswordPlaceholder();
-    const QString password = m_password->text();
-    if (password == untouched && m_passwordRepeat->text() == untouched)
-        return m_loadedWord;
-    if (password != m_passwordRepeat->text()) {
+    const QString shown =
+        m_loadedWord.isEmpty() && !m_loadedEncrypted ? QString() : storedPasswordPlaceholder();
+    untouched = m_password->text() == shown && m_passwordRepeat->text() == shown;
+    if (untouched)
+        return QString();
+    if (m_password->text() != m_passwordRepeat->text()) {
         showInformation(QStringLiteral("ログインパスワードが、上下一致しません！"),
                         QStringLiteral("ERROR"));
         return std::nullopt;
     }
+    return m_password->text();
+}
+
+// The `word` a save stores: the stored verifier while neither password box was edited, empty
+// when both were emptied, else a new verifier. nullopt stops the save.
+std::optional<QString> CDlgSetIni::wordToStore() const
+{
+    bool untouched = false;
+    const std::optional<QString> typed = passwordInBoxes(untouched);
+    if (!typed)
+        return std::nullopt;
+    if (untouched)
+        return m_loadedWord;
+    const QString& password = *typed;
     if (password.isEmpty())
         return QString();
     if (password.size() > MaxPasswordLength) {

@@ -15,10 +15,11 @@ class QComboBox;
 class QLineEdit;
 class QRadioButton;
 
-// The settings dialog "設定": starting year, login password, launcher paths, schedule notice,
-// font and colours, and the days after which a backup is asked for. It shows what the settings file
-// holds, previews both colours while open, and writes every SETUP and FONT key on "保存" when
-// something changed. It ends accepted after a save or an unchanged "保存", rejected when closed.
+// The settings dialog "設定": starting year, login password and the diary's encryption, launcher
+// paths, schedule notice, font and colours, and the days after which a backup is asked for. It
+// shows what the settings file holds, previews both colours while open, and writes every SETUP and
+// FONT key on "保存" when something changed. It ends accepted after a save or an unchanged "保存",
+// rejected when closed.
 class CDlgSetIni final : public QDialog
 {
     Q_OBJECT
@@ -44,7 +45,17 @@ private:
     bool hasChanges();
     void onSave();
     bool save();
+    // The password both boxes hold, empty when neither was edited (`untouched`); nullopt, told,
+    // when they differ.
+    std::optional<QString> passwordInBoxes(bool& untouched) const;
     std::optional<QString> wordToStore() const;
+    // The encryption's part of a save (CDlgSetIniEncryption.cpp): each returns the `word` to
+    // store, or nullopt, told, when the save stops.
+    std::optional<QString> turnEncryptionOn();
+    std::optional<QString> turnEncryptionOff();
+    std::optional<QString> changeDiaryPassword();
+    // What turning encryption on changes, asked before it is done.
+    QString encryptionNotice() const;
     void pickLauncherFile(int box);
     void chooseFontColor();
     void chooseBodyColor();
@@ -54,6 +65,7 @@ private:
     QLineEdit* m_year = nullptr;
     QLineEdit* m_password = nullptr;
     QLineEdit* m_passwordRepeat = nullptr;
+    QCheckBox* m_encrypt = nullptr;
     std::array<QLineEdit*, 5> m_launchers{};
     QComboBox* m_days = nullptr;
     QComboBox* m_faces = nullptr;
@@ -82,4 +94,5 @@ private:
     QString m_dayText;
     QString m_loadedDayText;
     QString m_loadedWord;
+    bool m_loadedEncrypted = false;
 };
