@@ -1,14 +1,18 @@
 #include "files/DatabaseReplacement.h"
 
 #include "common/Clock.h"
+#include "common/DurableFile.h"
 #include "common/PathKind.h"
 #include "common/PrivateFiles.h"
+#include "common/WholeFile.h"
 #include "files/FileCopy.h"
 #include "files/Paths.h"
 #include "files/SafetyCopyFolders.h"
 #include "files/TreeWalks.h"
 #include "store/DatabaseCheck.h"
 #include "store/Diary.h"
+#include "store/MemoryDatabase.h"
+#include "store/SealedDiary.h"
 
 #include <QFile>
 
@@ -31,10 +35,12 @@ bool RenameEntry(const QString& from, const QString& to)
 
 } // namespace
 
-DatabaseReplacement::DatabaseReplacement(QString backupDatabase, Diary& diary, QString keepRoot)
+DatabaseReplacement::DatabaseReplacement(QString backupDatabase, Diary& diary, QString keepRoot,
+                                         BackupPasswordQuestion askPassword)
     : m_backupDatabase(std::move(backupDatabase)), m_diary(diary), m_liveDatabase(diary.file()),
       m_keepRoot(std::move(keepRoot)),
-      m_staged(ParentOf(m_liveDatabase) + QLatin1Char('/') + kStagedName)
+      m_staged(ParentOf(m_liveDatabase) + QLatin1Char('/') + kStagedName),
+      m_askPassword(std::move(askPassword))
 {
 }
 
@@ -57,6 +63,11 @@ bool DatabaseReplacement::stage()
     struct stat live;
     if (lstat(QFile::encodeName(m_liveDatabase).constData(), &live) == 0 && S_ISREG(live.st_mode))
         chmod(staged.constData(), live.st_mode & 07777);
+    QFile copy(m_staged);
+    if (copy.open(QIODevice::ReadOnly) &&
+        KindOfDiaryFile(copy.read(DiaryFileKindBytes)) == DiaryFileKind::Sealed)
+        return stageSealed();
+    m_stagedSeal = nullptr;
     if (!IsSoundDiaryDatabase(m_staged)) {
         m_failure = {RestoreFailure::Kind::BackupNotADiary, m_backupDatabase, {}};
         return false;
@@ -64,9 +75,60 @@ bool DatabaseReplacement::stage()
     return true;
 }
 
+bool DatabaseReplacement::stageSealed()
+{
+    const auto refuse = [this](RestoreFailure::Kind kind, SealFailure why = SealFailure::None) {
+        m_failure = {kind, m_backupDatabase, {}, why};
+        return false;
+    };
+    const std::optional<QByteArray> bytes = ReadWholeFile(m_staged);
+    if (!bytes)
+        return refuse(RestoreFailure::Kind::BackupNotCopied);
+    SealFailure failure = SealFailure::None;
+    const std::optional<SealedFileParts> parts = SealedFileParts::read(*bytes, failure);
+    if (!parts)
+        return refuse(RestoreFailure::Kind::BackupNotADiary, failure);
+    // A backup of this diary opens with its key, whatever password sealed it then.
+    const std::shared_ptr<const DiarySeal> own = m_diary.seal();
+    std::optional<QByteArray> image;
+    if (own)
+        image = UnsealDiary(*bytes, *own->key, failure);
+    if (!image) {
+        const std::optional<QString> password =
+            m_askPassword ? m_askPassword() : std::optional<QString>();
+        if (!password)
+            return refuse(RestoreFailure::Kind::BackupPasswordNotGiven);
+        std::optional<DiarySeal> seal = DiarySeal::open(parts->keyBlock, *password, failure);
+        if (!seal)
+            return refuse(failure == SealFailure::WrongPassword
+                              ? RestoreFailure::Kind::BackupPasswordWrong
+                              : RestoreFailure::Kind::BackupNotADiary,
+                          failure);
+        m_backupSeal = std::make_shared<const DiarySeal>(std::move(*seal));
+        image = UnsealDiary(*bytes, *m_backupSeal->key, failure);
+        if (!image)
+            return refuse(RestoreFailure::Kind::BackupNotADiary, failure);
+    }
+    const bool sound = IsSoundDiaryImage(*image);
+    QByteArray sealed;
+    if (sound && own) {
+        // The diary's password stays the one that opens it: the same key needs only its key
+        // block, another is sealed anew.
+        sealed = m_backupSeal ? SealDiary(*image, own->keyBlock, *own->key)
+                              : ReplaceKeyBlock(*bytes, own->keyBlock);
+    }
+    WipeBytes(*image);
+    if (!sound)
+        return refuse(RestoreFailure::Kind::BackupNotADiary);
+    if (own && ReplaceFileDurably(m_staged, sealed) != 0)
+        return refuse(RestoreFailure::Kind::BackupNotCopied);
+    m_stagedSeal = own ? own : m_backupSeal;
+    return true;
+}
+
 bool DatabaseReplacement::putInPlace()
 {
-    return m_diary.replace([this] { return swap(); });
+    return m_diary.replace([this] { return swap(); }, m_stagedSeal);
 }
 
 bool DatabaseReplacement::swap()

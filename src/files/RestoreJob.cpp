@@ -31,9 +31,10 @@ std::optional<RestoreRefusal> CheckRestoreSource(const Diary& diary, const QStri
     return std::nullopt;
 }
 
-RestoreJob::RestoreJob(Diary& diary, QString safetyRoot, QString backupFolder, bool settingsToo)
+RestoreJob::RestoreJob(Diary& diary, QString safetyRoot, QString backupFolder, bool settingsToo,
+                       BackupPasswordQuestion askPassword)
     : m_diary(diary), m_safetyRoot(std::move(safetyRoot)), m_backupFolder(std::move(backupFolder)),
-      m_settingsToo(settingsToo)
+      m_settingsToo(settingsToo), m_askPassword(std::move(askPassword))
 {
 }
 
@@ -52,8 +53,9 @@ std::optional<RestoreFailure> RestoreJob::replaceDatabase()
         return RestoreFailure{RestoreFailure::Kind::RecordNotWritten, m_record, error};
     // The backup's database is copied and checked before anything in the data folder changes;
     // the live one is replaced only by a whole, sound copy, and is kept with the safety copies.
+    m_formerSeal = m_diary.seal();
     DatabaseReplacement database(DataFolder::at(m_backupFolder).databaseFile(), m_diary,
-                                 m_safetyRoot);
+                                 m_safetyRoot, m_askPassword);
     if (!database.stage()) {
         if (!resumed)
             ClearUnfinishedJob(m_record); // nothing changed
@@ -69,6 +71,8 @@ std::optional<RestoreFailure> RestoreJob::replaceDatabase()
         return database.failure();
     }
     m_keptAs = database.keptAs();
+    m_backupSeal = database.backupSeal();
+    m_sealedByTheBackup = !m_formerSeal && m_diary.isSealed();
     return std::nullopt;
 }
 
@@ -92,6 +96,7 @@ std::optional<RestoreFailure> RestoreJob::copySettingsFiles()
 
 void RestoreJob::finish(bool walkCompleted)
 {
+    m_diary.settleSideFiles({m_formerSeal.get(), m_backupSeal.get()});
     if (walkCompleted)
         ClearUnfinishedJob(m_record);
 }

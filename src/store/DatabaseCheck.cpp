@@ -1,6 +1,7 @@
 #include "store/DatabaseCheck.h"
 
 #include "common/PathKind.h"
+#include "store/MemoryDatabase.h"
 #include "store/SqliteHandles.h"
 
 #include <sqlite3.h>
@@ -32,11 +33,10 @@ bool PassesQuickCheck(const SqliteConnection& connection, const std::atomic<bool
            check.columnText(0) == QStringLiteral("ok") && check.step() == SQLITE_DONE;
 }
 
-bool IsSoundDiaryDatabase(const QString& path)
+namespace {
+
+bool HoldsTheDiaryTable(const SqliteConnection& connection)
 {
-    if (GetPathKind(path) != 1 || !PassesQuickCheck(path))
-        return false;
-    const SqliteConnection connection(path, SqliteConnection::ReadOnly);
     if (connection.openResult() != SQLITE_OK)
         return false;
     SqliteStatement table(connection,
@@ -44,4 +44,20 @@ bool IsSoundDiaryDatabase(const QString& path)
                                          "AND name='TBdiary'"));
     return table.prepareResult() == SQLITE_OK && table.step() == SQLITE_ROW &&
            table.columnText(0) == QStringLiteral("1");
+}
+
+} // namespace
+
+bool IsSoundDiaryDatabase(const QString& path)
+{
+    if (GetPathKind(path) != 1 || !PassesQuickCheck(path))
+        return false;
+    return HoldsTheDiaryTable(SqliteConnection(path, SqliteConnection::ReadOnly));
+}
+
+bool IsSoundDiaryImage(QByteArrayView image)
+{
+    int code = SQLITE_OK;
+    const std::unique_ptr<SqliteConnection> db = OpenDatabaseImage(image, code);
+    return db && PassesQuickCheck(*db) && HoldsTheDiaryTable(*db);
 }

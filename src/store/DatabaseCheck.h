@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <atomic>
@@ -15,3 +16,5 @@ bool PassesQuickCheck(const SqliteConnection& connection, const std::atomic<bool
 
 // True when the file at `path` passes the quick check and holds the diary's table TBdiary.
 bool IsSoundDiaryDatabase(const QString& path);
+// The same for a database image in memory (one taken out of its seal).
+bool IsSoundDiaryImage(QByteArrayView image);

@@ -1,7 +1,10 @@
 #include "store/DatabaseSettle.h"
 
 #include "common/PathKind.h"
+#include "store/SealedDiary.h"
 #include "store/SqliteHandles.h"
+
+#include <QFile>
 
 void SettleDatabase(const SqliteConnection& db)
 {
@@ -16,5 +19,11 @@ void SettleDatabaseFile(const QString& path)
 {
     if (GetPathKind(path) != 1)
         return; // opening would create an empty database
+    // A sealed diary has no journal; SQLite has no business with it.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) ||
+        KindOfDiaryFile(file.read(DiaryFileKindBytes)) != DiaryFileKind::Plain)
+        return;
+    file.close();
     SettleDatabase(SqliteConnection(path));
 }

@@ -319,11 +319,11 @@ void Diary::rewriteSideFiles(const DiarySeal* to,
     }
 }
 
-void Diary::settleSideFiles(const DiarySeal* other) const
+void Diary::settleSideFiles(std::initializer_list<const DiarySeal*> others) const
 {
     const std::shared_ptr<const UnlockedDiary> open = unlocked();
     const DiarySeal* own = open ? &open->seal() : nullptr;
-    rewriteSideFiles(own, {own, other});
+    rewriteSideFiles(own, others);
 }
 
 bool Diary::writeSideFile(const QString& path, const QByteArray& bytes, QString* error) const

@@ -101,10 +101,10 @@ public:
     bool writeSideFile(const QString& path, const QByteArray& bytes, QString* error) const;
     // nullopt when the file is missing, cannot be read, or is sealed under another key.
     std::optional<QByteArray> readSideFile(const QString& path) const;
-    // Brings the small files to the diary's form: plain ones sealed while it is unlocked (after
-    // a crash, a restore); sealed ones opened with `other` too (a restored backup's key), when
-    // given, and sealed again under the diary's own key.
-    void settleSideFiles(const DiarySeal* other = nullptr) const;
+    // Brings the small files to the diary's form after a restore: plain ones sealed while it is
+    // unlocked, sealed ones opened with the keys of `others` too (the backup's, the replaced
+    // diary's) and written in the diary's form.
+    void settleSideFiles(std::initializer_list<const DiarySeal*> others) const;
 
     // One day's texts as stored; nullopt when the day has no row.
     DiaryRead<std::optional<StoredTexts>> readDay(const QString& dateId) const;
