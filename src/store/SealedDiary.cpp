@@ -333,7 +333,7 @@ QByteArray SealDiary(const QByteArray& image, const SealedKeyBlock& keyBlock, co
 {
     sodiumReady();
     const qsizetype chunks = chunkCount(quint64(image.size()));
-    QByteArray file(BodyAt + image.size() + chunks * ChunkOverhead, '\0');
+    QByteArray file(BodyAt + image.size() + chunks * ChunkOverhead, Qt::Uninitialized);
     std::memcpy(file.data(), fixedStart().constData(), KeyBlockAt);
     std::memcpy(file.data() + KeyBlockAt, keyBlock.bytes().constData(), SealedKeyBlock::Bytes);
     putU32(file, ChunkBytesAt, ChunkBytes);
@@ -374,7 +374,7 @@ std::optional<QByteArray> UnsealDiary(const QByteArray& file, const DiaryKey& ke
         return std::nullopt;
     }
     const QByteArray associated = chunkAssociatedData(file.left(BodyAt));
-    QByteArray image(qsizetype(parts->imageBytes), '\0');
+    QByteArray image(qsizetype(parts->imageBytes), Qt::Uninitialized);
     const qsizetype chunks = chunkCount(parts->imageBytes);
     qsizetype in = BodyAt;
     qsizetype out = 0;

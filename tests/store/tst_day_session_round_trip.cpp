@@ -1,11 +1,13 @@
 // Ten thousand generated days of every shape a Windows-era diary may hold are opened, saved
 // unchanged and saved again after a change of the title: every column the user did not touch
-// must come back byte for byte. The window's share of the same trip (the fields' own handling
-// of the texts) is tried on a few hundred days in tst_day_view_round_trip.
+// must come back byte for byte, from a plain diary and from an encrypted one (where every save
+// seals the whole diary to its file). The window's share of the same trip (the fields' own
+// handling of the texts) is tried on a few hundred days in tst_day_view_round_trip.
 #include "store/DaySession.h"
 #include "store/Diary.h"
 #include "support/DiaryFile.h"
 #include "support/RoundTripEntries.h"
+#include "support/SealedFiles.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -15,8 +17,18 @@ class DaySessionRoundTripTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { SetKeyDerivationCost(KeyDerivationCost::Lowest); }
+
+    void untouchedColumnsKeepTheirBytes_data()
+    {
+        QTest::addColumn<bool>("encrypted");
+        QTest::newRow("plain") << false;
+        QTest::newRow("encrypted") << true;
+    }
     void untouchedColumnsKeepTheirBytes()
     {
+        QFETCH(bool, encrypted);
+        const QString password = QStringLiteral("鍵");
         const RoundTripEntries entries(10000);
         auto tellSeed = qScopeGuard(
             [&] { qWarning("entries generated from VELQUIST_ROUND_TRIP_SEED=%u", entries.seed); });
@@ -30,6 +42,8 @@ private slots:
         QCOMPARE(before.size(), count);
 
         Diary diary(DataFolder::at(folder.path()));
+        if (encrypted)
+            QVERIFY(diary.encrypt(*DiarySeal::make(password)).ok());
         DaySession session(diary);
         for (int i = 0; i < count; ++i) {
             const QString dateId = entries.dateId(i);
@@ -41,7 +55,11 @@ private slots:
             QVERIFY2(session.save().kind == DaySave::Updated, qPrintable(dateId));
         }
 
-        const QList<StoredRow> after = StoredRows(database);
+        // An encrypted diary is read as someone with its file and password would read it.
+        const QString stored = folder.filePath(QStringLiteral("stored.db3"));
+        if (encrypted)
+            QVERIFY(WritePlainCopy(database, password, stored));
+        const QList<StoredRow> after = StoredRows(encrypted ? stored : database);
         QCOMPARE(after.size(), count);
         for (int i = 0; i < count; ++i) {
             const QString dateId = entries.dateId(i);
