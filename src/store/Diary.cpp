@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <future>
 
 Diary::Diary(const DataFolder& folder, int busyWaitMs, QObject* parent)
     : QObject(parent), m_folder(folder), m_busyWaitMs(busyWaitMs)
@@ -52,8 +53,10 @@ std::optional<QByteArray> readFile(const QString& path, int& error)
         error = errno != 0 ? errno : EIO;
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    // Read in one piece into a buffer of the file's size: a diary of a hundred thousand days is
+    // tens of megabytes, read at every unlock and every copy.
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    if (file.read(bytes.data(), bytes.size()) != bytes.size() || !file.atEnd()) {
         error = EIO;
         return std::nullopt;
     }
@@ -176,10 +179,33 @@ SealOutcome Diary::unlock(const QString& password)
     SealOutcome outcome;
     if (unlocked())
         return outcome;
-    const std::optional<QByteArray> bytes = readFile(file(), outcome.fileError);
-    if (!bytes)
+    QFile sealed(file());
+    if (!sealed.open(QIODevice::ReadOnly)) {
+        outcome.fileError = errno != 0 ? errno : EIO;
         return outcome;
-    std::shared_ptr<const UnlockedDiary> open = UnlockedDiary::open(*bytes, password, outcome);
+    }
+    const std::optional<SealedFileParts> parts =
+        SealedFileParts::read(sealed.read(SealedHeaderBytes), sealed.size(), outcome.failure);
+    sealed.close();
+    if (!parts)
+        return outcome;
+    // The rest of the file is read while the password's key is derived: on a cold start the
+    // tens of megabytes of a long diary then cost no time of their own.
+    auto reading = std::async(std::launch::async, [path = file()] {
+        int error = 0;
+        std::optional<QByteArray> bytes = readFile(path, error);
+        return std::pair(std::move(bytes), error);
+    });
+    const std::optional<DiarySeal> seal =
+        DiarySeal::open(parts->keyBlock, password, outcome.failure);
+    auto [bytes, error] = reading.get();
+    if (!seal)
+        return outcome;
+    if (!bytes) {
+        outcome.fileError = error;
+        return outcome;
+    }
+    std::shared_ptr<const UnlockedDiary> open = UnlockedDiary::open(*bytes, *seal, outcome);
     if (!open)
         return outcome;
     setUnlocked(open);
@@ -294,29 +320,40 @@ void Diary::rewriteSideFiles(const DiarySeal* to,
 {
     for (const QString& path : {m_folder.recoveryFile(), m_folder.comboFile()}) {
         const std::optional<QByteArray> stored = ReadWholeFile(path);
-        if (!stored)
-            continue;
-        const QString name = fileNameOf(path);
-        std::optional<QByteArray> plain;
-        if (!IsSealedSideFile(*stored)) {
-            if (!to)
-                continue; // plain already
-            plain = stored;
-        } else {
-            if (to && OpenSideFile(*stored, *to->key, name))
-                continue; // the diary's own already
-            for (const DiarySeal* seal : from) {
-                if (seal && (plain = OpenSideFile(*stored, *seal->key, name)))
-                    break;
-            }
-            if (!plain)
-                continue; // sealed under a key that is gone: nothing can open it
-        }
-        // Best effort: a file that cannot be written now keeps its form until the next write of
-        // it or the next unlock.
-        ReplaceWholeFile(path, to ? SealSideFile(*plain, *to->key, name) : *plain, nullptr);
-        WipeBytes(*plain);
+        if (stored)
+            rewriteSideFile(path, *stored, to, from);
     }
+}
+
+void Diary::rewriteSideFile(const QString& path, const QByteArray& stored, const DiarySeal* to,
+                            std::initializer_list<const DiarySeal*> from) const
+{
+    const QString name = fileNameOf(path);
+    QByteArray plain;
+    if (!IsSealedSideFile(stored)) {
+        if (!to)
+            return; // plain already
+        plain = stored;
+    } else {
+        if (to && OpenSideFile(stored, *to->key, name))
+            return; // the diary's own already
+        bool opened = false;
+        for (const DiarySeal* seal : from) {
+            if (!seal)
+                continue;
+            if (std::optional<QByteArray> open = OpenSideFile(stored, *seal->key, name)) {
+                plain = std::move(*open);
+                opened = true;
+                break;
+            }
+        }
+        if (!opened)
+            return; // sealed under a key that is gone: nothing can open it
+    }
+    // Best effort: a file that cannot be written now keeps its form until the next write of it
+    // or the next unlock.
+    ReplaceWholeFile(path, to ? SealSideFile(plain, *to->key, name) : plain, nullptr);
+    WipeBytes(plain);
 }
 
 void Diary::settleSideFiles(std::initializer_list<const DiarySeal*> others) const

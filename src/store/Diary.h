@@ -198,6 +198,8 @@ private:
     // Every side file rewritten sealed under `to`, or plain without it; a sealed one is opened
     // with whichever of `from` opens it, and left as it is when none does.
     void rewriteSideFiles(const DiarySeal* to, std::initializer_list<const DiarySeal*> from) const;
+    void rewriteSideFile(const QString& path, const QByteArray& stored, const DiarySeal* to,
+                         std::initializer_list<const DiarySeal*> from) const;
 
     const DataFolder m_folder;
     const int m_busyWaitMs;

@@ -3,19 +3,6 @@
 #include <sqlite3.h>
 
 std::shared_ptr<const UnlockedDiary>
-UnlockedDiary::open(const QByteArray& file, const QString& password, SealOutcome& outcome)
-{
-    outcome = {};
-    const std::optional<SealedFileParts> parts = SealedFileParts::read(file, outcome.failure);
-    if (!parts)
-        return nullptr;
-    std::optional<DiarySeal> seal = DiarySeal::open(parts->keyBlock, password, outcome.failure);
-    if (!seal)
-        return nullptr;
-    return open(file, *seal, outcome);
-}
-
-std::shared_ptr<const UnlockedDiary>
 UnlockedDiary::open(const QByteArray& file, const DiarySeal& seal, SealOutcome& outcome)
 {
     outcome = {};

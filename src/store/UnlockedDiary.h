@@ -16,11 +16,9 @@
 class UnlockedDiary
 {
 public:
-    // The diary in the sealed file `file` (its bytes), opened with `password`; nullptr with the
-    // reason in `outcome` when it does not open.
-    static std::shared_ptr<const UnlockedDiary> open(const QByteArray& file,
-                                                     const QString& password, SealOutcome& outcome);
-    // The same with a seal already opened (the diary's own, or a backup's).
+    // The diary in the sealed file `file` (its bytes), opened with `seal` (the key a password
+    // opened: the diary's own, or a backup's); nullptr with the reason in `outcome` when it does
+    // not open.
     static std::shared_ptr<const UnlockedDiary> open(const QByteArray& file, const DiarySeal& seal,
                                                      SealOutcome& outcome);
     // A plain database image, to be sealed under `seal` from now on.
