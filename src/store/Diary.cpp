@@ -44,9 +44,12 @@ DiaryError Diary::errorOf(int code) const
     return DiaryError::ofCode(code);
 }
 
-void Diary::committed(const QString& dateId)
+void Diary::committed(const QStringList& dateIds)
 {
-    emit dayChanged(dateId);
+    if (dateIds.size() == 1)
+        emit dayChanged(dateIds.first());
+    else
+        emit daysChanged(dateIds);
 }
 
 DiaryDatabaseState Diary::prepare()
@@ -100,7 +103,7 @@ DiaryOutcome Diary::insertDay(const QString& dateId, const StoredTexts& texts)
         if (!written.ok)
             return errorOf(written.code);
     }
-    committed(dateId);
+    committed({dateId});
     return {};
 }
 
@@ -115,8 +118,25 @@ DiaryRead<int> Diary::updateDay(const QString& dateId, const QList<ColumnValue>&
         if (!written.ok)
             return errorOf(written.code);
     }
-    committed(dateId);
+    committed({dateId});
     return changedRows;
+}
+
+DiaryRead<ImportWritten> Diary::writeImport(const QStringList& dateIds, const ImportMerge& merge,
+                                            const ImportWriteProgress& progress)
+{
+    ImportWritten written;
+    {
+        const auto db = open(SqliteConnection::ReadWrite);
+        if (db->openResult() != SQLITE_OK)
+            return errorOf(db->openResult());
+        const DatabaseOutcome outcome = WriteImportedDays(*db, dateIds, merge, progress, written);
+        if (!outcome.ok)
+            return errorOf(outcome.code);
+    }
+    if (!written.changed.isEmpty())
+        committed(written.changed);
+    return written;
 }
 
 namespace {

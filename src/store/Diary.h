@@ -4,6 +4,7 @@
 #include "store/DiaryDatabaseCheck.h"
 #include "store/DiaryDays.h"
 #include "store/DiaryEntry.h"
+#include "store/DiaryImportWrite.h"
 #include "store/DiaryResult.h"
 #include "store/DiaryTable.h"
 #include "store/OnlineDatabaseCopy.h"
@@ -34,8 +35,8 @@
 // call fails as Busy: the window asks the diary on its own thread, and a short wait keeps it
 // from freezing while the failure is told with a way to try again.
 //
-// Listeners hear of every committed write (dayChanged) and of the replacement of the whole
-// diary (replaced), whoever made them.
+// Listeners hear of every committed write (dayChanged, or daysChanged for an import's many days)
+// and of the replacement of the whole diary (replaced), whoever made them.
 class Diary final : public QObject
 {
     Q_OBJECT
@@ -65,6 +66,11 @@ public:
     // Rewrites only the given columns of the day's row; the number of rows rewritten (0 when
     // the row is gone).
     DiaryRead<int> updateDay(const QString& dateId, const QList<ColumnValue>& columns);
+    // An import: the days of `dateIds`, each written as `merge` decides from what it holds, all
+    // in one transaction (WriteImportedDays). Nothing is written when it fails or `progress`
+    // stops it.
+    DiaryRead<ImportWritten> writeImport(const QStringList& dateIds, const ImportMerge& merge,
+                                         const ImportWriteProgress& progress);
 
     // The listings of the result list fill `list` only when the whole read succeeded; a failed
     // one leaves it as it was. Each gives the number of rows listed.
@@ -106,6 +112,8 @@ public:
 signals:
     // A write of the day's row was committed.
     void dayChanged(const QString& dateId);
+    // A write of several days' rows was committed (an import).
+    void daysChanged(const QStringList& dateIds);
     // Another database took the place of the diary's (a restore).
     void replaced();
 
@@ -133,8 +141,8 @@ private:
             return errorOf(outcome.code);
         return value;
     }
-    // Every committed write ends here.
-    void committed(const QString& dateId);
+    // Every committed write ends here, with the days it wrote.
+    void committed(const QStringList& dateIds);
 
     const DataFolder m_folder;
     const int m_busyWaitMs;
