@@ -3,10 +3,12 @@
 #include "app/ApplicationIdentity.h"
 #include "app/CommandArguments.h"
 #include "app/ExportCommand.h"
+#include "app/ImportCommand.h"
 #include "app/PasswordPrompt.h"
 #include "app/WindowOptions.h"
 #include "common/Messages.h"
 #include "common/PathBytes.h"
+#include "files/SafetyCopyFolders.h"
 #include "ui/JapaneseFonts.h"
 
 #include <QFileInfo>
@@ -69,10 +71,15 @@ int RunCommandLine(int argc, char* argv[])
         err << ShownText(arguments.error) << '\n' << MoreHelpText(program) << '\n';
         return ExitBadArguments;
     case CommandArguments::Kind::Export:
+    case CommandArguments::Kind::Import:
         break;
     }
     TerminalPasswordPrompt prompt;
-    return RunExportCommand(arguments.request,
-                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                            prompt, out, err);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (arguments.kind == CommandArguments::Kind::Import)
+        return RunImportCommand(
+            arguments.importRequest, documents,
+            SafetyCopyRoot(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)),
+            prompt, out, err);
+    return RunExportCommand(arguments.request, documents, prompt, out, err);
 }

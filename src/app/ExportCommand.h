@@ -1,19 +1,10 @@
 #pragma once
 
 #include "app/CommandArguments.h"
+#include "app/CommandDiary.h"
 
 class PasswordPrompt;
 class QTextStream;
-
-// The exit codes of the command line.
-enum ExitCode
-{
-    ExitDone = 0,
-    ExitBadArguments = 1,
-    ExitDataUnusable = 2, // the data folder or the database
-    ExitWrongPassword = 3,
-    ExitWriteFailed = 4,
-};
 
 // Writes the days the request names from the data folder's database to its output file (or
 // standard output), without windows: the database is opened read-only, an output inside the

@@ -284,7 +284,7 @@ private slots:
         invalid("value on a switch", {QStringLiteral("--version=2")},
                 s(u"値は付けられません：--version"));
         invalid("no export", {QStringLiteral("--output"), QStringLiteral("a")},
-                s(u"--export で形式を指定してください。"));
+                s(u"--export か --import で、することを指定してください。"));
         invalid("unknown format",
                 {QStringLiteral("--export"), QStringLiteral("docx"), QStringLiteral("--output"),
                  QStringLiteral("a")},
