@@ -35,6 +35,7 @@ enum : int
     ReminderDays = 2070,
     Restore = 2038,
     RestoreSettingsToo = 2064,
+    Import = 2072,
     DataFolder = 2061,
     SafetyCopies = 2071,
     Version = 2034,
