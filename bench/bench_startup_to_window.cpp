@@ -1,10 +1,12 @@
 // Start-up of the real program against an empty Qt dialog, run alternately on one X display:
 // the time from starting the process to the first drawing of its window, and its peak
-// resident memory. The program opens a prepared data folder with a 100,000-day diary whose
-// last day is today, so the main window shows a full entry. A third program, the empty dialog
-// with one line of Japanese, shows the floor: what any window pays for showing Japanese text.
-//   xvfb-run -a bench/bench_startup_to_window [runs of each, 15 unless given]
-//                                             [program] [yardstick program] [floor program]
+// resident memory. The program opens a prepared data folder with a diary of 100,000 days (or
+// --days N) whose last day is today, so the main window shows a full entry. A third program,
+// the empty dialog with one line of Japanese, shows the floor: what any window pays for showing
+// Japanese text. --trace also prints the median time at which the program passed each step of
+// its start-up (from main() to its first paint), counted from the start of the process.
+//   xvfb-run -a bench/bench_startup_to_window [runs of each, 15 unless given] [--days N]
+//       [--trace] [program] [yardstick program] [floor program]
 #include "FirstPaintWatch.h"
 #include "SearchBenchDiary.h"
 
@@ -12,6 +14,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -28,13 +31,15 @@ extern char** environ;
 
 namespace {
 
-constexpr int DiaryDays = 100000;
+constexpr int DefaultDiaryDays = 100000;
 constexpr int TimeoutMs = 60000;
 
 struct Run
 {
     double firstPaintMs = -1;
     double peakRssMb = -1;
+    // The program's own marks, in ms from the start of the process, in the order passed.
+    QList<QPair<QByteArray, double>> steps;
 };
 
 struct Program
@@ -70,8 +75,26 @@ std::vector<QByteArray> childEnvironment(const QString& home)
     return variables;
 }
 
-Run runOnce(FirstPaintWatch& watch, const QByteArray& path, std::vector<QByteArray>& environment)
+// The marks the program left in `traceFile`, counted from `startMs`.
+QList<QPair<QByteArray, double>> readTrace(const QString& traceFile, double startMs)
 {
+    QList<QPair<QByteArray, double>> steps;
+    QFile file(traceFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return steps;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype space = line.indexOf(' ');
+        if (space > 0)
+            steps.append({line.mid(space + 1), line.left(space).toDouble() - startMs});
+    }
+    return steps;
+}
+
+Run runOnce(FirstPaintWatch& watch, const QByteArray& path, std::vector<QByteArray>& environment,
+            const QString& traceFile = QString())
+{
+    if (!traceFile.isEmpty())
+        QFile::remove(traceFile);
     std::vector<char*> envp;
     for (QByteArray& variable : environment)
         envp.push_back(variable.data());
@@ -97,10 +120,12 @@ Run runOnce(FirstPaintWatch& watch, const QByteArray& path, std::vector<QByteArr
     rusage usage{};
     if (wait4(child, &status, 0, &usage) == child)
         run.peakRssMb = usage.ru_maxrss / 1024.0; // kilobytes on Linux
+    if (!traceFile.isEmpty())
+        run.steps = readTrace(traceFile, startMs);
     return run;
 }
 
-bool prepareHome(const QString& home)
+bool prepareHome(const QString& home, int diaryDays)
 {
     const QString folder = home + QStringLiteral("/Documents/Velquist");
     if (!QDir().mkpath(folder) || !QDir().mkpath(home + QStringLiteral("/run")) ||
@@ -111,13 +136,13 @@ bool prepareHome(const QString& home)
     QFile settings(folder + QStringLiteral("/Velquist.ini"));
     if (!settings.open(QIODevice::WriteOnly) ||
         settings.write(QStringLiteral("[SETUP]\nyear=%1\n")
-                           .arg(today.addDays(1 - DiaryDays).year())
+                           .arg(today.addDays(1 - diaryDays).year())
                            .toUtf8()) < 0 ||
         !settings.flush())
         return false;
     QString error;
-    if (!WriteBenchDiary(folder + QStringLiteral("/Velquist.db3"), DiaryDays, &error,
-                         today.addDays(1 - DiaryDays))) {
+    if (!WriteBenchDiary(folder + QStringLiteral("/Velquist.db3"), diaryDays, &error,
+                         today.addDays(1 - diaryDays))) {
         std::printf("could not write the diary: %s\n", qPrintable(error));
         return false;
     }
@@ -129,7 +154,25 @@ bool prepareHome(const QString& home)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 15;
+    int runs = 15;
+    int diaryDays = DefaultDiaryDays;
+    bool trace = false;
+    QList<QByteArray> paths = {VELQUIST_PROGRAM, EMPTY_DIALOG_PROGRAM, LABEL_DIALOG_PROGRAM};
+    int positional = 0;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--trace") {
+            trace = true;
+        } else if (argument == "--days" && i + 1 < argc) {
+            diaryDays = std::max(1, QByteArray(argv[++i]).toInt());
+        } else if (positional == 0) {
+            runs = std::max(1, argument.toInt());
+            ++positional;
+        } else if (positional <= 3) {
+            paths[positional - 1] = argument;
+            ++positional;
+        }
+    }
 
     FirstPaintWatch watch;
     if (!watch.problem().isEmpty()) {
@@ -137,45 +180,67 @@ int main(int argc, char* argv[])
         return 2;
     }
     QTemporaryDir home;
-    if (!home.isValid() || !prepareHome(home.path())) {
+    if (!home.isValid() || !prepareHome(home.path(), diaryDays)) {
         std::printf("could not prepare the data folder in %s\n", qPrintable(home.path()));
         return 1;
     }
     std::vector<QByteArray> environment = childEnvironment(home.path());
+    const QString traceFile = trace ? home.filePath(QStringLiteral("trace")) : QString();
+    if (trace)
+        environment.push_back("VELQUIST_STARTUP_TRACE=" + QFile::encodeName(traceFile));
 
     Program programs[] = {
-        {"velquist", argc > 2 ? argv[2] : VELQUIST_PROGRAM, {}, {}},
-        {"empty Qt dialog", argc > 3 ? argv[3] : EMPTY_DIALOG_PROGRAM, {}, {}},
-        {"Japanese label", argc > 4 ? argv[4] : LABEL_DIALOG_PROGRAM, {}, {}},
+        {"velquist", paths[0], {}, {}},
+        {"empty Qt dialog", paths[1], {}, {}},
+        {"Japanese label", paths[2], {}, {}},
     };
     // One unmeasured start of each fills the file caches; then they take turns, so that the
     // machine's changing load falls on both alike.
     for (Program& program : programs)
         runOnce(watch, program.path, environment);
+    QList<QByteArray> stepOrder;
+    QMap<QByteArray, std::vector<double>> stepMs;
     for (int i = 0; i < runs; ++i) {
         for (Program& program : programs) {
-            const Run run = runOnce(watch, program.path, environment);
+            const bool traced = trace && &program == &programs[0];
+            const Run run =
+                runOnce(watch, program.path, environment, traced ? traceFile : QString());
             if (run.firstPaintMs < 0) {
                 std::printf("%s showed no window\n", program.label);
                 return 1;
             }
             program.firstPaintMs.push_back(run.firstPaintMs);
             program.peakRssMb.push_back(run.peakRssMb);
+            for (const auto& [step, ms] : run.steps) {
+                if (!stepOrder.contains(step))
+                    stepOrder.append(step);
+                stepMs[step].push_back(ms);
+            }
         }
     }
 
     std::printf("%d runs each, alternating, %d-day diary, first drawing of the window\n", runs,
-                DiaryDays);
+                diaryDays);
     for (const Program& program : programs) {
         const auto [fastest, slowest] =
             std::minmax_element(program.firstPaintMs.begin(), program.firstPaintMs.end());
         std::printf("%-16s median %6.1f ms (%.1f-%.1f), peak RSS median %.1f MB\n", program.label,
                     median(program.firstPaintMs), *fastest, *slowest, median(program.peakRssMb));
     }
-    std::printf("memory above the empty dialog: %.1f MB\n",
-                median(programs[0].peakRssMb) - median(programs[1].peakRssMb));
+    if (trace) {
+        std::printf("velquist's steps, median ms from the start of the process:\n");
+        for (const QByteArray& step : stepOrder)
+            std::printf("  %7.1f  %s\n", median(stepMs[step]), step.constData());
+        std::printf("  %7.1f  first drawing seen on the display\n",
+                    median(programs[0].firstPaintMs));
+    }
+    std::printf("memory above the empty dialog: %.1f MB, above the Japanese label: %.1f MB\n",
+                median(programs[0].peakRssMb) - median(programs[1].peakRssMb),
+                median(programs[0].peakRssMb) - median(programs[2].peakRssMb));
     std::printf("floor, the Japanese label against the empty dialog: %.2f\n",
                 median(programs[2].firstPaintMs) / median(programs[1].firstPaintMs));
+    std::printf("against the Japanese label: %.2f\n",
+                median(programs[0].firstPaintMs) / median(programs[2].firstPaintMs));
     std::printf("ratio: %.2f\n",
                 median(programs[0].firstPaintMs) / median(programs[1].firstPaintMs));
     return 0;

@@ -2,6 +2,7 @@
 
 #include "app/CDlgLogin.h"
 #include "common/AppFiles.h"
+#include "common/StartupTrace.h"
 #include "ui/dialogs/CDlgSetIni.h"
 #include "ui/dialogs/RestoreRun.h"
 #include "ui/main/CVelquistDlg.h"
@@ -41,6 +42,7 @@ bool ProgramSteps::runLogin(const QString& storedWord)
 
 void ProgramSteps::runMainWindow(Diary& diary)
 {
+    TraceStartupStep("window: construction");
     CVelquistDlg window(diary, AppDataContext());
     m_mainWindow = &window;
     runModal(window, m_current);

@@ -11,6 +11,7 @@
 #include "common/PathKind.h"
 #include "common/PrivateFiles.h"
 #include "common/Settings.h"
+#include "common/StartupTrace.h"
 #include "files/JobLeftovers.h"
 #include "files/UnfinishedJob.h"
 #include "store/Diary.h"
@@ -191,6 +192,7 @@ StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolde
         break;
     }
     QObject::connect(&instance, &SingleInstance::showRequested, [&steps] { steps.bringForward(); });
+    TraceStartupStep("single instance");
 
     // A logout or shutdown ends the program the same way, whichever of the two it sends.
     TerminationWatch termination;
@@ -211,9 +213,11 @@ StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolde
 
     if (!settleStartYear(diary, steps))
         return StartupEnd::SettingsCancelled;
+    TraceStartupStep("settings");
 
     if (!settleDatabase(diary))
         return StartupEnd::DatabaseUnusable;
+    TraceStartupStep("database checked");
 
     const QString word = Settings::word(AppProfile());
     if (!word.isEmpty() && !IsPasswordVerifier(word)) {
@@ -226,6 +230,7 @@ StartupEnd RunStartup(const QString& instanceName, const QString& documentsFolde
         return StartupEnd::LoginRefused;
 
     tellUnfinishedJob(diary, steps);
+    TraceStartupStep("login and unfinished jobs");
 
     steps.runMainWindow(diary);
     return StartupEnd::MainWindowClosed;

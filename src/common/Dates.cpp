@@ -2,6 +2,9 @@
 
 #include "common/TextFields.h"
 
+#include <QHash>
+#include <QMutex>
+
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
@@ -36,7 +39,9 @@ QString WeekdayNameOf(QDate date)
     return WeekdayName(date.dayOfWeek() % 7); // Qt counts Monday 1 .. Sunday 7
 }
 
-QString EraYearText(int year)
+namespace {
+
+QString FormatEraYear(int year)
 {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale("ja_JP@calendar=japanese");
@@ -59,6 +64,24 @@ QString EraYearText(int year)
     icu::UnicodeString text;
     format.format(moment, text);
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+} // namespace
+
+QString EraYearText(int year)
+{
+    // Making the formatter costs more than the rest of showing a day, and a year's era text
+    // never changes: each year is formatted once (the start-up warms the current one up).
+    static QMutex lock;
+    static QHash<int, QString> known;
+    const QMutexLocker locker(&lock);
+    const auto found = known.constFind(year);
+    if (found != known.cend())
+        return *found;
+    const QString text = FormatEraYear(year);
+    if (!text.isEmpty())
+        known.insert(year, text);
+    return text;
 }
 
 bool IsValidStartYear(const QString& yearText, int currentYear)

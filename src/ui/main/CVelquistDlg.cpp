@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/Dates.h"
 #include "common/Settings.h"
+#include "common/StartupTrace.h"
 #include "common/TextFields.h"
 #include "res/AppIcon.h"
 #include "res/Template102.h"
@@ -58,6 +59,7 @@ CVelquistDlg::CVelquistDlg(Diary& diary, const DataContext& context, QWidget* pa
     // Month and weekday names in Japanese whatever the system's language is.
     setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     buildControls();
+    TraceStartupStep("window: controls built");
     m_dayView = std::make_unique<DayView>(*this, m_colours);
     setWindowIcon(ApplicationIcon());
     applyColours(ReadMainColours(m_context.settings())); // the fields start in the default colours
@@ -69,12 +71,14 @@ CVelquistDlg::CVelquistDlg(Diary& diary, const DataContext& context, QWidget* pa
     m_search = std::make_unique<SearchCommand>(*this);
     m_backup = std::make_unique<BackupCommand>(*this);
     m_startupChecks = std::make_unique<StartupChecks>(*this);
+    TraceStartupStep("window: look and parts");
     connect(m_attachments.get(), &AttachmentButtons::counted, m_calendar,
             &DiaryCalendar::setAttached);
     create(); // a window of the platform's own, whose first exposure tells its frame
     m_designedClient = size();
     m_layout.measure(this);
     placeWindow();
+    TraceStartupStep("window: placed");
     // A compositor places a window where its first frame fits, and the window cannot move up
     // later to make room for the result area: that frame is as tall as the window with the
     // area, and the window comes down to its collapsed height once it is placed.
@@ -89,7 +93,9 @@ CVelquistDlg::CVelquistDlg(Diary& diary, const DataContext& context, QWidget* pa
         const QSignalBlocker blocker(m_calendar);
         m_calendar->setSelectedDate(CurrentDate());
     }
+    TraceStartupStep("window: calendar on today");
     ShowDay();
+    TraceStartupStep("window: day shown");
     // F12, Enter and the arrows wherever the focus is, and the window's first exposure.
     qApp->installEventFilter(this);
 
@@ -256,6 +262,10 @@ void CVelquistDlg::settleFrame()
 
 void CVelquistDlg::paintEvent(QPaintEvent*)
 {
+    if (!m_painted) {
+        m_painted = true;
+        TraceStartupStep("window: first paint");
+    }
     QPainter painter(this);
     painter.fillRect(rect(), ToQColor(m_colours.body));
     m_dayView->paintHeader(painter, m_fonts.header);
