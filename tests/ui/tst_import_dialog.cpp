@@ -249,14 +249,14 @@ private slots:
         bool asked = false;
         QString choiceAsked;
         OnNextModalDialog([&](QWidget* settings) {
-            OnNextModalDialog([&](QWidget* import) {
+            OnNextModalDialog([&](QWidget* importing) {
                 // Whatever fails here, both dialogs go, so the test ends rather than waits.
                 const auto closeBoth = qScopeGuard([&] {
-                    import->close();
+                    importing->close();
                     settings->close();
                 });
-                control<QPushButton>(import, ImportId::ChooseFile)->click();
-                auto* start = control<QPushButton>(import, ImportId::Start);
+                control<QPushButton>(importing, ImportId::ChooseFile)->click();
+                auto* start = control<QPushButton>(importing, ImportId::Start);
                 QVERIFY(QTest::qWaitFor([&] { return start->isEnabled(); }));
                 // Unsaved, the typed day has no text in the diary yet: saved first, it has.
                 m_fixture->messages.whenShown([&](const MessageRequest& request) {
@@ -264,11 +264,11 @@ private slots:
                 });
                 m_fixture->messages.answerNext(MessageAnswer::Ok); // save the shown day
                 start->click();
-                QVERIFY(import->isVisible());
-                choiceAsked = control<QLabel>(import, ImportId::Status)->text();
-                control<QRadioButton>(import, ImportId::Join)->click();
+                QVERIFY(importing->isVisible());
+                choiceAsked = control<QLabel>(importing, ImportId::Status)->text();
+                control<QRadioButton>(importing, ImportId::Join)->click();
                 start->click();
-                QVERIFY(!import->isVisible());
+                QVERIFY(!importing->isVisible());
             });
             control<QPushButton>(settings, SettingsId::Import)->click();
         });
