@@ -176,6 +176,17 @@ private slots:
         QCOMPARE(MainWindowFixture::stored(QStringLiteral("2019/05/01")).diary, s(u"ずっと前"));
     }
 
+    // At the first start, 設定 comes before the diary is made: an import makes it.
+    void firstStartImportsIntoANewDiary()
+    {
+        QVERIFY(QFile::remove(MainWindowFixture::databasePath()));
+        const auto dialog = readDialog(source(csvOfDays(2)));
+        control<QPushButton>(dialog.get(), ImportId::Start)->click();
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(m_fixture->diary->prepare().problem, DiaryDatabaseProblem::None);
+        QCOMPARE(MainWindowFixture::stored(QStringLiteral("2024/01/02")).title, s(u"題 1"));
+    }
+
     // 中止 while the days are written: rolled back, told, and the dialog stays for another go.
     void stopWhileWritingLeavesTheDiary()
     {

@@ -5,6 +5,7 @@
 #include "common/Dates.h"
 #include "common/Messages.h"
 #include "common/PathBytes.h"
+#include "common/PathKind.h"
 #include "common/Settings.h"
 #include "common/TextFields.h"
 #include "export/DiaryImport.h"
@@ -197,6 +198,10 @@ void CDlgImport::stop()
 // Reads what the diary holds on the source's days and shows what an import would do.
 void CDlgImport::showPreview()
 {
+    // At the first start the settings come before the diary is made: made here, it is the
+    // diary the start-up then finds.
+    if (GetPathKind(m_diary.file()) == 0)
+        m_diary.prepare();
     const QString year = Settings::year(m_context.settings());
     const int startYear = IsValidStartYear(year, CurrentDate().year()) ? LeadingNumber(year) : 0;
     m_previewed = ReadOrTell(QStringLiteral("日記を読めません。"), [&] {
