@@ -32,21 +32,27 @@ set(VELQUIST_PCH_WIDGETS ${VELQUIST_PCH_GUI}
     <QWidget>)
 set(VELQUIST_PCH_TEST <QSignalSpy> <QTemporaryDir> <QTest>)
 
+# Qt Test for the tests, without the two definitions its CMake target adds: each folder's own
+# source and build paths, for QFINDTESTDATA, which no test uses. With them, every folder of tests
+# would need precompiled headers of its own.
+add_library(velquist_qt_test INTERFACE)
+target_link_libraries(velquist_qt_test INTERFACE $<TARGET_FILE:Qt6::Test> Qt6::Core)
+target_include_directories(velquist_qt_test SYSTEM INTERFACE
+    $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(velquist_qt_test INTERFACE QT_TESTLIB_LIB)
+
 # velquist_precompile(<target> <CORE|GUI|WIDGETS> [TEST])
-# Gives the target the precompiled headers of its kind. They are made once per folder, by a
-# target of their own that has only the definitions Qt's libraries add (g++ refuses a
-# precompiled header made with a definition that the source file lacks), and Qt Test adds the
-# folder's own paths, so each folder of tests has its own.
+# Gives the target the precompiled headers of its kind. They are made once, by a target of their
+# own that has only the definitions Qt's libraries add (g++ refuses a precompiled header made
+# with a definition that the source file lacks).
 function(velquist_precompile target kind)
     if(NOT VELQUIST_PRECOMPILE)
         return()
     endif()
     set(key VELQUIST_PCH_OWNER_${kind}${ARGN})
-    get_directory_property(owner ${key})
+    get_property(owner GLOBAL PROPERTY ${key})
     if(NOT owner)
-        file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-        string(MAKE_C_IDENTIFIER "velquist_pch_${folder}_${kind}${ARGN}" owner)
-        string(TOLOWER ${owner} owner)
+        string(TOLOWER "velquist_pch_${kind}${ARGN}" owner)
         set(empty ${CMAKE_BINARY_DIR}/velquist_pch_empty.cpp)
         file(CONFIGURE OUTPUT ${empty} CONTENT "// The precompiled headers' own translation unit.\n")
         add_library(${owner} OBJECT ${empty})
@@ -59,12 +65,12 @@ function(velquist_precompile target kind)
         endif()
         set(headers ${VELQUIST_PCH_${kind}})
         if(ARGN STREQUAL "TEST")
-            list(APPEND libraries Qt6::Test)
+            list(APPEND libraries velquist_qt_test)
             list(APPEND headers ${VELQUIST_PCH_TEST})
         endif()
         target_link_libraries(${owner} PRIVATE ${libraries} velquist_settings)
         target_precompile_headers(${owner} PRIVATE ${headers})
-        set_directory_properties(PROPERTIES ${key} ${owner})
+        set_property(GLOBAL PROPERTY ${key} ${owner})
     endif()
     target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()

@@ -10,12 +10,14 @@ if(VELQUIST_SANITIZE)
     target_link_options(velquist_settings INTERFACE -fsanitize=address,undefined)
 endif()
 
-# velquist_add_test(<name> SOURCES <files...> [LIBS <targets...>])
-# One test program per behaviour area, run headless with a Japanese locale.
+# velquist_add_test(<name> [WINDOW_MANAGER] SOURCES <files...> [LIBS <targets...>])
+# One test program per behaviour area, run headless with a Japanese locale; with WINDOW_MANAGER
+# on a private X display under openbox instead, where windows get real frames (skipped when the
+# desktop tools are missing, except on CI).
 function(velquist_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "WINDOW_MANAGER" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE velquist_test_support Qt6::Test ${ARG_LIBS} velquist_settings)
+    target_link_libraries(${name} PRIVATE velquist_test_support velquist_qt_test ${ARG_LIBS} velquist_settings)
     set(kind CORE)
     foreach(lib IN LISTS ARG_LIBS)
         if(lib MATCHES "^velquist_(ui|app|ui_test_support)$")
@@ -29,10 +31,17 @@ function(velquist_add_test name)
     # is empty, and loading the precompiled headers for it would cost more than it compiles.
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
         PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;ASAN_OPTIONS=detect_leaks=0"
-        TIMEOUT 600)
+    set(locale "LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;ASAN_OPTIONS=detect_leaks=0")
+    if(ARG_WINDOW_MANAGER)
+        add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/ui/run_with_window_manager.sh
+                                      $<TARGET_FILE:${name}>)
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;${locale}"
+                                                 SKIP_RETURN_CODE 77 TIMEOUT 120)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${locale}"
+                                                 TIMEOUT 600)
+    endif()
 endfunction()
 
 # velquist_layer(<target> PCH <CORE|GUI|WIDGETS> FOLDERS <folders of src...> [USES <lower layers...>]

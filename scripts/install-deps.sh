@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache lld
-    qt6-base-dev libfontconfig-dev libsqlite3-dev libicu-dev libsodium-dev libxcb-damage0-dev libyaml-dev libzip-dev
+    qt6-base-dev libfontconfig-dev libsqlite3-dev libicu-dev libsodium-dev libxcb-damage0-dev libyaml-dev libminizip-dev libzip-dev
     fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n xdg-utils
     clang libclang-rt-14-dev sqlite3 rsync xvfb xauth openbox x11-utils attr
     locales poppler-utils

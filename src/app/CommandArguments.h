@@ -1,9 +1,13 @@
 #pragma once
 
 #include "export/ExportFormat.h"
+#include "files/ImportJoin.h"
+#include "import/ImportFormat.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // What the command line asks for, read from the program's arguments. The paths are the bytes
 // given, in text that keeps every one of them (PathBytes).
@@ -16,6 +20,15 @@ struct ExportRequest
     QString dataFolder; // empty for the usual one in the Documents folder
 };
 
+struct ImportRequest
+{
+    QString source;                     // the file or folder to read in
+    std::optional<ImportFormat> format; // nullopt: recognised from what is there
+    QString dataFolder;                 // empty for the usual one in the Documents folder
+    std::optional<ImportChoice> choice; // --join or --skip; nullopt when neither was given
+    bool dryRun = false;                // only show what would be done
+};
+
 struct CommandArguments
 {
     enum class Kind
@@ -23,14 +36,16 @@ struct CommandArguments
         Help,
         Version,
         Export,
+        Import,
         Encrypt,
         Decrypt,
         Invalid,
     };
     Kind kind = Kind::Invalid;
-    ExportRequest request; // for Export
-    QString error;         // for Invalid, in Japanese
-    QString dataFolder;    // for Encrypt and Decrypt: empty for the usual one
+    ExportRequest request;       // for Export
+    ImportRequest importRequest; // for Import
+    QString error;               // for Invalid, in Japanese
+    QString dataFolder;          // for Encrypt and Decrypt: empty for the usual one
 };
 
 // `arguments` the program's name first, each decoded by PathTextOfBytes (QCoreApplication

@@ -4,10 +4,12 @@
 #include "app/CommandArguments.h"
 #include "app/EncryptionCommand.h"
 #include "app/ExportCommand.h"
+#include "app/ImportCommand.h"
 #include "app/PasswordPrompt.h"
 #include "app/WindowOptions.h"
 #include "common/Messages.h"
 #include "common/PathBytes.h"
+#include "files/SafetyCopyFolders.h"
 #include "ui/JapaneseFonts.h"
 
 #include <QFileInfo>
@@ -70,12 +72,18 @@ int RunCommandLine(int argc, char* argv[])
         err << ShownText(arguments.error) << '\n' << MoreHelpText(program) << '\n';
         return ExitBadArguments;
     case CommandArguments::Kind::Export:
+    case CommandArguments::Kind::Import:
     case CommandArguments::Kind::Encrypt:
     case CommandArguments::Kind::Decrypt:
         break;
     }
     TerminalPasswordPrompt prompt;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (arguments.kind == CommandArguments::Kind::Import)
+        return RunImportCommand(
+            arguments.importRequest, documents,
+            SafetyCopyRoot(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)),
+            prompt, out, err);
     if (arguments.kind == CommandArguments::Kind::Export)
         return RunExportCommand(arguments.request, documents, prompt, out, err);
     return RunEncryptionCommand(arguments.kind == CommandArguments::Kind::Encrypt,

@@ -3,7 +3,6 @@
 #include "common/Clock.h"
 #include "common/DurableFile.h"
 #include "common/PathKind.h"
-#include "common/PrivateFiles.h"
 #include "common/WholeFile.h"
 #include "files/FileCopy.h"
 #include "files/Paths.h"
@@ -148,18 +147,8 @@ bool DatabaseReplacement::keepLiveDatabase()
 {
     if (GetPathKind(m_liveDatabase) == 0)
         return true; // nothing to keep
-    const QDateTime now = CurrentDateTime();
-    QString folder;
-    if (MakePrivateFolderPath(m_keepRoot)) {
-        for (int attempt = 1; attempt < 100 && folder.isEmpty(); ++attempt) {
-            const QString name =
-                m_keepRoot + QLatin1Char('/') + KeptDatabaseFolderName(now, attempt);
-            if (mkdir(QFile::encodeName(name).constData(), 0700) == 0)
-                folder = name;
-            else if (errno != EEXIST)
-                break;
-        }
-    }
+    const QString folder =
+        MakeKeptDatabaseFolder(m_keepRoot, CurrentDateTime(), KeptReason::Restore);
     const QString kept = folder + QStringLiteral("/Velquist.db3");
     // A second name for the same file costs nothing where the safety folder shares the disk;
     // elsewhere a copy keeps it just as well. Either way the live name stays whole.

@@ -1,13 +1,25 @@
 #include "files/SafetyCopyFolders.h"
 
+#include "common/PrivateFiles.h"
 #include "files/TreeWalks.h"
 
 #include <QFile>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
 namespace {
 const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 const QString kKeptFormat = QStringLiteral("yyyy-MM-dd-HHmmss");
-const QString kKeptSuffix = QStringLiteral("-before-restore");
+const QString kKeptSuffixes[] = {QStringLiteral("-before-restore"),
+                                 QStringLiteral("-before-import")};
+
+const QString& keptSuffix(KeptReason reason)
+{
+    return kKeptSuffixes[reason == KeptReason::Import ? 1 : 0];
+}
 } // namespace
 
 QString SafetyCopyRoot(const QString& dataHome)
@@ -41,19 +53,36 @@ QMap<QDate, QString> ListSafetyCopies(const QString& root)
     return copies;
 }
 
-QString KeptDatabaseFolderName(const QDateTime& when, int attempt)
+QString KeptDatabaseFolderName(const QDateTime& when, int attempt, KeptReason reason)
 {
-    const QString name = when.toString(kKeptFormat) + kKeptSuffix;
+    const QString name = when.toString(kKeptFormat) + keptSuffix(reason);
     return attempt <= 1 ? name : name + QLatin1Char('-') + QString::number(attempt);
+}
+
+QString MakeKeptDatabaseFolder(const QString& root, const QDateTime& when, KeptReason reason)
+{
+    if (!MakePrivateFolderPath(root))
+        return {};
+    for (int attempt = 1; attempt < 100; ++attempt) {
+        const QString name =
+            root + QLatin1Char('/') + KeptDatabaseFolderName(when, attempt, reason);
+        if (mkdir(QFile::encodeName(name).constData(), 0700) == 0)
+            return name;
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
 }
 
 QDate KeptDatabaseDayOf(const QString& name)
 {
     const qsizetype stampLength = kKeptFormat.size();
     QString rest = name.mid(stampLength);
-    if (!rest.startsWith(kKeptSuffix))
+    const auto suffix = std::find_if(std::begin(kKeptSuffixes), std::end(kKeptSuffixes),
+                                     [&rest](const QString& one) { return rest.startsWith(one); });
+    if (suffix == std::end(kKeptSuffixes))
         return {};
-    rest = rest.mid(kKeptSuffix.size());
+    rest = rest.mid(suffix->size());
     if (!rest.isEmpty()) {
         bool number = false;
         if (!rest.startsWith(QLatin1Char('-')) || rest.mid(1).toInt(&number) < 2 || !number)

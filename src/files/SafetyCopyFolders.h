@@ -21,11 +21,21 @@ QDate SafetyCopyDayOf(const QString& name);
 // The day folders under `root`, by day. Anything else there is not a safety copy.
 QMap<QDate, QString> ListSafetyCopies(const QString& root);
 
-// The database a restore replaced is kept beside the day folders, in a folder of its own laid
-// out like a backup folder (so the restore command takes it back as it is) and named for when
-// and why: "YYYY-MM-DD-hhmmss-before-restore", with "-2", "-3" … for a second restore within
-// the same second.
-QString KeptDatabaseFolderName(const QDateTime& when, int attempt);
+// The database a restore replaced, and the diary as it was before an import, are kept beside
+// the day folders, each in a folder of its own laid out like a backup folder (so the restore
+// command takes it back as it is) and named for when and why:
+// "YYYY-MM-DD-hhmmss-before-restore" or "…-before-import", with "-2", "-3" … for a second one
+// within the same second.
+enum class KeptReason
+{
+    Restore,
+    Import,
+};
+QString KeptDatabaseFolderName(const QDateTime& when, int attempt,
+                               KeptReason reason = KeptReason::Restore);
+// Makes such a folder under `root` (and `root` itself when missing), for the owner only; its
+// path, or empty when none could be made.
+QString MakeKeptDatabaseFolder(const QString& root, const QDateTime& when, KeptReason reason);
 // The day such a folder was made; invalid for any other name.
 QDate KeptDatabaseDayOf(const QString& name);
 // The kept-database folders under `root`, each with the day it was made.

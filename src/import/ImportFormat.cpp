@@ -39,3 +39,24 @@ QString ImportFormatName(ImportFormat format)
     }
     return QString();
 }
+
+QString ImportFormatTitle(ImportFormat format)
+{
+    switch (format) {
+    case ImportFormat::Markdown:
+        return QStringLiteral("Velquist の Markdown 書き出し");
+    case ImportFormat::Csv:
+        return QStringLiteral("Velquist の CSV 書き出し");
+    case ImportFormat::RedNotebook:
+        return QStringLiteral("RedNotebook");
+    case ImportFormat::Lifeograph:
+        return QStringLiteral("Lifeograph");
+    case ImportFormat::Almanah:
+        return QStringLiteral("Almanah");
+    case ImportFormat::DayOne:
+        return QStringLiteral("Day One");
+    case ImportFormat::DailyNotes:
+        return QStringLiteral("日付名のファイル");
+    }
+    return QString();
+}

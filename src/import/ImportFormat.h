@@ -26,3 +26,7 @@ std::optional<ImportFormat> ImportFormatFromName(const QString& name);
 
 // The name above, in lower case.
 QString ImportFormatName(ImportFormat format);
+
+// What the format is called where a person reads it (the import's preview, its list of formats,
+// the line above text joined into a day): "RedNotebook", "Velquist の CSV 書き出し", ….
+QString ImportFormatTitle(ImportFormat format);

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
 #include <optional>
 
-struct zip;
-
-// A zip archive opened for reading with libzip. Nothing in it is ever unpacked by name onto
-// the disk: callers look up the entries they expect and read their bytes, within a limit.
+// A zip archive opened for reading with minizip (zlib's own reader: it loads nothing that Qt
+// does not load already, where a fuller zip library brought a crypto library into every start
+// of the program). Nothing in it is ever unpacked by name onto the disk: callers look up the
+// entries they expect and read their bytes, within a limit.
 class ZipArchive
 {
 public:
@@ -48,6 +49,10 @@ public:
     static bool IsSafeName(const QByteArray& name);
 
 private:
-    ::zip* m_zip = nullptr;
+    struct Listed;
+    void list();
+
+    void* m_zip = nullptr; // minizip's unzFile
     QString m_openError;
+    QList<Listed> m_entries;
 };

@@ -38,6 +38,8 @@ const ControlTemplate controls[] = {
     {SettingsId::ReminderDays, K::Edit, nullptr, 82, 298, 23, 12, S::None,
      u"バックアップを催促するまでの日数（0：知らせない）"},
     {SettingsId::Restore, K::PushButton, u"復元実行", 18, 329, 50, 16},
+    // Beside the restore, in a free place: reading another diary in.
+    {SettingsId::Import, K::PushButton, u"取り込み…", 241, 329, 50, 16},
     {SettingsId::Save, K::PushButton, u"保存", 194, 394, 40, 16},
     {SettingsId::Close, K::PushButton, u"閉じる", 250, 394, 40, 16},
     {NoControlId, K::Label, u"■日記利用のログインパスワード", 9, 65, 103, 8},

@@ -13,7 +13,7 @@ enum : int
     StartYear = 2027,
     Password = 2026,
     PasswordRepeat = 2030,
-    Encrypt = 2072, // the diary encrypted under the login password
+    Encrypt = 2072,   // the diary encrypted under the login password
     Launcher1 = 2040, // the launcher's five paths, with a "..." picker each
     Launcher2 = 2041,
     Launcher3 = 2042,
@@ -36,6 +36,7 @@ enum : int
     ReminderDays = 2070,
     Restore = 2038,
     RestoreSettingsToo = 2064,
+    Import = 2072,
     DataFolder = 2061,
     SafetyCopies = 2071,
     Version = 2034,

@@ -131,7 +131,7 @@ int Diary::writeSealed(const UnlockedDiary& unlocked) const
     return ReplaceFileDurably(file(), sealed);
 }
 
-DiaryOutcome Diary::committed(const QString& dateId)
+DiaryOutcome Diary::committed(const QStringList& dateIds)
 {
     if (const std::shared_ptr<const UnlockedDiary> open = unlocked()) {
         const std::lock_guard writing(m_writing);
@@ -145,7 +145,10 @@ DiaryOutcome Diary::committed(const QString& dateId)
             return fileWriteError(error);
         }
     }
-    emit dayChanged(dateId);
+    if (dateIds.size() == 1)
+        emit dayChanged(dateIds.first());
+    else
+        emit daysChanged(dateIds);
     return {};
 }
 
@@ -448,7 +451,7 @@ DiaryOutcome Diary::insertDay(const QString& dateId, const StoredTexts& texts)
         if (!written.ok)
             return errorOf(written.code);
     }
-    return committed(dateId);
+    return committed({dateId});
 }
 
 DiaryRead<int> Diary::updateDay(const QString& dateId, const QList<ColumnValue>& columns)
@@ -462,10 +465,30 @@ DiaryRead<int> Diary::updateDay(const QString& dateId, const QList<ColumnValue>&
         if (!written.ok)
             return errorOf(written.code);
     }
-    const DiaryOutcome sealed = committed(dateId);
+    const DiaryOutcome sealed = committed({dateId});
     if (!sealed.ok())
         return sealed.error();
     return changedRows;
+}
+
+DiaryRead<ImportWritten> Diary::writeImport(const QStringList& dateIds, const ImportMerge& merge,
+                                            const ImportWriteProgress& progress)
+{
+    ImportWritten written;
+    {
+        const auto db = open(SqliteConnection::ReadWrite);
+        if (db->openResult() != SQLITE_OK)
+            return errorOf(db->openResult());
+        const DatabaseOutcome outcome = WriteImportedDays(*db, dateIds, merge, progress, written);
+        if (!outcome.ok)
+            return errorOf(outcome.code);
+    }
+    if (!written.changed.isEmpty()) {
+        const DiaryOutcome sealed = committed(written.changed);
+        if (!sealed.ok())
+            return sealed.error();
+    }
+    return written;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "store/DiaryDatabaseCheck.h"
 #include "store/DiaryDays.h"
 #include "store/DiaryEntry.h"
+#include "store/DiaryImportWrite.h"
 #include "store/DiaryResult.h"
 #include "store/DiaryTable.h"
 #include "store/OnlineDatabaseCopy.h"
@@ -40,8 +41,8 @@ class UnlockedDiary;
 // call fails as Busy: the window asks the diary on its own thread, and a short wait keeps it
 // from freezing while the failure is told with a way to try again.
 //
-// Listeners hear of every committed write (dayChanged) and of the replacement of the whole
-// diary (replaced), whoever made them.
+// Listeners hear of every committed write (dayChanged, or daysChanged for an import's many days)
+// and of the replacement of the whole diary (replaced), whoever made them.
 //
 // An encrypted diary's file is one sealed container (SealedDiary.h). Once unlocked with its
 // password it is decrypted into memory, where every call reads and writes it as it would the
@@ -113,6 +114,11 @@ public:
     // Rewrites only the given columns of the day's row; the number of rows rewritten (0 when
     // the row is gone).
     DiaryRead<int> updateDay(const QString& dateId, const QList<ColumnValue>& columns);
+    // An import: the days of `dateIds`, each written as `merge` decides from what it holds, all
+    // in one transaction (WriteImportedDays). Nothing is written when it fails or `progress`
+    // stops it.
+    DiaryRead<ImportWritten> writeImport(const QStringList& dateIds, const ImportMerge& merge,
+                                         const ImportWriteProgress& progress);
 
     // The listings of the result list fill `list` only when the whole read succeeded; a failed
     // one leaves it as it was. Each gives the number of rows listed.
@@ -161,6 +167,8 @@ public:
 signals:
     // A write of the day's row was committed.
     void dayChanged(const QString& dateId);
+    // A write of several days' rows was committed (an import).
+    void daysChanged(const QStringList& dateIds);
     // Another database took the place of the diary's (a restore).
     void replaced();
 
@@ -188,9 +196,10 @@ private:
             return errorOf(outcome.code);
         return value;
     }
-    // Every committed write ends here: an encrypted diary is sealed to its file. A failure to
-    // write the file puts the database back as the file holds it and is the write's failure.
-    DiaryOutcome committed(const QString& dateId);
+    // Every committed write ends here, with the days it wrote: an encrypted diary is sealed to
+    // its file. A failure to write the file puts the database back as the file holds it and is
+    // the write's failure.
+    DiaryOutcome committed(const QStringList& dateIds);
     std::shared_ptr<const UnlockedDiary> unlocked() const;
     void setUnlocked(std::shared_ptr<const UnlockedDiary> unlocked);
     // The sealed file of `unlocked` written over file(); the system's error, 0 when written.

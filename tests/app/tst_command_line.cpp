@@ -284,7 +284,8 @@ private slots:
         invalid("value on a switch", {QStringLiteral("--version=2")},
                 s(u"値は付けられません：--version"));
         invalid("no export", {QStringLiteral("--output"), QStringLiteral("a")},
-                s(u"--export で形式を指定してください。"));
+                s(u"--export、--import、--encrypt、--decrypt "
+                  u"のどれかで、することを指定してください。"));
         invalid("unknown format",
                 {QStringLiteral("--export"), QStringLiteral("docx"), QStringLiteral("--output"),
                  QStringLiteral("a")},

@@ -1,12 +1,17 @@
 // What our Markdown and CSV exports write reads back as the same five fields of every day,
-// byte for byte (only NULL and empty are one): generated entries of every shape a diary may
-// hold, and the export's own fixture with its 100,000-character body.
+// byte for byte (only NULL and empty are one), and an import of it into an empty diary stores
+// them so: generated entries of every shape a diary may hold, and the export's own fixture with
+// its 100,000-character body.
 #include "common/Dates.h"
 #include "export/DiaryExport.h"
 #include "export/DiaryImport.h"
 #include "export/ExportFixture.h"
+#include "files/ImportJob.h"
+#include "store/Diary.h"
+#include "support/DiaryFile.h"
 #include "support/EntryGenerator.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -65,6 +70,28 @@ void roundTrip(ExportFormat format, const QList<DiaryEntry>& days, bool throughW
         QCOMPARE(read.weather, days[i].weather);
         QCOMPARE(read.free, days[i].free);
         QCOMPARE(read.feel, days[i].feel);
+    }
+
+    // Imported into an empty diary, every field is stored as it was exported.
+    const DataFolder data = DataFolder::at(dir.filePath(QStringLiteral("data")));
+    QVERIFY(QDir().mkpath(data.path()));
+    QCOMPARE(CreateDiaryDatabase(data.databaseFile()), SQLITE_OK);
+    Diary empty(data);
+    const ImportOutcome outcome =
+        ImportJob(empty, diary, dir.filePath(QStringLiteral("safety")), ImportChoice::Join).run();
+    QCOMPARE(outcome.end, ImportOutcome::End::Done);
+    QCOMPARE(outcome.newDays, days.size());
+    const DiaryRead<QList<DiaryEntry>> stored = empty.daysInRange(QString(), QString());
+    QVERIFY(stored.ok());
+    QCOMPARE(stored.value().size(), days.size());
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        const DiaryEntry& day = stored.value()[i];
+        QCOMPARE(day.dateId, days[i].dateId);
+        QCOMPARE(day.title, days[i].title);
+        QCOMPARE(day.diary, days[i].diary);
+        QCOMPARE(day.weather, days[i].weather);
+        QCOMPARE(day.free, days[i].free);
+        QCOMPARE(day.feel, days[i].feel);
     }
 }
 

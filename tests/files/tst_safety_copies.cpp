@@ -66,6 +66,8 @@ void Damage(const QString& database)
 
 } // namespace
 
+Q_DECLARE_METATYPE(KeptReason)
+
 class SafetyCopiesTest : public QObject
 {
     Q_OBJECT
@@ -324,6 +326,10 @@ private slots:
                                << QDate(2024, 5, 7);
         QTest::newRow("second in the same second")
             << QStringLiteral("2024-05-07-090507-before-restore-2") << QDate(2024, 5, 7);
+        QTest::newRow("before an import")
+            << KeptDatabaseFolderName(QDateTime(QDate(2024, 5, 7), QTime(9, 5, 7)), 3,
+                                      KeptReason::Import)
+            << QDate(2024, 5, 7);
         QTest::newRow("daily copy") << QStringLiteral("2024-05-07") << QDate();
         QTest::newRow("no such time")
             << QStringLiteral("2024-05-07-250507-before-restore") << QDate();
@@ -344,17 +350,20 @@ private slots:
     void keptDatabaseStaysAsLongAsADailyCopy_data()
     {
         QTest::addColumn<int>("laterCopies");
+        QTest::addColumn<KeptReason>("reason");
         QTest::addColumn<bool>("stays");
-        QTest::newRow("13 newer copies") << 13 << true;
-        QTest::newRow("14 newer copies") << 14 << false;
+        QTest::newRow("13 newer copies") << 13 << KeptReason::Restore << true;
+        QTest::newRow("14 newer copies") << 14 << KeptReason::Restore << false;
+        QTest::newRow("before an import, 14 newer") << 14 << KeptReason::Import << false;
     }
     void keptDatabaseStaysAsLongAsADailyCopy()
     {
         QFETCH(int, laterCopies);
+        QFETCH(KeptReason, reason);
         QFETCH(bool, stays);
         const QDate restoredOn(2024, 3, 1);
         const QString kept = m_root + QLatin1Char('/') +
-                             KeptDatabaseFolderName(QDateTime(restoredOn, QTime(23, 0)), 1);
+                             KeptDatabaseFolderName(QDateTime(restoredOn, QTime(23, 0)), 1, reason);
         QVERIFY(QDir().mkpath(kept));
         QVERIFY(QFile::copy(m_data.databaseFile(), kept + QStringLiteral("/Velquist.db3")));
         plantCopy(restoredOn, true); // same day: not newer

@@ -7,12 +7,14 @@
 #include "res/Template131.h"
 #include "res/Template135.h"
 #include "res/Template141.h"
+#include "res/Template151.h"
 #include "support/NextModalDialog.h"
 #include "ui/DialogBuilder.h"
 #include "ui/JapaneseFonts.h"
 #include "ui/QtMessagePresenter.h"
 #include "ui/dialogs/CBrowseFolderDialog.h"
 #include "ui/dialogs/CDlgExportProgress.h"
+#include "ui/dialogs/CDlgImport.h"
 #include "ui/dialogs/CDlgProgressBackUp.h"
 #include "ui/dialogs/CDlgSearch.h"
 #include "ui/dialogs/CDlgSetIni.h"
@@ -165,10 +167,12 @@ private slots:
         auto picker = std::make_unique<CBrowseFolderDialog>(
             QString(), s(u"バックアップ先のフォルダを選んでください"), QDir::homePath(), &main);
         auto login = std::make_unique<CDlgLogin>(QString(), &main);
+        auto importing =
+            std::make_unique<CDlgImport>(*fixture.diary, AppDataContext(), nullptr, &main);
 
         const QList<QWidget*> windows = {&main,        search.get(), settings.get(),
                                          notice.get(), backup.get(), exporting.get(),
-                                         picker.get(), login.get()};
+                                         picker.get(), login.get(),  importing.get()};
         for (QWidget* window : windows)
             QVERIFY2(unnamedControls(window).isEmpty(),
                      qPrintable(window->windowTitle() + QStringLiteral(": ") +
@@ -199,6 +203,9 @@ private slots:
             {settings.get(), SettingsId::Pick3, u"起動ファイル3を選ぶ"},
             {notice.get(), ScheduleNoticeId::List, u"予定一覧"},
             {login.get(), LoginId::Password, u"パスワード"},
+            {importing.get(), ImportId::Path, u"取り込む日記の場所"},
+            {importing.get(), ImportId::Format, u"形式"},
+            {importing.get(), ImportId::Preview, u"取り込む内容"},
         };
         for (const auto& control : chosen)
             QCOMPARE(nameOf(control.window, control.id), s(control.name));

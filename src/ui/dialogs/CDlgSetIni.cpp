@@ -16,6 +16,7 @@
 #include "ui/QtColor.h"
 #include "ui/ReadableColours.h"
 #include "ui/SettingsWriteFailure.h"
+#include "ui/dialogs/CDlgImport.h"
 #include "ui/dialogs/CMyEditSetini.h"
 #include "ui/dialogs/CompactComboStyle.h"
 
@@ -154,6 +155,15 @@ void CDlgSetIni::buildControls()
             &CDlgSetIni::resetBodyColor);
     connect(FindControl<QPushButton>(this, SettingsId::Restore), &QPushButton::clicked, this,
             &CDlgSetIni::OnRestore);
+    connect(FindControl<QPushButton>(this, SettingsId::Import), &QPushButton::clicked, this,
+            &CDlgSetIni::OnImport);
+}
+
+void CDlgSetIni::OnImport()
+{
+    CDlgImport dialog(m_diary, m_context, m_beforeImport, this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_imported = true;
 }
 
 void CDlgSetIni::loadSettings()

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class Diary;
@@ -38,6 +39,16 @@ public:
     void OnRestore();
     // A restore replaced the diary while the dialog was open.
     bool restored() const { return m_restored; }
+
+    // "取り込み…": another diary read in (CDlgImport). `beforeImport` runs before an import is
+    // written (the main window saves the day it shows); false stops it.
+    void OnImport();
+    void setBeforeImport(std::function<bool()> beforeImport)
+    {
+        m_beforeImport = std::move(beforeImport);
+    }
+    // An import was written while the dialog was open.
+    bool imported() const { return m_imported; }
 
 private:
     void buildControls();
@@ -79,6 +90,8 @@ private:
     Diary& m_diary;
     DataContext m_context;
     bool m_restored = false;
+    bool m_imported = false;
+    std::function<bool()> m_beforeImport;
     // Raised by any change of text in the eight edit boxes.
     bool m_changed = false;
     ColorRef m_fontColor = DefaultFontColor;

@@ -503,10 +503,18 @@ bool CVelquistDlg::settleBeforeClosing()
 void CVelquistDlg::onSettings()
 {
     CDlgSetIni dialog(m_diary, m_context, this);
+    // An import joined into the shown day would be lost under its unsaved text at the next save.
+    dialog.setBeforeImport([this] {
+        if (!HasUnsavedChanges())
+            return true;
+        return ShowMessage(UnsavedChangesText(), ApplicationName(), MessageIcon::Question,
+                           MessageButtons::OkCancel) == MessageAnswer::Ok &&
+               SaveCommand();
+    });
     const int result = dialog.exec();
-    // The diary tells the calendar and the day of its replacement; what the restore brought
-    // besides (day folders, settings) is read again here.
-    if (dialog.restored()) {
+    // The diary tells the calendar and the day of its replacement or import; what a restore or
+    // an import brought besides (day folders, settings) is read again here.
+    if (dialog.restored() || dialog.imported()) {
         m_calendar->diaryChanged();
         RefreshAttachmentButton();
     } else if (result != QDialog::Accepted) {

@@ -134,6 +134,10 @@ DayView::DayView(MainWindow& window, const MainColours& colours)
         if (!m_saving && dateId == m_day.dateId())
             followDiary();
     });
+    connect(&window.diary(), &Diary::daysChanged, this, [this](const QStringList& dateIds) {
+        if (dateIds.contains(m_day.dateId()))
+            followDiary();
+    });
     // Once the window runs, so that the question comes up over it.
     QMetaObject::invokeMethod(this, &DayView::offerRecoveredDay, Qt::QueuedConnection);
     if (!window.context().safetyRoot().isEmpty()) {

@@ -58,6 +58,7 @@ DiaryCalendar::DiaryCalendar(const Diary& diary, QWidget* parent)
     if (m_header)
         m_header->installEventFilter(this);
     connect(&m_diary, &Diary::dayChanged, this, &DiaryCalendar::diaryChanged);
+    connect(&m_diary, &Diary::daysChanged, this, &DiaryCalendar::diaryChanged);
     connect(&m_diary, &Diary::replaced, this, &DiaryCalendar::diaryChanged);
 }
 
