@@ -9,7 +9,9 @@
 #include "common/PasswordVerifier.h"
 #include "common/ProfileFile.h"
 #include "store/Diary.h"
+#include "store/DiaryEncryption.h"
 #include "support/DiaryFile.h"
+#include "support/SealedFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -133,10 +135,12 @@ private:
         return path;
     }
 
-    QStringList rows(const DataFolder& folder) const
+    QStringList rows(const DataFolder& folder, const QString& password = QString()) const
     {
         QStringList rows;
-        const Diary diary(folder);
+        Diary diary(folder);
+        if (!password.isEmpty() && !diary.unlock(password).ok())
+            return rows;
         const DiaryRead<QList<DiaryEntry>> read = diary.daysInRange(QString(), QString());
         for (const DiaryEntry& day : read.value())
             rows.append(
@@ -442,6 +446,43 @@ private slots:
         QCOMPARE(listing(folder.path()), before);
         QCOMPARE(run(arguments, s(u"秘密\n").toUtf8()), int(ExitDone));
         QCOMPARE(rows(folder).size(), 4);
+    }
+
+    // An encrypted diary's password opens it for the import, whose days are sealed into its file
+    // like a save's; the diary as it was is kept in its sealed form.
+    void encryptedDiaryTakesTheImportSealed()
+    {
+        SetKeyDerivationCost(KeyDerivationCost::Lowest);
+        const DataFolder folder = makeDataFolder(QStringLiteral("sealed"));
+        {
+            Diary diary(folder);
+            ProfileFile settings(folder.settingsFile());
+            QVERIFY(TurnEncryptionOn(diary, settings, *DiarySeal::make(s(u"鍵の言葉"))).ok());
+        }
+        const QStringList before = listing(folder.path());
+        const QStringList arguments{QStringLiteral("--import"), csvSource(),
+                                    QStringLiteral("--join"), QStringLiteral("--data"),
+                                    folder.path()};
+        QCOMPARE(run(arguments, s(u"違う\n").toUtf8()), int(ExitWrongPassword));
+        QCOMPARE(m_err, s(u"パスワード：パスワードが違います。\n"));
+        QCOMPARE(listing(folder.path()), before);
+
+        const QStringList keptBefore =
+            QDir(safetyRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(run(arguments, s(u"鍵の言葉\n").toUtf8()), int(ExitDone));
+        const QStringList imported = rows(folder, s(u"鍵の言葉"));
+        QCOMPARE(imported.size(), 4);
+        QVERIFY(imported.contains(s(u"2024/01/02|二日|書き初め|||")));
+        const QStringList phrases{s(u"書き初め"), s(u"初詣"), s(u"京都へ")};
+        QCOMPARE(FilesHoldingAnyOf(folder.path(), phrases), QStringList());
+        QStringList kept = QDir(safetyRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& old : keptBefore)
+            kept.removeOne(old);
+        QCOMPARE(kept.size(), 1);
+        const QString keptFolder = safetyRoot() + u'/' + kept.first();
+        QCOMPARE(FilesHoldingAnyOf(keptFolder, phrases), QStringList());
+        QCOMPARE(rows(DataFolder::at(keptFolder), s(u"鍵の言葉")).size(), 1);
+        QVERIFY(!UnsealedImageOf(folder.databaseFile(), s(u"鍵の言葉")).isEmpty());
     }
 
     // While the window runs on the usual diary, nothing is written into it; another diary may
