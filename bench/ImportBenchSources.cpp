@@ -190,7 +190,8 @@ QString WriteDayOneSource(const QString& folder, int days, QString* error)
         entries.append(entry);
     }
     QJsonObject journal;
-    journal.insert(QStringLiteral("metadata"), QJsonObject{{QStringLiteral("version"), QStringLiteral("1.0")}});
+    journal.insert(QStringLiteral("metadata"),
+                   QJsonObject{{QStringLiteral("version"), QStringLiteral("1.0")}});
     journal.insert(QStringLiteral("entries"), entries);
     const QByteArray json = QJsonDocument(journal).toJson();
 

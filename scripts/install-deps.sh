@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config ccache lld
     qt6-base-dev libfontconfig-dev libsqlite3-dev libicu-dev libsodium-dev libxcb-damage0-dev libyaml-dev libminizip-dev libzip-dev
     fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n xdg-utils
-    clang libclang-rt-14-dev sqlite3 rsync xvfb xauth openbox x11-utils attr
+    clang clang-format libclang-rt-14-dev sqlite3 rsync xvfb xauth openbox x11-utils attr
     locales poppler-utils
     librsvg2-bin desktop-file-utils appstream dpkg-dev file xdotool imagemagick
     tzdata lintian weston qt6-wayland

@@ -4,7 +4,6 @@
 #include "common/PathBytes.h"
 #include "common/ResolvedPath.h"
 
-
 bool IsInsideDataFolder(const QByteArray& outputPath, const DataFolder& folder)
 {
     return IsSameOrBelow(outputPath, PathBytesOfText(folder.path()));

@@ -30,7 +30,8 @@ struct RoundTripEntries
 };
 
 // Every row in one transaction, one day after another from `first`.
-bool InsertConsecutiveDays(const QString& databasePath, QDate first, const QList<RoundTripRow>& rows);
+bool InsertConsecutiveDays(const QString& databasePath, QDate first,
+                           const QList<RoundTripRow>& rows);
 
 // Every column of every row as stored bytes (nullopt for NULL), in DateID order.
 using StoredRow = QList<std::optional<QByteArray>>;

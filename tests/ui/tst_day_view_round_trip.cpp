@@ -23,9 +23,8 @@ private slots:
     void untouchedColumnsKeepTheirBytes()
     {
         const RoundTripEntries entries(300);
-        auto tellSeed = qScopeGuard([&] {
-            qWarning("entries generated from VELQUIST_ROUND_TRIP_SEED=%u", entries.seed);
-        });
+        auto tellSeed = qScopeGuard(
+            [&] { qWarning("entries generated from VELQUIST_ROUND_TRIP_SEED=%u", entries.seed); });
         const QList<RoundTripRow>& rows = entries.rows;
         const int count = int(rows.size());
         const int longBodies = int(std::count_if(rows.begin(), rows.end(), [](const auto& row) {
