@@ -1,6 +1,6 @@
+#include "ScriptedPasswordPrompt.h"
 #include "app/CommandArguments.h"
 #include "app/ExportCommand.h"
-#include "app/PasswordPrompt.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "app/WindowOptions.h"
@@ -36,18 +36,6 @@ QString s(const char16_t* text)
 {
     return QString::fromUtf16(text);
 }
-
-class ScriptedPrompt final : public PasswordPrompt
-{
-public:
-    std::optional<QString> answer;
-    int asked = 0;
-    std::optional<QString> askPassword() override
-    {
-        ++asked;
-        return answer;
-    }
-};
 
 QByteArray fileBytes(const QString& path)
 {
@@ -382,7 +370,7 @@ private slots:
 
     void exportsAndSumsUp()
     {
-        ScriptedPrompt prompt;
+        ScriptedPasswordPrompt prompt;
         ExportRequest request = csvTo(QStringLiteral("all.csv"));
         QCOMPARE(run(request, prompt), int(ExitDone));
         QCOMPARE(prompt.asked, 0); // no password set: nothing asked
@@ -407,7 +395,7 @@ private slots:
 
     void unusableDataEndsWithTwo()
     {
-        ScriptedPrompt prompt;
+        ScriptedPasswordPrompt prompt;
         ExportRequest request = csvTo(QStringLiteral("x.csv"));
         request.dataFolder = m_home.filePath(QStringLiteral("nowhere"));
         QCOMPARE(run(request, prompt), int(ExitDataUnusable));
@@ -448,7 +436,7 @@ private slots:
     void passwordIsAskedAndChecked()
     {
         setPassword(password);
-        ScriptedPrompt prompt;
+        ScriptedPasswordPrompt prompt;
         const ExportRequest request = csvTo(QStringLiteral("locked.csv"));
         for (const std::optional<QString>& wrong :
              {std::optional<QString>(s(u"秘密 pass")), std::optional<QString>(QString()),
@@ -477,7 +465,7 @@ private slots:
     // folder, and nothing in it changes.
     void targetsInsideTheDataFolderAreRefused()
     {
-        ScriptedPrompt prompt;
+        ScriptedPasswordPrompt prompt;
         const QString data = m_folder.path();
         QVERIFY(QDir().mkpath(data + QStringLiteral("/2024_05_05")));
         const QString linkedFolder = m_home.filePath(QStringLiteral("linked"));
@@ -524,7 +512,7 @@ private slots:
 
     void writeFailuresGiveTheSystemsReason()
     {
-        ScriptedPrompt prompt;
+        ScriptedPasswordPrompt prompt;
         ExportRequest request = csvTo(QStringLiteral("no/such/folder/x.csv"));
         QCOMPARE(run(request, prompt), int(ExitWriteFailed));
         QCOMPARE(m_err, request.output +
@@ -540,7 +528,7 @@ private slots:
 
     void programWritesToStandardOutputDevicesAndRelativeNames()
     {
-        ScriptedPrompt prompt;
+        ScriptedPasswordPrompt prompt;
         ExportRequest request = csvTo(QStringLiteral("diary.md"));
         request.format = ExportFormat::Markdown;
         QCOMPARE(run(request, prompt), int(ExitDone));
@@ -670,7 +658,7 @@ private slots:
     // user at a terminal would not know why nothing happens.
     void pipeWithoutAReaderIsWaitedForAloud()
     {
-        ScriptedPrompt prompt;
+        ScriptedPasswordPrompt prompt;
         ExportRequest request = csvTo(QStringLiteral("pipe-expected.md"));
         request.format = ExportFormat::Markdown;
         QCOMPARE(run(request, prompt), int(ExitDone));

@@ -1,10 +1,10 @@
 // velquist --encrypt and --decrypt, and --export of an encrypted diary: the password asked as the
 // export asks it, every word gone from the data folder and back byte for byte, and every sealed
 // file that does not open refused for its own reason with nothing changed.
+#include "ScriptedPasswordPrompt.h"
 #include "app/CommandDiary.h"
 #include "app/EncryptionCommand.h"
 #include "app/ExportCommand.h"
-#include "app/PasswordPrompt.h"
 #include "app/SingleInstance.h"
 #include "common/PasswordVerifier.h"
 #include "common/ProfileFile.h"
@@ -33,18 +33,6 @@ QString s(const char16_t* text)
 {
     return QString::fromUtf16(text);
 }
-
-class ScriptedPrompt final : public PasswordPrompt
-{
-public:
-    std::optional<QString> answer;
-    int asked = 0;
-    std::optional<QString> askPassword() override
-    {
-        ++asked;
-        return answer;
-    }
-};
 
 QByteArray fileBytes(const QString& path)
 {
@@ -140,7 +128,7 @@ private slots:
 
     void encryptsAndDecryptsWithTheLoginPassword()
     {
-        ScriptedPrompt prompt;
+        ScriptedPasswordPrompt prompt;
         const QByteArray plainExport = exported(prompt);
         QVERIFY(plainExport.contains(phrases[0].toUtf8()));
         const QList<StoredRow> rows = StoredRows(m_folder.databaseFile());
@@ -195,7 +183,7 @@ private slots:
         setLoginPassword(password);
         SingleInstance running(m_instance);
         QCOMPARE(running.acquire(), SingleInstance::Acquired::Yes);
-        ScriptedPrompt prompt;
+        ScriptedPasswordPrompt prompt;
         prompt.answer = password;
         const QByteArray plain = fileBytes(m_folder.databaseFile());
         QCOMPARE(encryption(true, prompt), int(ExitBadArguments));
@@ -249,7 +237,7 @@ private slots:
         writeBytes(m_folder.databaseFile(), bytes);
         const QStringList before = QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden);
 
-        ScriptedPrompt prompt;
+        ScriptedPasswordPrompt prompt;
         prompt.answer = damage == QLatin1String("wrong password") ? s(u"違う") : password;
         QCOMPARE(exported(prompt, code), QByteArray());
         QCOMPARE(m_err, reason + u'\n');
