@@ -141,24 +141,14 @@ ImportedDiary ReadCsvExport(const QByteArray& path)
     ImportedDiary diary;
     diary.format = ImportFormat::Csv;
     const QString shown = ShownPath(path);
-    QString reason;
-    const std::optional<QByteArray> bytes = ReadSourceFile(path, &reason);
-    if (!bytes) {
-        diary.unreadable.append(ImportPlace{shown, 0, 0, reason});
+    const std::optional<QString> text =
+        ReadSourceText(path, Cp932Text::Accepted, diary.unreadable, diary.notes);
+    if (!text)
         return diary;
-    }
-    ImportPlace failure;
-    const std::optional<SourceText> text =
-        DecodeSourceText(path, *bytes, Cp932Text::Accepted, &failure);
-    if (!text) {
-        diary.unreadable.append(failure);
-        return diary;
-    }
-    if (text->readAsCp932)
-        diary.notes.append(ImportPlace{shown, 0, 0, ReadAsCp932Reason()});
 
-    CsvReader reader(text->text, shown);
+    CsvReader reader(*text, shown);
     Record record;
+    ImportPlace failure;
     if (!reader.next(record, failure)) {
         diary.unreadable.append(failure);
         return diary;

@@ -240,21 +240,11 @@ ImportedDiary ReadMarkdownExport(const QByteArray& path)
 {
     ImportedDiary diary;
     diary.format = ImportFormat::Markdown;
-    const QString shown = ShownPath(path);
-    QString reason;
-    const std::optional<QByteArray> bytes = ReadSourceFile(path, &reason);
-    if (!bytes) {
-        diary.unreadable.append(ImportPlace{shown, 0, 0, reason});
+    const std::optional<QString> text =
+        ReadSourceText(path, Cp932Text::Refused, diary.unreadable, diary.notes);
+    if (!text)
         return diary;
-    }
-    ImportPlace failure;
-    const std::optional<SourceText> text =
-        DecodeSourceText(path, *bytes, Cp932Text::Refused, &failure);
-    if (!text) {
-        diary.unreadable.append(failure);
-        return diary;
-    }
-    MarkdownReader(text->text, shown).read(diary);
+    MarkdownReader(*text, ShownPath(path)).read(diary);
     std::stable_sort(
         diary.days.begin(), diary.days.end(),
         [](const ImportedDay& one, const ImportedDay& other) { return one.date < other.date; });

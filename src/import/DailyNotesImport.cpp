@@ -22,25 +22,14 @@ void readNote(const QByteArray& path, const NoteName& name, ImportedEntries& fou
             ImportPlace{shown, 0, 0, QStringLiteral("名前の日付（時刻）が正しくありません")});
         return;
     }
-    QString reason;
-    const std::optional<QByteArray> bytes = ReadSourceFile(path, &reason);
-    if (!bytes) {
-        found.unreadable.append(ImportPlace{shown, 0, 0, reason});
+    const std::optional<QString> text =
+        ReadSourceText(path, Cp932Text::Accepted, found.unreadable, found.notes);
+    if (!text)
         return;
-    }
-    ImportPlace failure;
-    const std::optional<SourceText> text =
-        DecodeSourceText(path, *bytes, Cp932Text::Accepted, &failure);
-    if (!text) {
-        found.unreadable.append(failure);
-        return;
-    }
-    if (text->readAsCp932)
-        found.notes.append(ImportPlace{shown, 0, 0, ReadAsCp932Reason()});
     ImportedEntry entry;
     entry.date = name.date;
     entry.time = name.time;
-    entry.text = text->text;
+    entry.text = *text;
     found.entries.append(entry);
 }
 

@@ -103,6 +103,26 @@ std::optional<SourceText> DecodeSourceText(const QByteArray& path, const QByteAr
     return std::nullopt;
 }
 
+std::optional<QString> ReadSourceText(const QByteArray& path, Cp932Text cp932,
+                                      QList<ImportPlace>& unreadable, QList<ImportPlace>& notes)
+{
+    QString reason;
+    const std::optional<QByteArray> bytes = ReadSourceFile(path, &reason);
+    if (!bytes) {
+        unreadable.append(ImportPlace{ShownPath(path), 0, 0, reason});
+        return std::nullopt;
+    }
+    ImportPlace failure;
+    std::optional<SourceText> text = DecodeSourceText(path, *bytes, cp932, &failure);
+    if (!text) {
+        unreadable.append(failure);
+        return std::nullopt;
+    }
+    if (text->readAsCp932)
+        notes.append(ImportPlace{ShownPath(path), 0, 0, ReadAsCp932Reason()});
+    return std::move(text->text);
+}
+
 QString ReadAsCp932Reason()
 {
     return QStringLiteral("UTF-8 ではないため、Shift_JIS（CP932）として読みました");

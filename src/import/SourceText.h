@@ -30,6 +30,11 @@ enum class Cp932Text
 std::optional<SourceText> DecodeSourceText(const QByteArray& path, const QByteArray& bytes,
                                            Cp932Text cp932, ImportPlace* failure);
 
+// The text file at `path`, read (ReadSourceFile) and decoded; nullopt after adding why it could
+// not be to `unreadable`. A text read as CP932 adds that note to `notes`.
+std::optional<QString> ReadSourceText(const QByteArray& path, Cp932Text cp932,
+                                      QList<ImportPlace>& unreadable, QList<ImportPlace>& notes);
+
 // The offset of the first byte of `bytes` that is not part of valid UTF-8, or -1.
 qsizetype FirstNonUtf8Byte(QByteArrayView bytes);
 
