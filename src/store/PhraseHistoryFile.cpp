@@ -2,7 +2,6 @@
 
 #include "store/ArchiveReader.h"
 #include "store/ArchiveWriter.h"
-#include "store/Diary.h"
 
 QStringList NextPhraseHistory(const QString& phrase, const QStringList& shown)
 {
@@ -40,21 +39,4 @@ std::optional<QStringList> DecodePhraseHistory(QByteArrayView bytes)
         phrases.append(phrase);
     }
     return phrases;
-}
-
-QStringList LoadPhraseHistory(const Diary& diary)
-{
-    const std::optional<QByteArray> bytes = diary.readSideFile(diary.folder().comboFile());
-    if (!bytes)
-        return QStringList();
-    return DecodePhraseHistory(*bytes).value_or(QStringList());
-}
-
-bool SavePhraseHistory(const Diary& diary, const QString& phrase, const QStringList& shown,
-                       QString* error)
-{
-    if (phrase.isEmpty())
-        return true;
-    return diary.writeSideFile(diary.folder().comboFile(),
-                               EncodePhraseHistory(NextPhraseHistory(phrase, shown)), error);
 }

@@ -11,7 +11,7 @@
 #include "common/Settings.h"
 #include "export/ExportFixture.h"
 #include "store/Diary.h"
-#include "store/PhraseHistoryFile.h"
+#include "store/DiaryPhraseHistory.h"
 #include "support/DiaryFile.h"
 #include "support/RoundTripEntries.h"
 #include "support/SealedFiles.h"

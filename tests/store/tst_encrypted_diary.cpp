@@ -2,7 +2,7 @@
 // comes back; saves, a new password and turning it off keep that; a failed write keeps the old
 // file and tells; the small files of the diary's words follow the diary.
 #include "store/Diary.h"
-#include "store/PhraseHistoryFile.h"
+#include "store/DiaryPhraseHistory.h"
 #include "store/RecoveryCopy.h"
 #include "support/DiaryFile.h"
 #include "support/FileSizeLimit.h"

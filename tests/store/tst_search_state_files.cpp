@@ -1,4 +1,5 @@
 #include "store/Diary.h"
+#include "store/DiaryPhraseHistory.h"
 #include "store/NumericText.h"
 #include "store/PhraseHistoryFile.h"
 #include "store/SearchStateFile.h"

@@ -1,7 +1,7 @@
 #include "common/AppFiles.h"
 #include "res/Template130.h"
 #include "store/Diary.h"
-#include "store/PhraseHistoryFile.h"
+#include "store/DiaryPhraseHistory.h"
 #include "store/SearchStateFile.h"
 #include "support/FixedClock.h"
 #include "support/FontFamily.h"

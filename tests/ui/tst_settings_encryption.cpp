@@ -9,7 +9,7 @@
 #include "files/SafetyCopy.h"
 #include "res/Template135.h"
 #include "store/Diary.h"
-#include "store/PhraseHistoryFile.h"
+#include "store/DiaryPhraseHistory.h"
 #include "support/DiaryFile.h"
 #include "support/FixedClock.h"
 #include "support/RoundTripEntries.h"
