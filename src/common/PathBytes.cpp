@@ -1,5 +1,13 @@
 #include "common/PathBytes.h"
 
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace {
 
 constexpr char16_t FirstEscape = 0xDC80; // U+DC80 + byte, for a byte from 0x80 to 0xFF
@@ -86,4 +94,28 @@ QByteArray PathBytesOfText(const QString& text)
 QString ShownText(const QString& text)
 {
     return QString::fromUtf8(PathBytesOfText(text));
+}
+
+bool OpenPathForReading(QFile& file, const QString& path)
+{
+    const int descriptor = open(PathBytesOfText(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat status;
+    int error = 0;
+    if (fstat(descriptor, &status) != 0)
+        error = errno;
+    else if (S_ISDIR(status.st_mode))
+        error = EISDIR;
+    if (error != 0) {
+        close(descriptor);
+        errno = error;
+        return false;
+    }
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        close(descriptor);
+        errno = EIO;
+        return false;
+    }
+    return true;
 }

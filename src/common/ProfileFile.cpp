@@ -7,10 +7,6 @@
 
 #include <QFile>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <optional>
 
 namespace {
@@ -62,18 +58,10 @@ QString unquotedValue(const QString& line)
 
 bool readLines(const QString& path, ProfileLines& profile)
 {
-    // Opened by the bytes the path stands for: a data folder named on the command line need
-    // not have a UTF-8 name.
-    const int descriptor = open(PathBytesOfText(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    struct stat status;
+    // A data folder named on the command line need not have a UTF-8 name.
     QFile file;
-    if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode) ||
-        !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        close(descriptor);
+    if (!OpenPathForReading(file, path))
         return false;
-    }
     profile = DecodeProfileLines(file.readAll());
     return true;
 }

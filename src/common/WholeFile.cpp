@@ -1,13 +1,20 @@
 #include "common/WholeFile.h"
 
+#include "common/DurableFile.h"
+#include "common/PathBytes.h"
+#include "common/ResolvedPath.h"
+#include "common/SystemErrorText.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 std::optional<QByteArray> ReadWholeFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenPathForReading(file, path))
         return std::nullopt;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -17,22 +24,18 @@ std::optional<QByteArray> ReadWholeFile(const QString& path)
 
 bool ReplaceWholeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    const bool made = !QFileInfo::exists(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    // A link is followed, so that the file it names is replaced rather than the link.
+    QByteArray target = PathBytesOfText(path);
+    struct stat status;
+    int failed = 0;
+    if (lstat(target.constData(), &status) == 0 && S_ISLNK(status.st_mode)) {
+        target = ResolvedPath(target);
+        if (target.isEmpty())
+            failed = ELOOP;
     }
-    // An existing file keeps its mode (QSaveFile copies it); a new one is its owner's alone.
-    // A disk without Unix permissions refuses the change, which does not fail the write.
-    if (made)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // commit() alone misses a write that the disk cut short while flushing: flush is checked.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    if (failed == 0)
+        failed = ReplaceFileDurably(PathTextOfBytes(target), bytes);
+    if (failed != 0 && error)
+        *error = SystemErrorText(failed);
+    return failed == 0;
 }

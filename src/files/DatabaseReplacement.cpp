@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/DurableFile.h"
+#include "common/PathBytes.h"
 #include "common/PathKind.h"
 #include "common/WholeFile.h"
 #include "files/FileCopy.h"
@@ -62,8 +63,8 @@ bool DatabaseReplacement::stage()
     struct stat live;
     if (lstat(QFile::encodeName(m_liveDatabase).constData(), &live) == 0 && S_ISREG(live.st_mode))
         chmod(staged.constData(), live.st_mode & 07777);
-    QFile copy(m_staged);
-    if (copy.open(QIODevice::ReadOnly) &&
+    QFile copy;
+    if (OpenPathForReading(copy, m_staged) &&
         KindOfDiaryFile(copy.read(DiaryFileKindBytes)) == DiaryFileKind::Sealed)
         return stageSealed();
     m_stagedSeal = nullptr;

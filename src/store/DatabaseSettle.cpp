@@ -1,5 +1,6 @@
 #include "store/DatabaseSettle.h"
 
+#include "common/PathBytes.h"
 #include "common/PathKind.h"
 #include "store/SealedDiary.h"
 #include "store/SqliteHandles.h"
@@ -20,8 +21,8 @@ void SettleDatabaseFile(const QString& path)
     if (GetPathKind(path) != 1)
         return; // opening would create an empty database
     // A sealed diary has no journal; SQLite has no business with it.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) ||
+    QFile file;
+    if (!OpenPathForReading(file, path) ||
         KindOfDiaryFile(file.read(DiaryFileKindBytes)) != DiaryFileKind::Plain)
         return;
     file.close();

@@ -39,8 +39,8 @@ bool isRegularFile(const QString& path)
 // The first bytes of the file, enough to tell its kind and read a sealed file's header.
 QByteArray fileStart(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenPathForReading(file, path))
         return {};
     return file.read(SealedHeaderBytes);
 }
@@ -48,8 +48,8 @@ QByteArray fileStart(const QString& path)
 // The whole file, or nullopt with the system's error in `error`.
 std::optional<QByteArray> readFile(const QString& path, int& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!OpenPathForReading(file, path)) {
         error = errno != 0 ? errno : EIO;
         return std::nullopt;
     }
@@ -182,8 +182,8 @@ SealOutcome Diary::unlock(const QString& password)
     SealOutcome outcome;
     if (unlocked())
         return outcome;
-    QFile sealed(file());
-    if (!sealed.open(QIODevice::ReadOnly)) {
+    QFile sealed;
+    if (!OpenPathForReading(sealed, file())) {
         outcome.fileError = errno != 0 ? errno : EIO;
         return outcome;
     }
@@ -584,8 +584,8 @@ qint64 Diary::databaseSize() const
 
 qint64 DatabaseSizeOf(const QString& path)
 {
-    QFile database(path);
-    if (!database.open(QIODevice::ReadOnly))
+    QFile database;
+    if (!OpenPathForReading(database, path))
         return 0;
     SealFailure failure = SealFailure::None;
     const std::optional<SealedFileParts> sealed =

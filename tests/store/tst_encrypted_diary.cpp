@@ -1,6 +1,8 @@
 // The diary object with an encrypted diary: turned on, every word leaves the disk and every byte
 // comes back; saves, a new password and turning it off keep that; a failed write keeps the old
 // file and tells; the small files of the diary's words follow the diary.
+#include "common/PathBytes.h"
+#include "common/ProfileFile.h"
 #include "store/Diary.h"
 #include "store/DiaryPhraseHistory.h"
 #include "store/RecoveryCopy.h"
@@ -16,6 +18,8 @@
 #include <QTest>
 
 #include <sqlite3.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -240,6 +244,47 @@ private slots:
         QVERIFY(stranger.encrypt(*DiarySeal::make(password)).ok());
         QVERIFY(!m_diary->isSoundCopy(stranger.file()));
         QCOMPARE(DatabaseSizeOf(m_db), qint64(UnsealedImageOf(m_db, password).size()));
+    }
+
+    // A data folder from Windows may carry a Shift-JIS name, which reaches the program as the
+    // bytes given (PathText): the sealed file is still known as such, opens, takes a save, and its
+    // small files and the settings are read and written under that name.
+    void aFolderNamedInShiftJisStillOpens()
+    {
+        makePlainDiary(5);
+        encrypt();
+        m_diary.reset();
+        const QByteArray sjis = QFile::encodeName(m_dir->path()) + "/\x93\xfa\x8b\x4c";
+        QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("staging"))));
+        for (const QString& name : {QStringLiteral("Velquist.db3"), QStringLiteral("arCombo1.sr"),
+                                    QStringLiteral("Velquist.unsaved")})
+            QVERIFY(QFile::rename(m_dir->filePath(name),
+                                  m_dir->filePath(QStringLiteral("staging/")) + name));
+        QCOMPARE(
+            std::rename(QFile::encodeName(m_dir->filePath(QStringLiteral("staging"))).constData(),
+                        sjis.constData()),
+            0);
+        const DataFolder named = DataFolder::at(PathTextOfBytes(sjis));
+
+        Diary diary(named);
+        QVERIFY(diary.isLocked());
+        QVERIFY(diary.unlock(password).ok());
+        QCOMPARE(titleOf(diary, QStringLiteral("2020/01/01")), phrases[0]);
+        QCOMPARE(LoadPhraseHistory(diary), (QStringList{phrases[2], phrases[3]}));
+        QVERIFY(LoadRecoveryCopy(diary));
+        QVERIFY(diary.insertDay(QStringLiteral("2021/05/05"), day(QStringLiteral("こどもの日"), {}))
+                    .ok());
+        QVERIFY(SavePhraseHistory(diary, QStringLiteral("端午"), LoadPhraseHistory(diary)));
+        ProfileFile settings(named.settingsFile());
+        QVERIFY(settings.writeString(QStringLiteral("SETUP"), QStringLiteral("year"),
+                                     QStringLiteral("2020")));
+        QCOMPARE(settings.getString(QStringLiteral("SETUP"), QStringLiteral("year"), {}),
+                 QStringLiteral("2020"));
+
+        Diary next(named);
+        QVERIFY(next.unlock(password).ok());
+        QCOMPARE(titleOf(next, QStringLiteral("2021/05/05")), QStringLiteral("こどもの日"));
+        QCOMPARE(LoadPhraseHistory(next).value(0), QStringLiteral("端午"));
     }
 
     void smallFilesFollowTheDiary()
