@@ -10,8 +10,8 @@ class Diary;
 class PasswordPrompt;
 class QTextStream;
 
-// The diary a command (--export, --encrypt, --decrypt, and any later one that reads or writes
-// the diary) works on, found and opened the same way for each.
+// The diary a command (--export, --import, --encrypt, --decrypt, and any later one that reads or
+// writes the diary) works on, found and opened the same way for each.
 
 // The data folder named by --data (`given`), or the usual one in `documents`, checked to hold a
 // regular database file. nullopt after telling why on `err`; the command then ends with

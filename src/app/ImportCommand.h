@@ -12,7 +12,8 @@ class QTextStream;
 //   nothing is written when anything could not be read (ExitSourceUnreadable), when days the diary
 //   already has text on are met without --join or --skip (ExitBadArguments), or while the
 //   program's window has the same diary open (ExitDataUnusable);
-//   the login password, when one is set, is asked through `prompt` (OpenDiaryForCommand).
+//   the password of an encrypted diary, or the login password when one is set, is asked through
+//   `prompt` (OpenDiaryForCommand).
 // `documents` holds the usual data folder; `safetyRoot` is where the diary as it was is kept.
 int RunImportCommand(const ImportRequest& request, const QString& documents,
                      const QString& safetyRoot, PasswordPrompt& prompt, QTextStream& out,
