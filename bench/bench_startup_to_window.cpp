@@ -3,8 +3,9 @@
 // resident memory. The program opens a prepared data folder with a diary of 100,000 days (or
 // --days N) whose last day is today, so the main window shows a full entry. A third program,
 // the empty dialog with one line of Japanese, shows the floor: what any window pays for showing
-// Japanese text. --trace also prints the median time at which the program passed each step of
-// its start-up (from main() to its first paint), counted from the start of the process.
+// Japanese text. --trace also prints, for the program and for the label dialog, the median time
+// at which each passed each step of its start-up (from main() to the end of its first paint),
+// counted from the start of the process, beside the processor time its main thread had used.
 //   xvfb-run -a bench/bench_startup_to_window [runs of each, 15 unless given] [--days N]
 //       [--trace] [program] [yardstick program] [floor program]
 #include "FirstPaintWatch.h"
@@ -34,12 +35,19 @@ namespace {
 constexpr int DefaultDiaryDays = 100000;
 constexpr int TimeoutMs = 60000;
 
+struct Step
+{
+    QByteArray name;
+    double wallMs;      // from the start of the process
+    double processorMs; // of the main thread, up to the step
+};
+
 struct Run
 {
     double firstPaintMs = -1;
     double peakRssMb = -1;
-    // The program's own marks, in ms from the start of the process, in the order passed.
-    QList<QPair<QByteArray, double>> steps;
+    // The program's own marks, in the order passed.
+    QList<Step> steps;
 };
 
 struct Program
@@ -48,6 +56,9 @@ struct Program
     QByteArray path;
     std::vector<double> firstPaintMs;
     std::vector<double> peakRssMb;
+    QList<QByteArray> stepOrder;
+    QMap<QByteArray, std::vector<double>> stepWallMs;
+    QMap<QByteArray, std::vector<double>> stepProcessorMs;
 };
 
 double median(std::vector<double> values)
@@ -75,17 +86,20 @@ std::vector<QByteArray> childEnvironment(const QString& home)
     return variables;
 }
 
-// The marks the program left in `traceFile`, counted from `startMs`.
-QList<QPair<QByteArray, double>> readTrace(const QString& traceFile, double startMs)
+// The marks the program left in `traceFile` ("<monotonic ms> <processor ms> <step>"), their
+// times counted from `startMs`.
+QList<Step> readTrace(const QString& traceFile, double startMs)
 {
-    QList<QPair<QByteArray, double>> steps;
+    QList<Step> steps;
     QFile file(traceFile);
     if (!file.open(QIODevice::ReadOnly))
         return steps;
     for (const QByteArray& line : file.readAll().split('\n')) {
-        const qsizetype space = line.indexOf(' ');
-        if (space > 0)
-            steps.append({line.mid(space + 1), line.left(space).toDouble() - startMs});
+        const qsizetype first = line.indexOf(' ');
+        const qsizetype second = line.indexOf(' ', first + 1);
+        if (first > 0 && second > first)
+            steps.append({line.mid(second + 1), line.left(first).toDouble() - startMs,
+                          line.mid(first + 1, second - first - 1).toDouble()});
     }
     return steps;
 }
@@ -190,31 +204,28 @@ int main(int argc, char* argv[])
         environment.push_back("VELQUIST_STARTUP_TRACE=" + QFile::encodeName(traceFile));
 
     Program programs[] = {
-        {"velquist", paths[0], {}, {}},
-        {"empty Qt dialog", paths[1], {}, {}},
-        {"Japanese label", paths[2], {}, {}},
+        {"velquist", paths[0], {}, {}, {}, {}, {}},
+        {"empty Qt dialog", paths[1], {}, {}, {}, {}, {}},
+        {"Japanese label", paths[2], {}, {}, {}, {}, {}},
     };
     // One unmeasured start of each fills the file caches; then they take turns, so that the
     // machine's changing load falls on both alike.
     for (Program& program : programs)
         runOnce(watch, program.path, environment);
-    QList<QByteArray> stepOrder;
-    QMap<QByteArray, std::vector<double>> stepMs;
     for (int i = 0; i < runs; ++i) {
         for (Program& program : programs) {
-            const bool traced = trace && &program == &programs[0];
-            const Run run =
-                runOnce(watch, program.path, environment, traced ? traceFile : QString());
+            const Run run = runOnce(watch, program.path, environment, traceFile);
             if (run.firstPaintMs < 0) {
                 std::printf("%s showed no window\n", program.label);
                 return 1;
             }
             program.firstPaintMs.push_back(run.firstPaintMs);
             program.peakRssMb.push_back(run.peakRssMb);
-            for (const auto& [step, ms] : run.steps) {
-                if (!stepOrder.contains(step))
-                    stepOrder.append(step);
-                stepMs[step].push_back(ms);
+            for (const Step& step : run.steps) {
+                if (!program.stepOrder.contains(step.name))
+                    program.stepOrder.append(step.name);
+                program.stepWallMs[step.name].push_back(step.wallMs);
+                program.stepProcessorMs[step.name].push_back(step.processorMs);
             }
         }
     }
@@ -227,12 +238,17 @@ int main(int argc, char* argv[])
         std::printf("%-16s median %6.1f ms (%.1f-%.1f), peak RSS median %.1f MB\n", program.label,
                     median(program.firstPaintMs), *fastest, *slowest, median(program.peakRssMb));
     }
-    if (trace) {
-        std::printf("velquist's steps, median ms from the start of the process:\n");
-        for (const QByteArray& step : stepOrder)
-            std::printf("  %7.1f  %s\n", median(stepMs[step]), step.constData());
-        std::printf("  %7.1f  first drawing seen on the display\n",
-                    median(programs[0].firstPaintMs));
+    for (const Program& program : programs) {
+        if (program.stepOrder.isEmpty())
+            continue;
+        std::printf("%s's steps, median ms from the start of the process, and of processor time "
+                    "its main thread used:\n",
+                    program.label);
+        for (const QByteArray& step : program.stepOrder)
+            std::printf("  %7.1f %7.1f  %s\n", median(program.stepWallMs[step]),
+                        median(program.stepProcessorMs[step]), step.constData());
+        std::printf("  %7.1f          first drawing seen on the display\n",
+                    median(program.firstPaintMs));
     }
     std::printf("memory above the empty dialog: %.1f MB, above the Japanese label: %.1f MB\n",
                 median(programs[0].peakRssMb) - median(programs[1].peakRssMb),

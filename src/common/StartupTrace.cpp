@@ -1,5 +1,7 @@
 #include "common/StartupTrace.h"
 
+#include <QTimer>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,11 +27,20 @@ void TraceStartupStep(const char* step)
     const int file = traceFile();
     if (file < 0)
         return;
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    const auto ms = [](clockid_t clock) {
+        timespec now{};
+        clock_gettime(clock, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    };
     char line[160];
-    const int length = std::snprintf(line, sizeof line, "%.3f %s\n",
-                                     double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6, step);
+    const int length = std::snprintf(line, sizeof line, "%.3f %.3f %s\n", ms(CLOCK_MONOTONIC),
+                                     ms(CLOCK_THREAD_CPUTIME_ID), step);
     if (length > 0 && length < int(sizeof line))
         (void)!write(file, line, size_t(length));
+}
+
+void TraceStartupStepWhenIdle(const char* step)
+{
+    if (traceFile() >= 0)
+        QTimer::singleShot(0, [step] { TraceStartupStep(step); });
 }

@@ -265,6 +265,7 @@ void CVelquistDlg::paintEvent(QPaintEvent*)
     if (!m_painted) {
         m_painted = true;
         TraceStartupStep("window: first paint");
+        TraceStartupStepWhenIdle("window: painted and flushed");
     }
     QPainter painter(this);
     painter.fillRect(rect(), ToQColor(m_colours.body));
