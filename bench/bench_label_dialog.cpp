@@ -15,16 +15,9 @@ class LabelDialog : public QDialog
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        if (!m_painted) {
-            m_painted = true;
-            TraceStartupStep("window: first paint");
-            TraceStartupStepWhenIdle("window: painted and flushed");
-        }
+        TraceFirstPaint();
         QDialog::paintEvent(event);
     }
-
-private:
-    bool m_painted = false;
 };
 
 } // namespace

@@ -39,8 +39,12 @@ void TraceStartupStep(const char* step)
         (void)!write(file, line, size_t(length));
 }
 
-void TraceStartupStepWhenIdle(const char* step)
+void TraceFirstPaint()
 {
-    if (traceFile() >= 0)
-        QTimer::singleShot(0, [step] { TraceStartupStep(step); });
+    static bool painted = false;
+    if (painted || traceFile() < 0)
+        return;
+    painted = true;
+    TraceStartupStep("window: first paint");
+    QTimer::singleShot(0, [] { TraceStartupStep("window: painted and flushed"); });
 }

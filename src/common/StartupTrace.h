@@ -7,6 +7,7 @@
 // flag.
 void TraceStartupStep(const char* step);
 
-// Marks `step` when the event loop next comes round, after the event in hand is done: called
-// from the first paint, it marks the end of that paint and of its flush to the display.
-void TraceStartupStepWhenIdle(const char* step);
+// Called at the start of every paint of the window: the first one marks "window: first paint",
+// and, when the event loop next comes round, "window: painted and flushed" (the end of that
+// paint, every control's included, and of its flush to the display). Later calls do nothing.
+void TraceFirstPaint();

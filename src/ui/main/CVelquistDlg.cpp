@@ -262,11 +262,7 @@ void CVelquistDlg::settleFrame()
 
 void CVelquistDlg::paintEvent(QPaintEvent*)
 {
-    if (!m_painted) {
-        m_painted = true;
-        TraceStartupStep("window: first paint");
-        TraceStartupStepWhenIdle("window: painted and flushed");
-    }
+    TraceFirstPaint();
     QPainter painter(this);
     painter.fillRect(rect(), ToQColor(m_colours.body));
     m_dayView->paintHeader(painter, m_fonts.header);

@@ -129,7 +129,6 @@ private:
     MainLayout m_layout;
     QSize m_designedClient;    // the template's size, before any placing
     QMargins m_frame;          // the frame round the client area, as measured when placing
-    bool m_painted = false;    // for the start-up trace
     bool m_frameKnown = false; // the window manager's frame has been measured
     int m_frameWaits = 0;      // checks made so far for a frame not yet told
     int m_collapsedHeight = 0;
