@@ -44,20 +44,24 @@ QString DayHeading(const QString& dateId)
     return heading;
 }
 
-QString DayFieldsText(const DiaryEntry& day)
+QList<LabelledField> FilledShortFields(const DiaryEntry& day)
 {
     const auto& fields = SearchFields();
-    const struct
-    {
-        const QString& label;
-        const QString& value;
-    } shown[] = {
-        {fields[2].label, day.weather}, {fields[3].label, day.free}, {fields[4].label, day.feel}};
-    QStringList parts;
-    for (const auto& field : shown) {
+    QList<LabelledField> filled;
+    for (const LabelledField& field :
+         {LabelledField{fields[2].label, day.weather}, LabelledField{fields[3].label, day.free},
+          LabelledField{fields[4].label, day.feel}}) {
         if (!field.value.isEmpty())
-            parts.append(field.label + QStringLiteral("：") + field.value);
+            filled.append(field);
     }
+    return filled;
+}
+
+QString DayFieldsText(const DiaryEntry& day)
+{
+    QStringList parts;
+    for (const LabelledField& field : FilledShortFields(day))
+        parts.append(field.label + QStringLiteral("：") + field.value);
     return parts.join(QStringLiteral("　"));
 }
 

@@ -17,8 +17,18 @@ QStringList TextLines(const QString& text);
 // holiday's name on a holiday. A DateID that is not a date stays as it is.
 QString DayHeading(const QString& dateId);
 
-// The non-empty short fields of a day in the order 天候, 枠1, 枠2, each as "label：value",
-// joined by an ideographic space; empty when all three are empty.
+// A short field of a day with the label the program shows for it.
+struct LabelledField
+{
+    QString label;
+    QString value;
+};
+
+// The non-empty short fields of a day in the order 天候, 枠1, 枠2.
+QList<LabelledField> FilledShortFields(const DiaryEntry& day);
+
+// The non-empty short fields of a day, each as "label：value", joined by an ideographic space;
+// empty when all three are empty.
 QString DayFieldsText(const DiaryEntry& day);
 
 // How much an export holds: its days and the 文字数 of all their bodies, counted as the day

@@ -1,7 +1,6 @@
 #include "export/MarkdownExport.h"
 
 #include "export/ExportText.h"
-#include "store/SearchRequest.h"
 
 #include <QStringList>
 
@@ -134,18 +133,9 @@ QString MarkdownExport::day(const DiaryEntry& day) const
 
 QString MarkdownFieldsList(const DiaryEntry& day)
 {
-    const auto& fields = SearchFields();
-    const struct
-    {
-        const QString& label;
-        const QString& value;
-    } shown[] = {
-        {fields[2].label, day.weather}, {fields[3].label, day.free}, {fields[4].label, day.feel}};
     QString list;
-    for (const auto& field : shown) {
-        if (!field.value.isEmpty())
-            list += QStringLiteral("- ") + field.label + QStringLiteral("：") +
-                    oneLine(field.value) + QLatin1Char('\n');
-    }
+    for (const LabelledField& field : FilledShortFields(day))
+        list += QStringLiteral("- ") + field.label + QStringLiteral("：") + oneLine(field.value) +
+                QLatin1Char('\n');
     return list;
 }
